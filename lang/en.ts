@@ -1,0 +1,189 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>Vorlix2</name>
+    <message>
+        <source>Vorlix</source>
+        <translation>Vorlix</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>还剩</source>
+        <translation>Remaining</translation>
+    </message>
+    <message>
+        <source>天</source>
+        <comment>Fullscreen Reminder</comment>
+        <translation> days</translation>
+    </message>
+    <message>
+        <source>文本和时间</source>
+        <translation>Text and time</translation>
+    </message>
+    <message>
+        <source>全屏提醒</source>
+        <translation>Full-screen reminder</translation>
+    </message>
+    <message>
+        <source>悬浮条设置</source>
+        <translation>Floating bar</translation>
+    </message>
+    <message>
+        <source>悬浮条文本：</source>
+        <translation>Floating bar text:</translation>
+    </message>
+    <message>
+        <source>悬浮条文本</source>
+        <translation>Floating bar text</translation>
+    </message>
+    <message>
+        <source>全屏提醒文本：</source>
+        <translation>Reminder text:</translation>
+    </message>
+    <message>
+        <source>全屏提醒文本</source>
+        <translation>Full-screen reminder text</translation>
+    </message>
+    <message>
+        <source>全屏提醒小文本：</source>
+        <translation>Reminder small text:</translation>
+    </message>
+    <message>
+        <source>全屏提醒小文本</source>
+        <translation>Full-screen reminder small text</translation>
+    </message>
+    <message>
+        <source>目标时间：</source>
+        <translation>Target time:</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>播报全屏提醒</source>
+        <translation>Show the full-screen reminder</translation>
+    </message>
+    <message>
+        <source>显示悬浮条</source>
+        <translation>Show the floating bar</translation>
+    </message>
+    <message>
+        <source>剩余天数≤ </source>
+        <translation>With ≤ </translation>
+    </message>
+    <message>
+        <source> 天时播放倒计时提醒音</source>
+        <translation> days left, play the countdown sound</translation>
+    </message>
+    <message>
+        <source> 天时播放心跳提醒音</source>
+        <translation> days left, play the heartbeat sound</translation>
+    </message>
+    <message>
+        <source>提醒音播放次数和方块闪烁次数：</source>
+        <translation>Sound plays and block flashes: </translation>
+    </message>
+    <message>
+        <source> 次</source>
+        <translation> times</translation>
+    </message>
+    <message>
+        <source>悬浮条高度：</source>
+        <translation>Bar height: </translation>
+    </message>
+    <message>
+        <source>悬浮条圆角半径：</source>
+        <translation>Corner radius: </translation>
+    </message>
+    <message>
+        <source> 像素</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>悬浮条置顶</source>
+        <translation>Keep bar on top</translation>
+    </message>
+    <message>
+        <source>悬浮条置底</source>
+        <translation>Keep bar behind windows</translation>
+    </message>
+    <message>
+        <source>悬浮条位于左上</source>
+        <translation>Bar at top left</translation>
+    </message>
+    <message>
+        <source>悬浮条位于中上</source>
+        <translation>Bar at top center</translation>
+    </message>
+    <message>
+        <source>悬浮条位于右上</source>
+        <translation>Bar at top right</translation>
+    </message>
+    <message>
+        <source>关闭设置</source>
+        <translation>Close settings</translation>
+    </message>
+    <message>
+        <source>天</source>
+        <comment>Floating Bar</comment>
+        <translation>d </translation>
+    </message>
+    <message>
+        <source>时</source>
+        <translation>h </translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>m </translation>
+    </message>
+    <message>
+        <source>秒 </source>
+        <translation>s </translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>配置文件读取失败&lt;br&gt;错误代码：</source>
+        <translation>Could not read the configuration file.&lt;br&gt;Error code: </translation>
+    </message>
+    <message>
+        <source>配置文件写入失败&lt;br&gt;错误代码：</source>
+        <translation>Could not write the configuration file.&lt;br&gt;Error code: </translation>
+    </message>
+    <message>
+        <source>时间列表读取失败&lt;br&gt;错误代码：</source>
+        <translation>Could not read the time list.&lt;br&gt;Error code: </translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>已设置悬浮条置顶，需要重新打开程序才可生效。</source>
+        <translation>The floating bar is now set to stay on top. Restart the program for this to take effect.</translation>
+    </message>
+    <message>
+        <source>欢迎使用Vorlix!&lt;br&gt;简单设置，并开始使用吧!</source>
+        <translation>Welcome to Vorlix!&lt;br&gt;Set it up in a moment and get started!</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,189 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja" sourcelanguage="zh_CN">
+<context>
+    <name>Vorlix2</name>
+    <message>
+        <source>Vorlix</source>
+        <translation>Vorlix</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>再読み込み</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>还剩</source>
+        <translation>あと</translation>
+    </message>
+    <message>
+        <source>天</source>
+        <comment>Fullscreen Reminder</comment>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>文本和时间</source>
+        <translation>テキストと日時</translation>
+    </message>
+    <message>
+        <source>全屏提醒</source>
+        <translation>全画面リマインダー</translation>
+    </message>
+    <message>
+        <source>悬浮条设置</source>
+        <translation>フローティングバー</translation>
+    </message>
+    <message>
+        <source>悬浮条文本：</source>
+        <translation>バーのテキスト：</translation>
+    </message>
+    <message>
+        <source>悬浮条文本</source>
+        <translation>フローティングバーのテキスト</translation>
+    </message>
+    <message>
+        <source>全屏提醒文本：</source>
+        <translation>全画面のテキスト：</translation>
+    </message>
+    <message>
+        <source>全屏提醒文本</source>
+        <translation>全画面リマインダーのテキスト</translation>
+    </message>
+    <message>
+        <source>全屏提醒小文本：</source>
+        <translation>全画面の小さいテキスト：</translation>
+    </message>
+    <message>
+        <source>全屏提醒小文本</source>
+        <translation>全画面リマインダーの小さいテキスト</translation>
+    </message>
+    <message>
+        <source>目标时间：</source>
+        <translation>目標日時：</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>播报全屏提醒</source>
+        <translation>全画面リマインダーを表示する</translation>
+    </message>
+    <message>
+        <source>显示悬浮条</source>
+        <translation>フローティングバーを表示する</translation>
+    </message>
+    <message>
+        <source>剩余天数≤ </source>
+        <translation>残り日数が </translation>
+    </message>
+    <message>
+        <source> 天时播放倒计时提醒音</source>
+        <translation> 日以下になったらカウントダウン音を鳴らす</translation>
+    </message>
+    <message>
+        <source> 天时播放心跳提醒音</source>
+        <translation> 日以下になったら心音を鳴らす</translation>
+    </message>
+    <message>
+        <source>提醒音播放次数和方块闪烁次数：</source>
+        <translation>通知音の再生回数とブロックの点滅回数：</translation>
+    </message>
+    <message>
+        <source> 次</source>
+        <translation> 回</translation>
+    </message>
+    <message>
+        <source>悬浮条高度：</source>
+        <translation>バーの高さ：</translation>
+    </message>
+    <message>
+        <source>悬浮条圆角半径：</source>
+        <translation>バーの角の丸み（半径）：</translation>
+    </message>
+    <message>
+        <source> 像素</source>
+        <translation> ピクセル</translation>
+    </message>
+    <message>
+        <source>悬浮条置顶</source>
+        <translation>バーを最前面に表示</translation>
+    </message>
+    <message>
+        <source>悬浮条置底</source>
+        <translation>バーを最背面に表示</translation>
+    </message>
+    <message>
+        <source>悬浮条位于左上</source>
+        <translation>バーを左上に表示</translation>
+    </message>
+    <message>
+        <source>悬浮条位于中上</source>
+        <translation>バーを上部中央に表示</translation>
+    </message>
+    <message>
+        <source>悬浮条位于右上</source>
+        <translation>バーを右上に表示</translation>
+    </message>
+    <message>
+        <source>关闭设置</source>
+        <translation>設定を閉じる</translation>
+    </message>
+    <message>
+        <source>天</source>
+        <comment>Floating Bar</comment>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>时</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>秒 </source>
+        <translation>秒 </translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>配置文件读取失败&lt;br&gt;错误代码：</source>
+        <translation>設定ファイルを読み込めませんでした&lt;br&gt;エラーコード：</translation>
+    </message>
+    <message>
+        <source>配置文件写入失败&lt;br&gt;错误代码：</source>
+        <translation>設定ファイルに書き込めませんでした&lt;br&gt;エラーコード：</translation>
+    </message>
+    <message>
+        <source>时间列表读取失败&lt;br&gt;错误代码：</source>
+        <translation>時刻リストを読み込めませんでした&lt;br&gt;エラーコード：</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+    <message>
+        <source>已设置悬浮条置顶，需要重新打开程序才可生效。</source>
+        <translation>フローティングバーを最前面に表示するよう設定しました。反映するにはプログラムを再起動してください。</translation>
+    </message>
+    <message>
+        <source>欢迎使用Vorlix!&lt;br&gt;简单设置，并开始使用吧!</source>
+        <translation>Vorlix へようこそ！&lt;br&gt;かんたんな設定をして、さっそく使ってみましょう！</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>はじめる</translation>
+    </message>
+</context>
+</TS>

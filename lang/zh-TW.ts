@@ -1,0 +1,189 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
+<context>
+    <name>Vorlix2</name>
+    <message>
+        <source>Vorlix</source>
+        <translation>Vorlix</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>重新整理</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>結束</translation>
+    </message>
+    <message>
+        <source>还剩</source>
+        <translation>還剩</translation>
+    </message>
+    <message>
+        <source>天</source>
+        <comment>Fullscreen Reminder</comment>
+        <translation>天</translation>
+    </message>
+    <message>
+        <source>文本和时间</source>
+        <translation>文字與時間</translation>
+    </message>
+    <message>
+        <source>全屏提醒</source>
+        <translation>全螢幕提醒</translation>
+    </message>
+    <message>
+        <source>悬浮条设置</source>
+        <translation>浮動列設定</translation>
+    </message>
+    <message>
+        <source>悬浮条文本：</source>
+        <translation>浮動列文字：</translation>
+    </message>
+    <message>
+        <source>悬浮条文本</source>
+        <translation>浮動列文字</translation>
+    </message>
+    <message>
+        <source>全屏提醒文本：</source>
+        <translation>全螢幕提醒文字：</translation>
+    </message>
+    <message>
+        <source>全屏提醒文本</source>
+        <translation>全螢幕提醒文字</translation>
+    </message>
+    <message>
+        <source>全屏提醒小文本：</source>
+        <translation>全螢幕提醒小字：</translation>
+    </message>
+    <message>
+        <source>全屏提醒小文本</source>
+        <translation>全螢幕提醒小字</translation>
+    </message>
+    <message>
+        <source>目标时间：</source>
+        <translation>目標時間：</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>預覽</translation>
+    </message>
+    <message>
+        <source>播报全屏提醒</source>
+        <translation>播放全螢幕提醒</translation>
+    </message>
+    <message>
+        <source>显示悬浮条</source>
+        <translation>顯示浮動列</translation>
+    </message>
+    <message>
+        <source>剩余天数≤ </source>
+        <translation>剩餘天數≤ </translation>
+    </message>
+    <message>
+        <source> 天时播放倒计时提醒音</source>
+        <translation> 天時播放倒數提示音</translation>
+    </message>
+    <message>
+        <source> 天时播放心跳提醒音</source>
+        <translation> 天時播放心跳提示音</translation>
+    </message>
+    <message>
+        <source>提醒音播放次数和方块闪烁次数：</source>
+        <translation>提示音播放次數與方塊閃爍次數：</translation>
+    </message>
+    <message>
+        <source> 次</source>
+        <translation> 次</translation>
+    </message>
+    <message>
+        <source>悬浮条高度：</source>
+        <translation>浮動列高度：</translation>
+    </message>
+    <message>
+        <source>悬浮条圆角半径：</source>
+        <translation>浮動列圓角半徑：</translation>
+    </message>
+    <message>
+        <source> 像素</source>
+        <translation> 像素</translation>
+    </message>
+    <message>
+        <source>悬浮条置顶</source>
+        <translation>浮動列置頂</translation>
+    </message>
+    <message>
+        <source>悬浮条置底</source>
+        <translation>浮動列置底</translation>
+    </message>
+    <message>
+        <source>悬浮条位于左上</source>
+        <translation>浮動列位於左上</translation>
+    </message>
+    <message>
+        <source>悬浮条位于中上</source>
+        <translation>浮動列位於中上</translation>
+    </message>
+    <message>
+        <source>悬浮条位于右上</source>
+        <translation>浮動列位於右上</translation>
+    </message>
+    <message>
+        <source>关闭设置</source>
+        <translation>關閉設定</translation>
+    </message>
+    <message>
+        <source>天</source>
+        <comment>Floating Bar</comment>
+        <translation>天</translation>
+    </message>
+    <message>
+        <source>时</source>
+        <translation>小時</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>秒 </source>
+        <translation>秒 </translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>配置文件读取失败&lt;br&gt;错误代码：</source>
+        <translation>設定檔讀取失敗&lt;br&gt;錯誤代碼：</translation>
+    </message>
+    <message>
+        <source>配置文件写入失败&lt;br&gt;错误代码：</source>
+        <translation>設定檔寫入失敗&lt;br&gt;錯誤代碼：</translation>
+    </message>
+    <message>
+        <source>时间列表读取失败&lt;br&gt;错误代码：</source>
+        <translation>時間清單讀取失敗&lt;br&gt;錯誤代碼：</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>已设置悬浮条置顶，需要重新打开程序才可生效。</source>
+        <translation>已將浮動列設為置頂，需重新開啟程式才會生效。</translation>
+    </message>
+    <message>
+        <source>欢迎使用Vorlix!&lt;br&gt;简单设置，并开始使用吧!</source>
+        <translation>歡迎使用 Vorlix！&lt;br&gt;簡單設定一下，就開始使用吧！</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>開始</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,11 @@
+#include <QApplication>
+
+#include "app/vorlix2.h"
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Vorlix2 window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,193 @@
+#include "app/vorlix2.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QButtonGroup>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSequentialAnimationGroup>
+#include <QSoundEffect>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTranslator>
+#include <QUrl>
+#include <QtGlobal>
+
+#include "countdown/countdown_math.h"
+#include "settings/language_table.h"
+
+namespace {
+
+const Qt::WindowFlags on_top_flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+
+// A zero period would make the tick spin a core; such a value still stays in
+// the member and the file, only the timer falls back to one second.
+int tick_period(quint16 interval)
+{
+    return interval == 0 ? 1000 : interval;
+}
+
+} // namespace
+
+Vorlix2::Vorlix2()
+    : QWidget(nullptr)
+{
+    // Step 2: value members have their defaults from the class; the target is parsed.
+    targetDateTime = QDateTime::fromString(QStringLiteral("2025-06-30 00:00:00"), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+
+    // Step 3: the language table.
+    LanguageCodeList = builtin_language_codes();
+    LanguageNameList = builtin_language_names();
+
+    // Step 4: the default reminder times.
+    timelist = {QTime(8, 13), QTime(9, 3), QTime(9, 53), QTime(10, 43), QTime(11, 38),
+                QTime(14, 20), QTime(15, 23), QTime(16, 13), QTime(17, 3), QTime(18, 6)};
+
+    // Step 5: identity. The title is looked up before any translator exists.
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("Vorlix2Class"));
+    resize(600, 400);
+    setWindowTitle(QCoreApplication::translate("Vorlix2Class", "Vorlix2"));
+
+    // Step 6.
+    QMetaObject::connectSlotsByName(this);
+
+    // Steps 7 and 8.
+    screen_rect = QGuiApplication::primaryScreen()->geometry();
+    now = QDateTime::currentDateTime();
+
+    // Step 9.
+    setWindowFlags(on_top_flags);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    // Steps 10 to 12.
+    translator = new QTranslator(this);
+    countdown_sound = new QSoundEffect(this);
+    countdown_sound->setSource(QUrl::fromLocalFile(QStringLiteral("./sound/countdown.wav")));
+    heartbeat_sound = new QSoundEffect(this);
+    heartbeat_sound->setSource(QUrl::fromLocalFile(QStringLiteral("./sound/heartbeat.wav")));
+
+    // Step 13: tray icon, rows 1 to 3.
+    create_tray_icon();
+
+    // Step 14.
+    BigWindow = new QWidget(nullptr);
+    BigWindow->setGeometry(screen_rect);
+    BigWindow->setAttribute(Qt::WA_TranslucentBackground);
+    BigWindow->setWindowFlags(on_top_flags);
+
+    // Step 15: the floating bar's label.
+    SmallWindow_label = new QLabel(this);
+    SmallWindow_label->setTextFormat(Qt::PlainText);
+    SmallWindow_label->setStyleSheet(QStringLiteral("font-family: Microsoft YaHei UI, Microsoft YaHei; ")
+                                     + bar_style_sheet(border_radius));
+    SmallWindow_label->setAlignment(Qt::AlignCenter);
+    SmallWindow_label->show();
+
+    // Steps 16 to 21: backdrop, pages, countdown labels, blocks, red panel.
+    create_reminder_window();
+
+    // Step 22.
+    create_settings_page();
+
+    // Step 23: the animations.
+    sweep_in = new QPropertyAnimation(sweep_label, "pos");
+    sweep_in->setDuration(250);
+    sweep_in->setStartValue(QPoint(-screen_rect.width(), 0));
+    sweep_in->setEndValue(screen_rect.topLeft());
+    sweep_out = new QPropertyAnimation(sweep_label, "pos");
+    sweep_out->setDuration(1000);
+    sweep_out->setStartValue(screen_rect.topLeft());
+    sweep_out->setEndValue(QPoint(screen_rect.width(), 0));
+    sweep_out->setEasingCurve(QEasingCurve::OutCubic);
+    // Owned by the main object so that it is released at shutdown.
+    fade_out = new QPropertyAnimation(BigWindow, "windowOpacity", this);
+    fade_out->setDuration(1000);
+    fade_out->setStartValue(1.0);
+    fade_out->setEndValue(0.0);
+    fade_out->setEasingCurve(QEasingCurve::InCubic);
+    sweep_sequence = new QSequentialAnimationGroup(sweep_label);
+    sweep_sequence->addAnimation(sweep_in);
+    sweep_sequence->addAnimation(sweep_out);
+
+    // Step 24: no control is connected yet, so the values the load puts into
+    // them cause no save.
+    load_config();
+
+    // Step 25: row 4. The period is fixed here for the life of the process.
+    update_timer = new QTimer(this);
+    connect(update_timer, &QTimer::timeout, this, &Vorlix2::tick);
+    update_timer->start(tick_period(update_interval));
+
+    // Steps 26 and 27: rows 5 to 24.
+    connect_handlers();
+}
+
+Vorlix2::~Vorlix2()
+{
+    // BigWindow is a second top-level window with no parent.
+    delete BigWindow;
+    BigWindow = nullptr;
+}
+
+// Rows 5 to 24 of the connection table, in their order. Rows 5 to 7 use the
+// animation itself as context; every other row uses the main object.
+void Vorlix2::connect_handlers()
+{
+    connect(sweep_in, &QAbstractAnimation::finished, sweep_in, [this] { show_page(); });                      // 5
+    connect(sweep_sequence, &QAbstractAnimation::finished, sweep_sequence, [this] { after_sweep(); });       // 6
+    connect(fade_out, &QAbstractAnimation::finished, fade_out, [this] { close_reminder(); });               // 7
+
+    connect(SmallWindow_text_edit, &QLineEdit::textChanged, this, [this](const QString &text) {            // 8
+        SmallWindow_text = text;
+        save_config();
+    });
+    connect(BigWindow_text_edit, &QLineEdit::textChanged, this, [this](const QString &text) {              // 9
+        BigWindow_text = text;
+        save_config();
+    });
+    connect(BigWindow_small_text_edit, &QLineEdit::textChanged, this, [this](const QString &text) {        // 10
+        BigWindow_small_text = text;
+        save_config();
+    });
+    connect(targetDateTime_edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {   // 11
+        targetDateTime = value;
+        save_config();
+    });
+    connect(language_combo, &QComboBox::currentTextChanged, this, &Vorlix2::choose_language);              // 12
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    const auto check_changed = &QCheckBox::checkStateChanged;
+#else
+    const auto check_changed = &QCheckBox::stateChanged;
+#endif
+    connect(is_show_BigWindow_check, check_changed, this, [this] {                                          // 13
+        is_show_BigWindow = is_show_BigWindow_check->isChecked();
+        save_config();
+    });
+    connect(countdown_sound_days_spin, &QSpinBox::valueChanged, this, [this](int value) {                   // 14
+        remaining_days_to_play_countdown_sound = value;
+        save_config();
+    });
+    connect(heartbeat_sound_days_spin, &QSpinBox::valueChanged, this, [this](int value) {                   // 15
+        remaining_days_to_play_heartbeat_sound = value;
+        save_config();
+    });
+    connect(layer_buttons, &QButtonGroup::buttonClicked, this, &Vorlix2::choose_bar_layer);                 // 16
+    connect(position_buttons, &QButtonGroup::buttonClicked, this, &Vorlix2::choose_bar_position);           // 17
+    connect(close_settings_button, &QAbstractButton::clicked, this, &Vorlix2::close_settings);              // 18
+    connect(SmallWindow_height_spin, &QSpinBox::valueChanged, this, &Vorlix2::choose_bar_height);           // 19
+    connect(border_radius_spin, &QSpinBox::valueChanged, this, &Vorlix2::choose_bar_radius);                // 20
+    connect(block_show_times_spin, &QSpinBox::valueChanged, this, [this](int value) {                       // 21
+        block_show_times = static_cast<quint16>(value);
+        save_config();
+    });
+    connect(is_show_BigWindow_check, check_changed, this, &Vorlix2::choose_reminder_enabled);               // 22
+    connect(is_show_SmallWindow_check, check_changed, this, &Vorlix2::choose_bar_enabled);                  // 23
+    connect(preview_button, &QAbstractButton::clicked, this, &Vorlix2::preview_reminder);                   // 24
+}

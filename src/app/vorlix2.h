@@ -1,0 +1,175 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFont>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QWidget>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPropertyAnimation;
+class QPushButton;
+class QRadioButton;
+class QSequentialAnimationGroup;
+class QSoundEffect;
+class QSpinBox;
+class QSystemTrayIcon;
+class QTimer;
+class QTranslator;
+
+// The program's one main object. It is the floating bar itself and owns every
+// setting, flag and widget. Members are plain data in a fixed order; the member
+// operations live in the source file of their subsystem (app/, persistence/,
+// countdown/, settings/).
+class Vorlix2 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Vorlix2();
+    ~Vorlix2() override;
+
+    // application core (app/)
+    void create_tray_icon();
+    void connect_handlers();
+
+    // persistence (persistence/)
+    void load_config();
+    void save_config();
+    void read_timelist();
+    void write_timelist();
+    void write_log(QString level, QString message);
+    void show_welcome_page();
+    void dismiss_welcome_page();
+
+    // countdown and reminders (countdown/)
+    void tick();
+    void update_SmallWindow();
+    void create_reminder_window();
+    void layout_countdown_page(double factor);
+    void centre_countdown_page();
+    void set_countdown_texts();
+    void start_reminder();
+    void show_page();
+    void end_running_reminder();
+    void after_sweep();
+    void flash_blocks(quint16 k);
+    void close_reminder();
+
+    // settings and languages (settings/)
+    void create_settings_page();
+    void layout_settings_page();
+    void fill_language_combo();
+    void select_configured_language();
+    void switch_language();
+    void retranslate();
+
+    // settings handlers (settings/settings_handlers.cpp)
+    void choose_language();
+    void choose_bar_layer();
+    void choose_bar_position();
+    void close_settings();
+    void choose_bar_height();
+    void choose_bar_radius();
+    void choose_reminder_enabled();
+    void choose_bar_enabled();
+    void preview_reminder();
+
+    // Floating bar helpers shared by the load and the handlers.
+    void apply_bar_layer();
+    void apply_bar_radius();
+    void apply_bar_font();
+    void set_bar_visible(bool visible);
+    void enable_reminder_controls(bool enabled);
+    void enable_bar_controls(bool enabled);
+
+    bool is_show_BigWindow = true;
+    bool is_show_SmallWindow = true;
+    bool SmallWindow_on_top = true;
+    bool settings_open = false;
+    bool welcome_open = false;
+    int border_radius = 10;
+    quint16 SmallWindow_height = 50;
+    int remaining_days_to_play_countdown_sound = 30;
+    int remaining_days_to_play_heartbeat_sound = 14;
+    QFont font;
+    QRect screen_rect;
+    QDateTime now;
+    QDateTime targetDateTime;
+    int remaining_seconds = 0;
+    quint16 update_interval = 1000;
+    quint16 block_show_times = 4;
+    QString SmallWindow_text = QStringLiteral("距会考还剩：");
+    QString BigWindow_text = QStringLiteral("距会考");
+    QString BigWindow_small_text = QStringLiteral("THE EXAM IN ");
+    quint16 SmallWindow_position = 1;
+    QString language = QStringLiteral("zh-CN");
+    QTranslator *translator = nullptr;
+    QStringList LanguageCodeList;
+    QStringList LanguageNameList;
+    QList<QTime> timelist;
+    QSoundEffect *countdown_sound = nullptr;
+    QSoundEffect *heartbeat_sound = nullptr;
+    QSystemTrayIcon *tray_icon = nullptr;
+    QWidget *BigWindow = nullptr;
+    QGroupBox *text_group = nullptr;
+    QGroupBox *reminder_group = nullptr;
+    QGroupBox *bar_group = nullptr;
+    QButtonGroup *layer_buttons = nullptr;
+    QButtonGroup *position_buttons = nullptr;
+    QLabel *welcome_label = nullptr;
+    QLabel *SmallWindow_label = nullptr;
+    QLabel *sweep_label = nullptr;
+    QLabel *backdrop_label = nullptr;
+    QLabel *settings_page = nullptr;
+    QLabel *SmallWindow_text_caption = nullptr;
+    QLabel *BigWindow_text_caption = nullptr;
+    QLabel *BigWindow_small_text_caption = nullptr;
+    QLabel *targetDateTime_caption = nullptr;
+    QLabel *countdown_page = nullptr;
+    QLabel *BigWindow_text_label = nullptr;
+    QLabel *remaining_label = nullptr;
+    QLabel *days_unit_label = nullptr;
+    QLabel *days_label = nullptr;
+    QLabel *BigWindow_small_text_label = nullptr;
+    QLabel *red_bar = nullptr;
+    QList<QLabel *> blocks;
+    QLineEdit *SmallWindow_text_edit = nullptr;
+    QLineEdit *BigWindow_text_edit = nullptr;
+    QLineEdit *BigWindow_small_text_edit = nullptr;
+    QDateTimeEdit *targetDateTime_edit = nullptr;
+    QComboBox *language_combo = nullptr;
+    QSpinBox *countdown_sound_days_spin = nullptr;
+    QSpinBox *heartbeat_sound_days_spin = nullptr;
+    QSpinBox *block_show_times_spin = nullptr;
+    QSpinBox *SmallWindow_height_spin = nullptr;
+    QSpinBox *border_radius_spin = nullptr;
+    QPushButton *welcome_button = nullptr;
+    QPushButton *preview_button = nullptr;
+    QPushButton *close_settings_button = nullptr;
+    QCheckBox *is_show_BigWindow_check = nullptr;
+    QCheckBox *is_show_SmallWindow_check = nullptr;
+    QRadioButton *position_left_radio = nullptr;
+    QRadioButton *position_centre_radio = nullptr;
+    QRadioButton *position_right_radio = nullptr;
+    QRadioButton *on_top_radio = nullptr;
+    QRadioButton *on_bottom_radio = nullptr;
+    QTimer *update_timer = nullptr;
+    QPropertyAnimation *sweep_in = nullptr;
+    QPropertyAnimation *sweep_out = nullptr;
+    QPropertyAnimation *fade_out = nullptr;
+    QSequentialAnimationGroup *sweep_sequence = nullptr;
+
+    // Bumped whenever the settings or welcome page takes the full-screen window
+    // over, so that flash and wait steps of an earlier reminder stop there.
+    quint32 reminder_generation = 0;
+};

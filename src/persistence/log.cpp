@@ -1,0 +1,13 @@
+#include "app/vorlix2.h"
+
+#include <QFile>
+#include <QTextStream>
+
+void Vorlix2::write_log(QString level, QString message)
+{
+    QFile file(QStringLiteral("Vorlix.log"));
+    if (!file.open(QIODevice::Append | QIODevice::Text))
+        return; // the line is dropped; a log must never stop the program
+    QTextStream out(&file);
+    out << now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) << " - [" << level << "] - " << message << "\n";
+}

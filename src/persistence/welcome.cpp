@@ -1,0 +1,61 @@
+#include "app/vorlix2.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "countdown/countdown_math.h"
+
+// The first-run branch of the configuration load: no "config.ini" yet.
+void Vorlix2::show_welcome_page()
+{
+    language = QLocale::system().language() == QLocale::Chinese ? QStringLiteral("zh-CN") : QStringLiteral("en");
+    fill_language_combo();
+    select_configured_language();
+    switch_language();
+
+    // A page left from an earlier run of this branch (the file removed again
+    // before a Refresh) would otherwise stay on the backdrop for good.
+    if (welcome_label)
+        welcome_label->deleteLater();
+
+    welcome_open = true;
+    const int w = screen_rect.width();
+    const int h = screen_rect.height();
+    welcome_label = new QLabel(tr("欢迎使用Vorlix!<br>简单设置，并开始使用吧!"), backdrop_label);
+    welcome_label->setAlignment(Qt::AlignCenter);
+    welcome_label->resize(w, h);
+    welcome_label->setStyleSheet(
+        QStringLiteral("color: white; font-size: 40px; font-weight: bold; background: transparent;"));
+    backdrop_label->setPixmap(QPixmap(QStringLiteral(":/img/background/Vorlix.png")));
+    backdrop_label->setScaledContents(true);
+    welcome_label->show();
+
+    welcome_button = new QPushButton(tr("开始"), welcome_label);
+    welcome_button->setGeometry(screen_fraction(w, 0.45), screen_fraction(h, 0.6), screen_fraction(w, 0.1),
+                                screen_fraction(h, 0.1));
+    welcome_button->setStyleSheet(QStringLiteral(
+        "color: white; font-size: 20px; font-weight: bold; background: rgba(0, 0, 0, 0.5); border-radius: 10px;"));
+    welcome_button->show();
+
+    hide();
+    connect(welcome_button, &QAbstractButton::clicked, welcome_button, [this] { dismiss_welcome_page(); });
+
+    // A "timelist" beside a missing "config.ini" is the user's: keep it rather
+    // than overwrite it with the list in memory.
+    if (QFile::exists(QStringLiteral("timelist")))
+        read_timelist();
+    save_config();
+}
+
+void Vorlix2::dismiss_welcome_page()
+{
+    welcome_open = false;
+    welcome_label->deleteLater(); // takes welcome_button with it
+    welcome_label = nullptr;
+    welcome_button = nullptr;
+    backdrop_label->setPixmap(QPixmap());
+    load_config();
+}

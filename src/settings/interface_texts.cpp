@@ -1,0 +1,64 @@
+#include "app/vorlix2.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSystemTrayIcon>
+
+// Puts the current translation of every persistent text on its widget. Texts
+// only: the pages take their new sizes at their next layout.
+void Vorlix2::retranslate()
+{
+    tray_icon->setToolTip(tr("Vorlix"));
+    // The menu's actions are found by position: settings, refresh, quit.
+    const QList<QAction *> actions = tray_icon->contextMenu()->actions();
+    if (actions.size() >= 3) {
+        actions.at(0)->setText(tr("设置"));
+        actions.at(1)->setText(tr("刷新"));
+        actions.at(2)->setText(tr("退出"));
+    }
+
+    remaining_label->setText(tr("还剩"));
+    days_unit_label->setText(tr("天", "Fullscreen Reminder"));
+
+    text_group->setTitle(tr("文本和时间"));
+    reminder_group->setTitle(tr("全屏提醒"));
+    bar_group->setTitle(tr("悬浮条设置"));
+
+    SmallWindow_text_caption->setText(tr("悬浮条文本："));
+    SmallWindow_text_edit->setPlaceholderText(tr("悬浮条文本"));
+    BigWindow_text_caption->setText(tr("全屏提醒文本："));
+    BigWindow_text_edit->setPlaceholderText(tr("全屏提醒文本"));
+    BigWindow_small_text_caption->setText(tr("全屏提醒小文本："));
+    BigWindow_small_text_edit->setPlaceholderText(tr("全屏提醒小文本"));
+    targetDateTime_caption->setText(tr("目标时间："));
+
+    preview_button->setText(tr("预览"));
+    is_show_BigWindow_check->setText(tr("播报全屏提醒"));
+    is_show_SmallWindow_check->setText(tr("显示悬浮条"));
+
+    countdown_sound_days_spin->setPrefix(tr("剩余天数≤ "));
+    countdown_sound_days_spin->setSuffix(tr(" 天时播放倒计时提醒音"));
+    heartbeat_sound_days_spin->setPrefix(tr("剩余天数≤ "));
+    heartbeat_sound_days_spin->setSuffix(tr(" 天时播放心跳提醒音"));
+    block_show_times_spin->setPrefix(tr("提醒音播放次数和方块闪烁次数："));
+    block_show_times_spin->setSuffix(tr(" 次"));
+    SmallWindow_height_spin->setPrefix(tr("悬浮条高度："));
+    SmallWindow_height_spin->setSuffix(tr(" 像素"));
+    border_radius_spin->setPrefix(tr("悬浮条圆角半径："));
+    border_radius_spin->setSuffix(tr(" 像素"));
+
+    on_top_radio->setText(tr("悬浮条置顶"));
+    on_bottom_radio->setText(tr("悬浮条置底"));
+    position_left_radio->setText(tr("悬浮条位于左上"));
+    position_centre_radio->setText(tr("悬浮条位于中上"));
+    position_right_radio->setText(tr("悬浮条位于右上"));
+
+    close_settings_button->setText(tr("关闭设置"));
+}

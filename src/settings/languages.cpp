@@ -1,0 +1,65 @@
+#include "app/vorlix2.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTranslator>
+
+#include "settings/settings_math.h"
+
+namespace {
+
+const QString source_language = QStringLiteral("zh-CN");
+const QString source_language_name = QStringLiteral("简体中文（中国大陆）");
+
+} // namespace
+
+// Offers every language of the table whose translation file exists, plus the
+// source language, appending only names not offered yet.
+void Vorlix2::fill_language_combo()
+{
+    for (int i = 0; i < LanguageCodeList.size(); ++i) {
+        const QString &code = LanguageCodeList.at(i);
+        if (code == source_language) {
+            if (language_combo->findText(source_language_name) < 0)
+                language_combo->addItem(source_language_name);
+            continue;
+        }
+        // Hand-edited lists may differ in length, and a code forms a path:
+        // entries without a name or with an unsafe code are skipped.
+        if (i >= LanguageNameList.size() || !is_safe_language_code(code))
+            continue;
+        const QString &name = LanguageNameList.at(i);
+        if (QFile::exists(translation_file(code)) && language_combo->findText(name) < 0)
+            language_combo->addItem(name);
+    }
+}
+
+// Makes the combo box show the configured language when it is offered.
+void Vorlix2::select_configured_language()
+{
+    const int i = LanguageCodeList.indexOf(language);
+    if (i >= 0 && i < LanguageNameList.size())
+        language_combo->setCurrentText(LanguageNameList.at(i));
+}
+
+void Vorlix2::switch_language()
+{
+    // A name missing from the list keeps the current language.
+    const int i = LanguageNameList.indexOf(language_combo->currentText());
+    if (i >= 0 && i < LanguageCodeList.size())
+        language = LanguageCodeList.at(i);
+
+    if (language == source_language) {
+        QCoreApplication::removeTranslator(translator);
+    } else if (is_safe_language_code(language) && translator->load(translation_file(language))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        // An unsafe code never reaches the file system; like a missing file it
+        // leaves the source texts in place.
+        if (!is_safe_language_code(language))
+            QCoreApplication::removeTranslator(translator);
+        write_log(QStringLiteral("ERROR"), QStringLiteral("语言切换失败"));
+    }
+    retranslate();
+}

@@ -1,0 +1,105 @@
+#include "app/vorlix2.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+// The handlers of the settings page that take more than a line or two. Each
+// stores the control's value, applies its effect at once and saves.
+
+void Vorlix2::choose_language()
+{
+    switch_language();
+    layout_settings_page();
+    save_config();
+}
+
+void Vorlix2::choose_bar_layer()
+{
+    SmallWindow_on_top = on_top_radio->isChecked();
+    const Qt::WindowFlags layer = SmallWindow_on_top ? Qt::WindowStaysOnTopHint : Qt::WindowStaysOnBottomHint;
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | layer);
+    hide();
+    show();
+    save_config();
+    if (SmallWindow_on_top)
+        QMessageBox::information(BigWindow, tr("提示"), tr("已设置悬浮条置顶，需要重新打开程序才可生效。"),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void Vorlix2::choose_bar_position()
+{
+    if (position_left_radio->isChecked())
+        SmallWindow_position = 0;
+    else if (position_centre_radio->isChecked())
+        SmallWindow_position = 1;
+    else
+        SmallWindow_position = 2;
+    update_SmallWindow();
+    save_config();
+}
+
+void Vorlix2::close_settings()
+{
+    settings_open = false;
+    fade_out->start(QAbstractAnimation::KeepWhenStopped);
+}
+
+void Vorlix2::choose_bar_height()
+{
+    SmallWindow_height = static_cast<quint16>(SmallWindow_height_spin->value());
+    SmallWindow_label->setFixedHeight(SmallWindow_height);
+    apply_bar_font();
+    update_SmallWindow();
+    save_config();
+}
+
+void Vorlix2::choose_bar_radius()
+{
+    border_radius = border_radius_spin->value();
+    apply_bar_radius();
+    save_config();
+}
+
+void Vorlix2::choose_reminder_enabled()
+{
+    is_show_BigWindow = is_show_BigWindow_check->isChecked();
+    enable_reminder_controls(is_show_BigWindow);
+    save_config();
+}
+
+void Vorlix2::choose_bar_enabled()
+{
+    is_show_SmallWindow = is_show_SmallWindow_check->isChecked();
+    set_bar_visible(is_show_SmallWindow);
+    enable_bar_controls(is_show_SmallWindow);
+    save_config();
+}
+
+void Vorlix2::preview_reminder()
+{
+    settings_page->hide();
+    settings_open = false;
+    start_reminder();
+}
+
+void Vorlix2::enable_reminder_controls(bool enabled)
+{
+    for (QWidget *control : {static_cast<QWidget *>(countdown_sound_days_spin), static_cast<QWidget *>(heartbeat_sound_days_spin),
+                             static_cast<QWidget *>(block_show_times_spin), static_cast<QWidget *>(preview_button)})
+        control->setEnabled(enabled);
+}
+
+void Vorlix2::enable_bar_controls(bool enabled)
+{
+    for (QWidget *control :
+         {static_cast<QWidget *>(on_top_radio), static_cast<QWidget *>(on_bottom_radio),
+          static_cast<QWidget *>(position_left_radio), static_cast<QWidget *>(position_centre_radio),
+          static_cast<QWidget *>(position_right_radio), static_cast<QWidget *>(SmallWindow_height_spin),
+          static_cast<QWidget *>(border_radius_spin)})
+        control->setEnabled(enabled);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+// Screen-derived figures of the settings page, kept free of widgets.
+struct SettingsMetrics
+{
+    int group_font = 0;   // G: group boxes, check boxes, date-time edit, preview button
+    int control_font = 0; // C: captions, edits, combo box, spin boxes, radio buttons
+    int frame = 0;        // N: margin-top and corner radius of the group frames
+    int group_width = 0;  // width of each group box
+    int first_row_y = 0;  // y0: first row inside a group, below its title
+};
+SettingsMetrics settings_metrics(QSize screen);
+
+enum class SettingsGroup { Text, Reminder, Bar };
+QString group_style_sheet(int frame, SettingsGroup group);
+
+// A caption row is 1/0.618 times the caption's natural height.
+int caption_row_height(int natural_height);
+
+// A language code forms a file path, so only letters, digits and '-' are taken.
+bool is_safe_language_code(const QString &code);
+
+// "./lang/<code>.qm"
+QString translation_file(const QString &code);

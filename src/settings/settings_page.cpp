@@ -1,0 +1,208 @@
+#include "app/vorlix2.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <limits>
+
+#include "settings/settings_math.h"
+
+namespace {
+
+QSpinBox *new_spin(QWidget *parent, int value, int minimum, int maximum, const QFont &font)
+{
+    auto *spin = new QSpinBox(parent);
+    spin->setValue(value);
+    spin->setRange(minimum, maximum);
+    spin->setFont(font);
+    spin->show();
+    return spin;
+}
+
+// Adjust `widget`, then set it to (x, y), width `width` and its adjusted height.
+void place(QWidget *widget, int x, int y, int width)
+{
+    widget->adjustSize();
+    widget->setGeometry(x, y, width, widget->height());
+}
+
+// Place `widget` below `above`, as wide as its group.
+void place_below(QWidget *widget, const QWidget *above, int group_width)
+{
+    place(widget, above->x(), above->y() + above->height(), group_width);
+}
+
+// A caption row: the caption at its natural width and 1/0.618 of its height,
+// the edit filling the rest of the group's width on the same row.
+void place_caption_row(QLabel *caption, QWidget *edit, int x, int y, int group_width)
+{
+    caption->adjustSize();
+    caption->setGeometry(x, y, caption->width(), caption_row_height(caption->height()));
+    edit->setGeometry(caption->x() + caption->width(), caption->y(), group_width - caption->width(),
+                      caption->height());
+}
+
+} // namespace
+
+// Step 22 of construction: every control with its parent, font, value and range.
+void Vorlix2::create_settings_page()
+{
+    const SettingsMetrics m = settings_metrics(screen_rect.size());
+    const int w = screen_rect.width();
+    const int h = screen_rect.height();
+
+    text_group = new QGroupBox(settings_page);
+    text_group->resize(m.group_width, 0);
+    font.setPixelSize(m.group_font);
+    text_group->setFont(font);
+    text_group->setStyleSheet(group_style_sheet(m.frame, SettingsGroup::Text));
+    text_group->show();
+
+    reminder_group = new QGroupBox(settings_page);
+    reminder_group->setGeometry(static_cast<int>(text_group->width() + w * 0.1), 0, m.group_width, 0);
+    reminder_group->setFont(font);
+    reminder_group->setStyleSheet(group_style_sheet(m.frame, SettingsGroup::Reminder));
+    reminder_group->show();
+
+    bar_group = new QGroupBox(settings_page);
+    bar_group->setGeometry(0, static_cast<int>(text_group->height() + h * 0.1), m.group_width, 0);
+    bar_group->setFont(font);
+    bar_group->setStyleSheet(group_style_sheet(m.frame, SettingsGroup::Bar));
+    bar_group->show();
+
+    layer_buttons = new QButtonGroup(bar_group);
+    layer_buttons->setExclusive(true);
+    position_buttons = new QButtonGroup(bar_group);
+    position_buttons->setExclusive(true);
+
+    font.setPixelSize(m.control_font);
+    for (QLabel **caption : {&SmallWindow_text_caption, &BigWindow_text_caption, &BigWindow_small_text_caption,
+                             &targetDateTime_caption}) {
+        *caption = new QLabel(text_group);
+        (*caption)->setFont(font);
+        (*caption)->show();
+    }
+
+    preview_button = new QPushButton(reminder_group);
+    preview_button->show();
+    close_settings_button = new QPushButton(settings_page);
+    close_settings_button->show();
+
+    SmallWindow_text_edit = new QLineEdit(SmallWindow_text, text_group);
+    BigWindow_text_edit = new QLineEdit(BigWindow_text, text_group);
+    BigWindow_small_text_edit = new QLineEdit(BigWindow_small_text, text_group);
+    for (QLineEdit *edit : {SmallWindow_text_edit, BigWindow_text_edit, BigWindow_small_text_edit}) {
+        edit->setFont(font);
+        edit->show();
+    }
+
+    targetDateTime_edit = new QDateTimeEdit(text_group);
+    targetDateTime_edit->setDateTime(targetDateTime);
+    targetDateTime_edit->setCalendarPopup(true);
+    targetDateTime_edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    targetDateTime_edit->show();
+
+    is_show_BigWindow_check = new QCheckBox(reminder_group);
+    is_show_BigWindow_check->setChecked(is_show_BigWindow);
+    is_show_BigWindow_check->show();
+    is_show_SmallWindow_check = new QCheckBox(bar_group);
+    is_show_SmallWindow_check->setChecked(is_show_SmallWindow);
+    is_show_SmallWindow_check->show();
+
+    language_combo = new QComboBox(text_group);
+    language_combo->setEditable(false);
+    language_combo->setFont(font);
+    language_combo->show();
+
+    constexpr int int_min = std::numeric_limits<int>::min();
+    constexpr int int_max = std::numeric_limits<int>::max();
+    countdown_sound_days_spin =
+        new_spin(reminder_group, remaining_days_to_play_countdown_sound, int_min, int_max, font);
+    heartbeat_sound_days_spin =
+        new_spin(reminder_group, remaining_days_to_play_heartbeat_sound, int_min, int_max, font);
+    block_show_times_spin = new_spin(reminder_group, block_show_times, 0, 65535, font);
+    SmallWindow_height_spin = new_spin(bar_group, SmallWindow_height, 0, 5714, font);
+    border_radius_spin = new_spin(bar_group, border_radius, 0, SmallWindow_height / 2, font);
+
+    // The layer buttons join their group before the position buttons exist, so
+    // Qt's automatic exclusivity among sibling radio buttons never unchecks one.
+    on_top_radio = new QRadioButton(bar_group);
+    on_top_radio->setChecked(SmallWindow_on_top);
+    on_bottom_radio = new QRadioButton(bar_group);
+    on_bottom_radio->setChecked(!SmallWindow_on_top);
+    for (QRadioButton *radio : {on_top_radio, on_bottom_radio}) {
+        radio->setFont(font);
+        radio->show();
+        layer_buttons->addButton(radio);
+    }
+
+    position_left_radio = new QRadioButton(bar_group);
+    position_left_radio->setChecked(SmallWindow_position == 0);
+    position_centre_radio = new QRadioButton(bar_group);
+    position_centre_radio->setChecked(SmallWindow_position == 1);
+    position_right_radio = new QRadioButton(bar_group);
+    position_right_radio->setChecked(SmallWindow_position == 2);
+    for (QRadioButton *radio : {position_left_radio, position_centre_radio, position_right_radio}) {
+        radio->setFont(font);
+        radio->show();
+        position_buttons->addButton(radio);
+    }
+}
+
+void Vorlix2::layout_settings_page()
+{
+    const int w = screen_rect.width();
+    const int h = screen_rect.height();
+    const int y0 = settings_metrics(screen_rect.size()).first_row_y;
+
+    // Text group.
+    QGroupBox *t = text_group;
+    place_caption_row(SmallWindow_text_caption, SmallWindow_text_edit, 0, y0, t->width());
+    place_caption_row(BigWindow_text_caption, BigWindow_text_edit, SmallWindow_text_caption->x(),
+                      SmallWindow_text_caption->y() + SmallWindow_text_caption->height(), t->width());
+    place_caption_row(BigWindow_small_text_caption, BigWindow_small_text_edit, BigWindow_text_caption->x(),
+                      BigWindow_text_edit->y() + BigWindow_text_edit->height(), t->width());
+    place_caption_row(targetDateTime_caption, targetDateTime_edit, BigWindow_small_text_caption->x(),
+                      BigWindow_small_text_edit->y() + BigWindow_small_text_edit->height(), t->width());
+    place(language_combo, targetDateTime_caption->x(), targetDateTime_caption->y() + targetDateTime_caption->height(),
+          t->width());
+    t->resize(t->width(), language_combo->y() + language_combo->height());
+
+    // Reminder group.
+    QGroupBox *r = reminder_group;
+    place(is_show_BigWindow_check, 0, y0, r->width());
+    place_below(countdown_sound_days_spin, is_show_BigWindow_check, r->width());
+    place_below(heartbeat_sound_days_spin, countdown_sound_days_spin, r->width());
+    place_below(block_show_times_spin, heartbeat_sound_days_spin, r->width());
+    place_below(preview_button, block_show_times_spin, r->width());
+    r->resize(r->width(), preview_button->y() + preview_button->height());
+    r->move(static_cast<int>(t->x() + t->width() + w * 0.1), t->y());
+
+    // Bar group; the two layer buttons share one row.
+    QGroupBox *b = bar_group;
+    place(is_show_SmallWindow_check, 0, y0, b->width());
+    place(on_top_radio, is_show_SmallWindow_check->x(),
+          is_show_SmallWindow_check->y() + is_show_SmallWindow_check->height(), b->width() / 2);
+    place(on_bottom_radio, b->width() / 2, on_top_radio->y(), b->width() / 2);
+    place_below(position_left_radio, on_top_radio, b->width());
+    place_below(position_centre_radio, position_left_radio, b->width());
+    place_below(position_right_radio, position_centre_radio, b->width());
+    place_below(SmallWindow_height_spin, position_right_radio, b->width());
+    place_below(border_radius_spin, SmallWindow_height_spin, b->width());
+    b->resize(b->width(), border_radius_spin->y() + border_radius_spin->height());
+    b->move(t->x(), static_cast<int>(t->y() + t->height() + h * 0.1));
+
+    // The close button sits under the reminder group, level with the bar group's middle.
+    close_settings_button->adjustSize();
+    close_settings_button->move((r->width() - close_settings_button->width()) / 2 + r->x(),
+                                (b->height() - close_settings_button->height()) / 2 + b->y());
+    settings_page->resize(r->x() + r->width(), b->y() + b->height());
+    settings_page->move((w - settings_page->width()) / 2, (h - settings_page->height()) / 2);
+}

@@ -36,10 +36,12 @@ void Vorlix2::end_running_reminder()
     ++reminder_generation;
     for (QLabel *block : std::as_const(blocks))
         block->hide();
-    if (fade_out->state() == QAbstractAnimation::Running) {
+    if (fade_out->state() == QAbstractAnimation::Running)
         fade_out->stop();
-        BigWindow->setWindowOpacity(1.0);
-    }
+    // A fade that ended while the panel was sweeping in has hidden the window
+    // under the page about to be shown; the page holds, so the window must be up.
+    BigWindow->setWindowOpacity(1.0);
+    BigWindow->show();
 }
 
 // The red panel covers the screen: swap in the page the flags ask for.
@@ -66,6 +68,13 @@ void Vorlix2::show_page()
 
 void Vorlix2::after_sweep()
 {
+    if (settings_open && !welcome_open && !settings_page->isVisible()) {
+        // Settings was chosen after this sweep had passed the point where it
+        // swaps pages: sweep again so the settings page comes in, rather than
+        // leave the countdown page on screen with nothing to close it.
+        sweep_sequence->start(QAbstractAnimation::KeepWhenStopped);
+        return;
+    }
     if (welcome_open || settings_open)
         return; // the page holds until the user acts
     if (reminder_flashes(remaining_days(remaining_seconds), remaining_days_to_play_countdown_sound)) {

@@ -1,0 +1,434 @@
+// The countdown's arithmetic and text building, checked without any widget.
+
+#include <QDateTime>
+#include <QTest>
+
+#include <climits>
+
+#include "countdown/countdown_math.h"
+
+namespace {
+
+constexpr int day = 86400;
+constexpr int hour = 3600;
+constexpr int minute = 60;
+
+// The factor after n shrink steps, reached the way the layout reaches it:
+// by subtracting 0.1 n times, so the drift of repeated subtraction is kept.
+double factor_after(int steps)
+{
+    double f = 1.0;
+    for (int i = 0; i < steps; ++i)
+        f -= 0.1;
+    return f;
+}
+
+const BarUnits chinese_units{QStringLiteral("天"), QStringLiteral("时"), QStringLiteral("分"), QStringLiteral("秒 ")};
+
+} // namespace
+
+class tst_countdown_math : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void split_remaining_gives_signed_parts_data();
+    void split_remaining_gives_signed_parts();
+    void remaining_days_truncates_toward_zero_data();
+    void remaining_days_truncates_toward_zero();
+    void seconds_until_truncates_and_narrows_data();
+    void seconds_until_truncates_and_narrows();
+    void bar_text_writes_every_part_data();
+    void bar_text_writes_every_part();
+    void bar_x_follows_position_data();
+    void bar_x_follows_position();
+    void bar_font_pixel_size_is_truncated_golden_ratio_data();
+    void bar_font_pixel_size_is_truncated_golden_ratio();
+    void bar_style_sheet_carries_radius();
+    void screen_fraction_truncates_data();
+    void screen_fraction_truncates();
+    void block_rect_keeps_corners_data();
+    void block_rect_keeps_corners();
+    void countdown_font_sizes_follow_screen_height_data();
+    void countdown_font_sizes_follow_screen_height();
+    void countdown_sizes_usable_ends_the_shrink_data();
+    void countdown_sizes_usable_ends_the_shrink();
+    void centred_position_truncates_toward_zero_data();
+    void centred_position_truncates_toward_zero();
+    void flash_sounds_follow_thresholds_data();
+    void flash_sounds_follow_thresholds();
+};
+
+void tst_countdown_math::split_remaining_gives_signed_parts_data()
+{
+    QTest::addColumn<int>("remaining");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("hours");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("seconds");
+
+    QTest::newRow("1d 2h 3m 4s before") << day + 2 * hour + 3 * minute + 4 << 1 << 2 << 3 << 4;
+    QTest::newRow("5h 7s before") << 5 * hour + 7 << 0 << 5 << 0 << 7;
+    QTest::newRow("last second of a day") << day - 1 << 0 << 23 << 59 << 59;
+    QTest::newRow("exactly one day") << day << 1 << 0 << 0 << 0;
+    QTest::newRow("at the target") << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("one second after") << -1 << 0 << 0 << 0 << -1;
+    QTest::newRow("thirty seconds after") << -30 << 0 << 0 << 0 << -30;
+    QTest::newRow("1d 2h 3m 4s after") << -(day + 2 * hour + 3 * minute + 4) << -1 << -2 << -3 << -4;
+    QTest::newRow("exactly one day after") << -day << -1 << 0 << 0 << 0;
+    QTest::newRow("five years before") << 157692345 << 1825 << 3 << 25 << 45;
+    QTest::newRow("five years after") << -157692345 << -1825 << -3 << -25 << -45;
+    QTest::newRow("largest count") << INT_MAX << 24855 << 3 << 14 << 7;
+    QTest::newRow("smallest count") << INT_MIN << -24855 << -3 << -14 << -8;
+}
+
+void tst_countdown_math::split_remaining_gives_signed_parts()
+{
+    QFETCH(int, remaining);
+    QFETCH(int, days);
+    QFETCH(int, hours);
+    QFETCH(int, minutes);
+    QFETCH(int, seconds);
+
+    const RemainingParts parts = split_remaining(remaining);
+    QCOMPARE(parts.days, days);
+    QCOMPARE(parts.hours, hours);
+    QCOMPARE(parts.minutes, minutes);
+    QCOMPARE(parts.seconds, seconds);
+    // The parts always add up to the count again.
+    QCOMPARE(qint64(parts.days) * day + qint64(parts.hours) * hour + qint64(parts.minutes) * minute + parts.seconds,
+             qint64(remaining));
+}
+
+void tst_countdown_math::remaining_days_truncates_toward_zero_data()
+{
+    QTest::addColumn<int>("remaining");
+    QTest::addColumn<int>("days");
+
+    QTest::newRow("zero") << 0 << 0;
+    QTest::newRow("a second short of a day") << day - 1 << 0;
+    QTest::newRow("one day") << day << 1;
+    QTest::newRow("ten days and a bit") << 10 * day + 5 << 10;
+    QTest::newRow("a second short of a day after") << -(day - 1) << 0;
+    QTest::newRow("one day after") << -day << -1;
+    QTest::newRow("three days and a bit after") << -(3 * day + 5) << -3;
+}
+
+void tst_countdown_math::remaining_days_truncates_toward_zero()
+{
+    QFETCH(int, remaining);
+    QFETCH(int, days);
+    QCOMPARE(remaining_days(remaining), days);
+    QCOMPARE(remaining_days(remaining), split_remaining(remaining).days);
+}
+
+void tst_countdown_math::seconds_until_truncates_and_narrows_data()
+{
+    QTest::addColumn<QDateTime>("from");
+    QTest::addColumn<QDateTime>("to");
+    QTest::addColumn<int>("seconds");
+
+    const QDateTime base(QDate(2025, 6, 1), QTime(8, 0, 0));
+    QTest::newRow("same moment") << base << base << 0;
+    QTest::newRow("1d 2h 3m 4s") << base << base.addSecs(day + 2 * hour + 3 * minute + 4)
+                                 << day + 2 * hour + 3 * minute + 4;
+    QTest::newRow("target passed") << base.addSecs(30) << base << -30;
+    QTest::newRow("1.9 s ahead is one second") << base.addMSecs(100) << base.addMSecs(2000) << 1;
+    QTest::newRow("1.9 s behind is minus one second") << base.addMSecs(2000) << base.addMSecs(100) << -1;
+    QTest::newRow("0.9 s ahead is zero") << base.addMSecs(100) << base.addMSecs(1000) << 0;
+    QTest::newRow("largest count") << base << base.addSecs(INT_MAX) << INT_MAX;
+    // Beyond about 68 years the 64-bit difference is narrowed to 32 bits.
+    QTest::newRow("one past the largest wraps")
+        << base << base.addSecs(qint64(INT_MAX) + 1) << INT_MIN;
+    QTest::newRow("2^32 + 5 keeps the low bits")
+        << base << base.addSecs((qint64(1) << 32) + 5) << 5;
+}
+
+void tst_countdown_math::seconds_until_truncates_and_narrows()
+{
+    QFETCH(QDateTime, from);
+    QFETCH(QDateTime, to);
+    QFETCH(int, seconds);
+    QCOMPARE(seconds_until(from, to), seconds);
+}
+
+void tst_countdown_math::bar_text_writes_every_part_data()
+{
+    QTest::addColumn<QString>("lead");
+    QTest::addColumn<int>("remaining");
+    QTest::addColumn<QString>("text");
+
+    const QString lead = QStringLiteral("距会考还剩：");
+    QTest::newRow("1d 2h 3m 4s before") << lead << day + 2 * hour + 3 * minute + 4
+                                        << QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
+    QTest::newRow("zero parts written") << lead << 5 * hour + 7 << QStringLiteral(" 距会考还剩：0天5时0分7秒 ");
+    QTest::newRow("at the target") << lead << 0 << QStringLiteral(" 距会考还剩：0天0时0分0秒 ");
+    QTest::newRow("1d 2h 3m 4s after") << lead << -(day + 2 * hour + 3 * minute + 4)
+                                       << QStringLiteral(" 距会考还剩：-1天-2时-3分-4秒 ");
+    QTest::newRow("thirty seconds after") << lead << -30 << QStringLiteral(" 距会考还剩：0天0时0分-30秒 ");
+    QTest::newRow("no leading zeros") << lead << 100 * day + 9 * minute
+                                      << QStringLiteral(" 距会考还剩：100天0时9分0秒 ");
+    QTest::newRow("empty lead") << QString() << 61 << QStringLiteral(" 0天0时1分1秒 ");
+    QTest::newRow("markup kept as typed") << QStringLiteral("<b>x</b>") << 1
+                                          << QStringLiteral(" <b>x</b>0天0时0分1秒 ");
+}
+
+void tst_countdown_math::bar_text_writes_every_part()
+{
+    QFETCH(QString, lead);
+    QFETCH(int, remaining);
+    QFETCH(QString, text);
+    QCOMPARE(bar_text(lead, remaining, chinese_units), text);
+}
+
+void tst_countdown_math::bar_x_follows_position_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("screen_width");
+    QTest::addColumn<int>("bar_width");
+    QTest::addColumn<int>("x");
+
+    QTest::newRow("centre") << 1 << 1920 << 601 << 659;
+    QTest::newRow("right") << 2 << 1920 << 601 << 1319;
+    QTest::newRow("left") << 0 << 1920 << 601 << 0;
+    QTest::newRow("hand-edited 7 is left") << 7 << 1920 << 601 << 0;
+    QTest::newRow("largest position is left") << 65535 << 1920 << 601 << 0;
+    QTest::newRow("centre on 1366") << 1 << 1366 << 400 << 483;
+    QTest::newRow("full width centred") << 1 << 1920 << 1920 << 0;
+    // A bar wider than the screen runs off the edges; the halving truncates toward zero.
+    QTest::newRow("too wide, centre") << 1 << 1920 << 2001 << -40;
+    QTest::newRow("too wide, right") << 2 << 1920 << 2001 << -81;
+    QTest::newRow("too wide, left") << 0 << 1920 << 2001 << 0;
+}
+
+void tst_countdown_math::bar_x_follows_position()
+{
+    QFETCH(int, position);
+    QFETCH(int, screen_width);
+    QFETCH(int, bar_width);
+    QFETCH(int, x);
+    QCOMPARE(bar_x(position, screen_width, bar_width), x);
+}
+
+void tst_countdown_math::bar_font_pixel_size_is_truncated_golden_ratio_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("pixel_size");
+
+    QTest::newRow("50") << 50 << 30;
+    QTest::newRow("51") << 51 << 31;
+    QTest::newRow("100") << 100 << 61;
+    QTest::newRow("2") << 2 << 1;
+    QTest::newRow("1 gives no usable size") << 1 << 0;
+    QTest::newRow("0") << 0 << 0;
+    QTest::newRow("largest height") << 65535 << 40500;
+}
+
+void tst_countdown_math::bar_font_pixel_size_is_truncated_golden_ratio()
+{
+    QFETCH(int, height);
+    QFETCH(int, pixel_size);
+    QCOMPARE(bar_font_pixel_size(height), pixel_size);
+}
+
+void tst_countdown_math::bar_style_sheet_carries_radius()
+{
+    QCOMPARE(bar_style_sheet(10),
+             QStringLiteral("background: rgba(255, 255, 255, 0.75); border-radius: 10px; color: red;"));
+    QVERIFY(bar_style_sheet(-3).contains(QStringLiteral("border-radius: -3px; color: red;")));
+    QVERIFY(!bar_style_sheet(10).contains(QStringLiteral("font-family")));
+}
+
+void tst_countdown_math::screen_fraction_truncates_data()
+{
+    QTest::addColumn<int>("extent");
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("0.05 of 1080") << 1080 << 0.05 << 54;
+    QTest::newRow("0.01 of 1920") << 1920 << 0.01 << 19;
+    QTest::newRow("0.01 of 1366") << 1366 << 0.01 << 13;
+    QTest::newRow("0.2 of 768") << 768 << 0.2 << 153;
+    QTest::newRow("0.2 of 1080") << 1080 << 0.2 << 216;
+    QTest::newRow("0.05 of 768") << 768 << 0.05 << 38;
+}
+
+void tst_countdown_math::screen_fraction_truncates()
+{
+    QFETCH(int, extent);
+    QFETCH(double, fraction);
+    QFETCH(int, value);
+    QCOMPARE(screen_fraction(extent, fraction), value);
+}
+
+void tst_countdown_math::block_rect_keeps_corners_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QRect>("rect");
+
+    const QSize full_hd(1920, 1080);
+    QTest::newRow("1920x1080 top left") << full_hd << 0 << QRect(54, 54, 108, 108);
+    QTest::newRow("1920x1080 top right") << full_hd << 1 << QRect(1758, 54, 108, 108);
+    QTest::newRow("1920x1080 bottom left") << full_hd << 2 << QRect(54, 918, 108, 108);
+    QTest::newRow("1920x1080 bottom right") << full_hd << 3 << QRect(1758, 918, 108, 108);
+
+    const QSize small(1366, 768);
+    QTest::newRow("1366x768 top left") << small << 0 << QRect(38, 38, 76, 76);
+    QTest::newRow("1366x768 top right") << small << 1 << QRect(1250, 38, 76, 76);
+    QTest::newRow("1366x768 bottom left") << small << 2 << QRect(38, 652, 76, 76);
+    QTest::newRow("1366x768 bottom right") << small << 3 << QRect(1250, 652, 76, 76);
+}
+
+void tst_countdown_math::block_rect_keeps_corners()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, index);
+    QFETCH(QRect, rect);
+    QCOMPARE(block_rect(index, screen), rect);
+}
+
+void tst_countdown_math::countdown_font_sizes_follow_screen_height_data()
+{
+    QTest::addColumn<int>("screen_height");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("text");
+    QTest::addColumn<int>("small");
+    QTest::addColumn<int>("days");
+
+    QTest::newRow("1080 at 1.0") << 1080 << 0 << 216 << 54 << 540;
+    QTest::newRow("768 at 1.0") << 768 << 0 << 153 << 38 << 384;
+    QTest::newRow("1080 at 0.9") << 1080 << 1 << 194 << 48 << 486;
+    QTest::newRow("768 at 0.9") << 768 << 1 << 138 << 34 << 345;
+    QTest::newRow("1080 at 0.5") << 1080 << 5 << 108 << 27 << 270;
+    // Nine subtractions leave a little more than 0.1.
+    QTest::newRow("1080 at 0.1") << 1080 << 9 << 21 << 5 << 54;
+    QTest::newRow("768 at 0.1") << 768 << 9 << 15 << 3 << 38;
+    QTest::newRow("1080 after ten steps") << 1080 << 10 << 0 << 0 << 0;
+    QTest::newRow("1080 after eleven steps") << 1080 << 11 << -21 << -5 << -53;
+}
+
+void tst_countdown_math::countdown_font_sizes_follow_screen_height()
+{
+    QFETCH(int, screen_height);
+    QFETCH(int, steps);
+    QFETCH(int, text);
+    QFETCH(int, small);
+    QFETCH(int, days);
+
+    const CountdownFontSizes sizes = countdown_font_sizes(screen_height, factor_after(steps));
+    QCOMPARE(sizes.text, text);
+    QCOMPARE(sizes.small, small);
+    QCOMPARE(sizes.days, days);
+}
+
+void tst_countdown_math::countdown_sizes_usable_ends_the_shrink_data()
+{
+    QTest::addColumn<int>("screen_height");
+    QTest::addColumn<int>("last_usable_step");
+
+    // The shrink stops at the smallest factor whose three sizes are positive:
+    // ten tenths down the factor is a tiny positive number with sizes 0.
+    QTest::newRow("1080") << 1080 << 9;
+    QTest::newRow("768") << 768 << 9;
+    QTest::newRow("200") << 200 << 9;
+    // On small screens the small text's 0.05 reaches zero one step earlier.
+    QTest::newRow("100") << 100 << 8;
+    QTest::newRow("19: unusable even at full size") << 19 << -1;
+}
+
+void tst_countdown_math::countdown_sizes_usable_ends_the_shrink()
+{
+    QFETCH(int, screen_height);
+    QFETCH(int, last_usable_step);
+
+    for (int steps = 0; steps <= 12; ++steps) {
+        const double f = factor_after(steps);
+        const CountdownFontSizes sizes = countdown_font_sizes(screen_height, f);
+        const bool all_positive = sizes.text > 0 && sizes.small > 0 && sizes.days > 0;
+        QCOMPARE(countdown_sizes_usable(screen_height, f), all_positive);
+        QCOMPARE(countdown_sizes_usable(screen_height, f), steps <= last_usable_step);
+    }
+}
+
+void tst_countdown_math::centred_position_truncates_toward_zero_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("position");
+
+    QTest::newRow("even margins") << QSize(1920, 1080) << QSize(1000, 500) << QPoint(460, 290);
+    QTest::newRow("odd margins") << QSize(1920, 1080) << QSize(1001, 501) << QPoint(459, 289);
+    QTest::newRow("screen sized") << QSize(1366, 768) << QSize(1366, 768) << QPoint(0, 0);
+    QTest::newRow("wider than the screen") << QSize(1920, 1080) << QSize(2001, 1083) << QPoint(-40, -1);
+}
+
+void tst_countdown_math::centred_position_truncates_toward_zero()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, position);
+    QCOMPARE(centred_position(screen, size), position);
+}
+
+void tst_countdown_math::flash_sounds_follow_thresholds_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("countdown_threshold");
+    QTest::addColumn<int>("heartbeat_threshold");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<bool>("flashes");
+    QTest::addColumn<bool>("countdown");
+    QTest::addColumn<bool>("heartbeat");
+
+    // Defaults 30 / 14.
+    QTest::newRow("10 d, flash 1") << 10 << 30 << 14 << 1 << true << true << true;
+    QTest::newRow("10 d, flash 2") << 10 << 30 << 14 << 2 << true << true << false;
+    QTest::newRow("10 d, flash 3") << 10 << 30 << 14 << 3 << true << true << true;
+    QTest::newRow("10 d, flash 4") << 10 << 30 << 14 << 4 << true << true << false;
+    QTest::newRow("10 d, largest odd flash") << 10 << 30 << 14 << 65535 << true << true << true;
+    QTest::newRow("20 d, flash 1") << 20 << 30 << 14 << 1 << true << true << false;
+    QTest::newRow("20 d, flash 2") << 20 << 30 << 14 << 2 << true << true << false;
+    QTest::newRow("heartbeat threshold counts") << 14 << 30 << 14 << 1 << true << true << true;
+    QTest::newRow("a day above heartbeat threshold") << 15 << 30 << 14 << 1 << true << true << false;
+    QTest::newRow("countdown threshold counts") << 30 << 30 << 14 << 1 << true << true << false;
+    QTest::newRow("a day above countdown threshold") << 31 << 30 << 14 << 1 << false << false << false;
+    QTest::newRow("far away") << 400 << 30 << 14 << 1 << false << false << false;
+    // After the target every reminder flashes with both sounds on odd flashes.
+    QTest::newRow("at the target, flash 1") << 0 << 30 << 14 << 1 << true << true << true;
+    QTest::newRow("3 d after, flash 1") << -3 << 30 << 14 << 1 << true << true << true;
+    QTest::newRow("3 d after, flash 2") << -3 << 30 << 14 << 2 << true << true << false;
+    // A heartbeat threshold above the countdown threshold: no flashing at all
+    // between the two, since flashing needs d within the countdown threshold.
+    QTest::newRow("t_h above t_c, between") << 35 << 30 << 40 << 1 << false << true << true;
+    QTest::newRow("t_h above t_c, below both") << 25 << 30 << 40 << 2 << true << true << false;
+    // Negative thresholds: nothing until the target has passed by a full day.
+    QTest::newRow("t_c -1, at the target") << 0 << -1 << -1 << 1 << false << false << false;
+    QTest::newRow("t_c -1, a day after") << -1 << -1 << -1 << 1 << true << true << true;
+    QTest::newRow("t_c -1, two days after, even") << -2 << -1 << -1 << 2 << true << true << false;
+    QTest::newRow("t_h -5, four days after") << -4 << 30 << -5 << 1 << true << true << false;
+    QTest::newRow("t_h -5, five days after") << -5 << 30 << -5 << 1 << true << true << true;
+    QTest::newRow("both zero, at the target") << 0 << 0 << 0 << 3 << true << true << true;
+    QTest::newRow("both zero, a day before") << 1 << 0 << 0 << 3 << false << false << false;
+}
+
+void tst_countdown_math::flash_sounds_follow_thresholds()
+{
+    QFETCH(int, days);
+    QFETCH(int, countdown_threshold);
+    QFETCH(int, heartbeat_threshold);
+    QFETCH(int, k);
+    QFETCH(bool, flashes);
+    QFETCH(bool, countdown);
+    QFETCH(bool, heartbeat);
+
+    QCOMPARE(reminder_flashes(days, countdown_threshold), flashes);
+    const FlashSounds sounds = flash_sounds(days, countdown_threshold, heartbeat_threshold, k);
+    QCOMPARE(sounds.countdown, countdown);
+    QCOMPARE(sounds.heartbeat, heartbeat);
+    // The heartbeat never plays without the countdown sound.
+    QVERIFY(!sounds.heartbeat || sounds.countdown);
+}
+
+QTEST_MAIN(tst_countdown_math)
+#include "tst_countdown_math.moc"

@@ -1,0 +1,326 @@
+// The floating bar on a real main object, and the tick that drives it and
+// starts reminders at the listed times of day.
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QSequentialAnimationGroup>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "fixture.h"
+
+namespace {
+
+constexpr int day = 86400;
+constexpr int hour = 3600;
+constexpr int minute = 60;
+
+int screen_width()
+{
+    return QGuiApplication::primaryScreen()->geometry().width();
+}
+
+// The current time of day and the next few seconds, each listed `copies`
+// times, so that a tick made right now falls on a listed second even when
+// the clock passes a second boundary in between.
+QList<QTime> times_around_now(int copies)
+{
+    const QTime now = QTime::currentTime();
+    const QTime second(now.hour(), now.minute(), now.second());
+    QList<QTime> times;
+    for (int i = 0; i < 3; ++i)
+        for (int c = 0; c < copies; ++c)
+            times.append(second.addSecs(i));
+    return times;
+}
+
+// Counts the times a widget is really shown (not the platform's own events).
+class ShowCounter : public QObject
+{
+public:
+    explicit ShowCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            ++shows;
+        return false;
+    }
+};
+
+} // namespace
+
+class tst_floating_bar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bar_shows_text_and_sits_at_top_edge_data();
+    void bar_shows_text_and_sits_at_top_edge();
+    void bar_shows_markup_literally_data();
+    void bar_shows_markup_literally();
+    void tick_computes_remaining_seconds_data();
+    void tick_computes_remaining_seconds();
+    void tick_updates_bar_only_while_enabled();
+    void listed_time_starts_one_reminder_data();
+    void listed_time_starts_one_reminder();
+    void invalid_entry_never_matches();
+    void disabled_reminder_ignores_time_list();
+    void no_second_reminder_while_window_visible();
+};
+
+void tst_floating_bar::bar_shows_text_and_sits_at_top_edge_data()
+{
+    QTest::addColumn<QString>("lead");
+    QTest::addColumn<int>("remaining");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("text");
+
+    const QString lead = QStringLiteral("距会考还剩：");
+    const int example = day + 2 * hour + 3 * minute + 4;
+    QTest::newRow("centre, before the target")
+        << lead << example << 1 << 50 << QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
+    QTest::newRow("right, zero parts written")
+        << lead << 5 * hour + 7 << 2 << 50 << QStringLiteral(" 距会考还剩：0天5时0分7秒 ");
+    QTest::newRow("left, after the target")
+        << lead << -example << 0 << 50 << QStringLiteral(" 距会考还剩：-1天-2时-3分-4秒 ");
+    QTest::newRow("hand-edited position 7 is left")
+        << lead << 30 << 7 << 50 << QStringLiteral(" 距会考还剩：0天0时0分30秒 ");
+    QTest::newRow("taller bar") << lead << example << 1 << 80 << QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
+    QTest::newRow("lower bar") << lead << example << 1 << 30 << QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
+    QTest::newRow("empty lead") << QString() << example << 1 << 50 << QStringLiteral(" 1天2时3分4秒 ");
+    // Wider than the screen: the bar runs off both edges, nothing is cut.
+    const QString long_lead = QString(QStringLiteral("很长的提示文字")).repeated(40);
+    QTest::newRow("wider than the screen, centre")
+        << long_lead << example << 1 << 50 << QLatin1Char(' ') + long_lead + QStringLiteral("1天2时3分4秒 ");
+}
+
+void tst_floating_bar::bar_shows_text_and_sits_at_top_edge()
+{
+    QFETCH(QString, lead);
+    QFETCH(int, remaining);
+    QFETCH(int, position);
+    QFETCH(int, height);
+    QFETCH(QString, text);
+
+    TempWorkDir work;
+    write_quiet_config();
+    Vorlix2 bar;
+    bar.show();
+    bar.SmallWindow_text = lead;
+    bar.remaining_seconds = remaining;
+    bar.SmallWindow_position = static_cast<quint16>(position);
+    bar.SmallWindow_height = static_cast<quint16>(height);
+
+    bar.update_SmallWindow();
+
+    QLabel *label = bar.SmallWindow_label;
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->pos(), QPoint(0, 0));
+    // Ten pixels free on each side of the text.
+    QCOMPARE(label->width(), label->sizeHint().width() + 20);
+    QCOMPARE(label->height(), height);
+    QCOMPARE(bar.size(), label->size());
+
+    const int w = bar.width();
+    int x = 0;
+    if (position == 1)
+        x = (screen_width() - w) / 2;
+    else if (position == 2)
+        x = screen_width() - w;
+    QCOMPARE(bar.pos(), QPoint(x, 0));
+    if (w > screen_width() && position == 1)
+        QVERIFY(bar.x() < 0);
+}
+
+void tst_floating_bar::bar_shows_markup_literally_data()
+{
+    QTest::addColumn<QString>("lead");
+
+    QTest::newRow("bold tags") << QStringLiteral("<b>x</b>");
+    QTest::newRow("entity") << QStringLiteral("&lt;");
+    QTest::newRow("both") << QStringLiteral("<b>x</b>&lt;<br>");
+}
+
+void tst_floating_bar::bar_shows_markup_literally()
+{
+    QFETCH(QString, lead);
+
+    TempWorkDir work;
+    write_quiet_config({{QStringLiteral("SmallWindow_text"), lead}});
+    Vorlix2 bar;
+    QCOMPARE(bar.SmallWindow_text, lead);
+    bar.remaining_seconds = 61;
+    bar.update_SmallWindow();
+
+    QLabel *label = bar.SmallWindow_label;
+    const QString text = QLatin1Char(' ') + lead + QStringLiteral("0天0时1分1秒 ");
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), text);
+    // Every character takes room, so the label is at least as wide as the
+    // raw text; rendered as markup the tags would vanish.
+    QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(text) + 20);
+}
+
+void tst_floating_bar::tick_computes_remaining_seconds_data()
+{
+    QTest::addColumn<qint64>("offset");
+
+    QTest::newRow("1000 s ahead") << qint64(1000);
+    QTest::newRow("ten days ahead") << qint64(10 * day);
+    QTest::newRow("passed an hour ago") << qint64(-hour);
+}
+
+void tst_floating_bar::tick_computes_remaining_seconds()
+{
+    QFETCH(qint64, offset);
+
+    TempWorkDir work;
+    write_quiet_config();
+    Vorlix2 bar;
+    const QDateTime before = QDateTime::currentDateTime();
+    bar.targetDateTime = before.addSecs(offset);
+
+    bar.tick();
+
+    const QDateTime after = QDateTime::currentDateTime();
+    QVERIFY(bar.now >= before && bar.now <= after);
+    QCOMPARE(qint64(bar.remaining_seconds), bar.now.secsTo(bar.targetDateTime));
+    QVERIFY(bar.remaining_seconds <= offset);
+    QVERIFY(bar.remaining_seconds >= offset - 2);
+    // The bar shows what was just computed.
+    QVERIFY(bar.SmallWindow_label->text().startsWith(QStringLiteral(" 距会考还剩：")));
+    const int r = bar.remaining_seconds;
+    QCOMPARE(bar.SmallWindow_label->text(), QStringLiteral(" 距会考还剩：%1天%2时%3分%4秒 ")
+                                                .arg(r / day)
+                                                .arg(r % day / hour)
+                                                .arg(r % hour / minute)
+                                                .arg(r % minute));
+}
+
+void tst_floating_bar::tick_updates_bar_only_while_enabled()
+{
+    TempWorkDir work;
+    write_quiet_config();
+    Vorlix2 bar;
+    bar.targetDateTime = QDateTime::currentDateTime().addSecs(5 * hour + 30);
+
+    bar.is_show_SmallWindow = false;
+    bar.SmallWindow_label->setText(QStringLiteral("untouched"));
+    bar.remaining_seconds = 0;
+    bar.tick();
+    // The numbers are kept up to date even while the bar is off.
+    QVERIFY(bar.remaining_seconds > 4 * hour);
+    QCOMPARE(bar.SmallWindow_label->text(), QStringLiteral("untouched"));
+
+    bar.is_show_SmallWindow = true;
+    bar.tick();
+    QVERIFY(bar.SmallWindow_label->text().startsWith(QStringLiteral(" 距会考还剩：0天5时0分")));
+    QCOMPARE(bar.pos().y(), 0);
+    QCOMPARE(bar.pos().x(), (screen_width() - bar.width()) / 2);
+}
+
+void tst_floating_bar::listed_time_starts_one_reminder_data()
+{
+    QTest::addColumn<int>("copies");
+
+    QTest::newRow("listed once") << 1;
+    QTest::newRow("listed twice") << 2;
+    QTest::newRow("listed five times") << 5;
+}
+
+void tst_floating_bar::listed_time_starts_one_reminder()
+{
+    QFETCH(int, copies);
+
+    TempWorkDir work;
+    write_quiet_config();
+    Vorlix2 bar;
+    QVERIFY(!bar.BigWindow->isVisible());
+    ShowCounter window_shows(bar.BigWindow);
+    QSignalSpy sweep_states(bar.sweep_sequence, &QAbstractAnimation::stateChanged);
+    bar.is_show_BigWindow = true;
+    // An unparsable entry ahead of the match is passed over.
+    bar.timelist = QList<QTime>{QTime()} + times_around_now(copies);
+
+    bar.tick();
+
+    QVERIFY(bar.BigWindow->isVisible());
+    QCOMPARE(window_shows.shows, 1);
+    QCOMPARE(sweep_states.count(), 1);
+    QCOMPARE(sweep_states.first().first().value<QAbstractAnimation::State>(), QAbstractAnimation::Running);
+    QCOMPARE(bar.sweep_sequence->state(), QAbstractAnimation::Running);
+}
+
+void tst_floating_bar::invalid_entry_never_matches()
+{
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    write_quiet_config();
+    // Lines that did not parse when the file was read.
+    write_bytes(QStringLiteral("timelist"), "25:00:00\nnonsense\n\n");
+    Vorlix2 bar;
+    bar.is_show_BigWindow = true;
+    QVERIFY(!bar.timelist.isEmpty());
+    for (const QTime &time : std::as_const(bar.timelist))
+        QVERIFY(!time.isValid());
+    bar.timelist.append(QTime());
+
+    for (int i = 0; i < 3; ++i) {
+        bar.tick();
+        QVERIFY(!bar.BigWindow->isVisible());
+        QTest::qWait(400);
+    }
+    QCOMPARE(bar.sweep_sequence->state(), QAbstractAnimation::Stopped);
+}
+
+void tst_floating_bar::disabled_reminder_ignores_time_list()
+{
+    TempWorkDir work;
+    write_quiet_config();
+    Vorlix2 bar;
+    QVERIFY(!bar.is_show_BigWindow);
+    bar.timelist = times_around_now(1);
+
+    bar.tick();
+
+    QVERIFY(!bar.BigWindow->isVisible());
+    QCOMPARE(bar.sweep_sequence->state(), QAbstractAnimation::Stopped);
+}
+
+void tst_floating_bar::no_second_reminder_while_window_visible()
+{
+    TempWorkDir work;
+    write_quiet_config();
+    Vorlix2 bar;
+    ShowCounter window_shows(bar.BigWindow);
+    ShowCounter page_shows(bar.countdown_page);
+    bar.is_show_BigWindow = true;
+    bar.timelist = times_around_now(2);
+
+    bar.tick();
+    QVERIFY(bar.BigWindow->isVisible());
+    // Wait until the panel has covered the screen and the page is behind it.
+    QVERIFY(QTest::qWaitFor([&] { return bar.countdown_page->isVisible(); }, 5000));
+    QSignalSpy sweep_states(bar.sweep_sequence, &QAbstractAnimation::stateChanged);
+
+    // Still within the listed seconds: a new reminder would hide the page
+    // and the backdrop again and restart the sweep.
+    bar.timelist = times_around_now(2);
+    bar.tick();
+    bar.tick();
+
+    QVERIFY(bar.countdown_page->isVisible());
+    QVERIFY(bar.backdrop_label->isVisible());
+    QCOMPARE(window_shows.shows, 1);
+    QCOMPARE(page_shows.shows, 1);
+    for (const QVariantList &change : std::as_const(sweep_states))
+        QVERIFY(change.first().value<QAbstractAnimation::State>() != QAbstractAnimation::Running);
+}
+
+QTEST_MAIN(tst_floating_bar)
+#include "tst_floating_bar.moc"

@@ -52,6 +52,8 @@ void Vorlix2::show_welcome_page()
 
 void Vorlix2::dismiss_welcome_page()
 {
+    if (!welcome_label)
+        return; // a second click before the page is gone
     welcome_open = false;
     welcome_label->deleteLater(); // takes welcome_button with it
     welcome_label = nullptr;

@@ -1,0 +1,392 @@
+// The first start in an empty working directory: language from the system
+// locale, a complete configuration written at once, and the welcome page that
+// holds the full-screen window until its button is pressed.
+//
+// CTest runs this once under a Chinese locale (VORLIX_TEST_LOCALE=zh) and once
+// under another one (VORLIX_TEST_LOCALE=other).
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScreen>
+#include <QSequentialAnimationGroup>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include "fixture.h"
+
+namespace {
+
+const QByteArray default_timelist_bytes = "08:13:00\n09:03:00\n09:53:00\n10:43:00\n11:38:00\n"
+                                          "14:20:00\n15:23:00\n16:13:00\n17:03:00\n18:06:00\n";
+
+const QStringList all_keys{
+    QStringLiteral("is_show_BigWindow"),
+    QStringLiteral("is_show_SmallWindow"),
+    QStringLiteral("SmallWindow_on_top"),
+    QStringLiteral("border_radius"),
+    QStringLiteral("block_show_times"),
+    QStringLiteral("targetDateTime"),
+    QStringLiteral("SmallWindow_text"),
+    QStringLiteral("SmallWindow_position"),
+    QStringLiteral("SmallWindow_height"),
+    QStringLiteral("BigWindow_text"),
+    QStringLiteral("BigWindow_small_text"),
+    QStringLiteral("remaining_days_to_play_countdown_sound"),
+    QStringLiteral("remaining_days_to_play_heartbeat_sound"),
+    QStringLiteral("update_interval"),
+    QStringLiteral("LanguageCodeList"),
+    QStringLiteral("LanguageNameList"),
+    QStringLiteral("language"),
+};
+
+// Whether the system locale the test runs under is Chinese. CTest says so
+// through VORLIX_TEST_LOCALE; a run by hand falls back to the locale itself.
+bool chinese_locale()
+{
+    const QString expected = qEnvironmentVariable("VORLIX_TEST_LOCALE");
+    if (expected == QLatin1String("zh"))
+        return true;
+    if (expected == QLatin1String("other"))
+        return false;
+    return QLocale::system().language() == QLocale::Chinese;
+}
+
+// Copies translation files from the build's run directory into "./lang".
+void install_translations(const QStringList &codes)
+{
+    const QString run_dir = qEnvironmentVariable("VORLIX_TEST_RUN_DIR");
+    QDir().mkpath(QStringLiteral("lang"));
+    for (const QString &code : codes) {
+        const QString name = QStringLiteral("lang/") + code + QStringLiteral(".qm");
+        QVERIFY2(QFile::copy(run_dir + QLatin1Char('/') + name, name),
+                 qPrintable(QStringLiteral("VORLIX_TEST_RUN_DIR must hold ") + name));
+    }
+}
+
+// The top-level keys of "config.ini" as written in the file.
+QStringList stored_keys()
+{
+    QStringList keys;
+    const QStringList lines = read_text(QStringLiteral("config.ini")).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0 && !line.startsWith(QLatin1Char('[')))
+            keys.append(line.left(equals));
+    }
+    keys.sort();
+    return keys;
+}
+
+QString stored_value(const QString &key)
+{
+    const QStringList lines = read_text(QStringLiteral("config.ini")).split(QLatin1Char('\n'));
+    for (const QString &line : lines)
+        if (line.startsWith(key + QLatin1Char('=')))
+            return line.mid(key.size() + 1);
+    return QString();
+}
+
+int count_log_ending(const QString &text)
+{
+    int n = 0;
+    for (const QString &line : log_lines())
+        if (line.endsWith(QStringLiteral("] - ") + text))
+            ++n;
+    return n;
+}
+
+// The first sweep has run to its end: the page is fully on screen.
+bool wait_for_sweep_end(Vorlix2 &w)
+{
+    return QTest::qWaitFor([&w] { return w.sweep_sequence->state() == QAbstractAnimation::Stopped; }, 10000);
+}
+
+} // namespace
+
+class tst_first_run : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void first_start_writes_a_complete_configuration();
+    void language_follows_the_system_locale_data();
+    void language_follows_the_system_locale();
+    void welcome_page_fills_the_screen();
+    void welcome_page_holds_after_the_sweep();
+    void start_button_removes_the_page_and_plays_the_reminder();
+    void existing_timelist_is_kept();
+    void settings_action_shows_the_welcome_page_while_it_is_up();
+    void welcome_texts_are_not_retranslated();
+    void failed_first_save_brings_the_page_back();
+    void refresh_without_config_runs_the_first_run_again();
+};
+
+void tst_first_run::first_start_writes_a_complete_configuration()
+{
+    TempWorkDir dir;
+    MessageBoxCatcher boxes;
+
+    Vorlix2 w;
+
+    QVERIFY(w.welcome_open);
+    QVERIFY(w.welcome_label);
+    QVERIFY(w.welcome_button);
+    QVERIFY(w.BigWindow->isVisible()); // the sweep is under way
+
+    QStringList expected_keys = all_keys;
+    expected_keys.sort();
+    QCOMPARE(stored_keys(), expected_keys);
+    QCOMPARE(stored_value(QStringLiteral("is_show_BigWindow")), QStringLiteral("true"));
+    QCOMPARE(stored_value(QStringLiteral("targetDateTime")), QStringLiteral("2025-06-30 00:00:00"));
+    QCOMPARE(stored_value(QStringLiteral("SmallWindow_height")), QStringLiteral("50"));
+    QCOMPARE(stored_value(QStringLiteral("update_interval")), QStringLiteral("1000"));
+    QCOMPARE(stored_value(QStringLiteral("language")), w.language);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), default_timelist_bytes);
+    QCOMPARE(w.timelist.size(), 10);
+
+    // The first run reads nothing: one save, no read of either file.
+    QCOMPARE(count_log_ending(QStringLiteral("配置文件写入成功！")), 1);
+    QCOMPARE(count_log_ending(QStringLiteral("配置文件读取成功！")), 0);
+    QCOMPARE(count_log_ending(QStringLiteral("时间列表读取成功！")), 0);
+    QTest::qWait(20);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void tst_first_run::language_follows_the_system_locale_data()
+{
+    QTest::addColumn<bool>("with_english");
+    QTest::addColumn<QString>("expected");
+
+    const bool chinese = chinese_locale();
+    QTest::newRow("no translation files") << false << QStringLiteral("zh-CN");
+    QTest::newRow("lang/en.qm present") << true << (chinese ? QStringLiteral("zh-CN") : QStringLiteral("en"));
+}
+
+void tst_first_run::language_follows_the_system_locale()
+{
+    QFETCH(bool, with_english);
+    QFETCH(QString, expected);
+
+    TempWorkDir dir;
+    if (with_english)
+        install_translations({QStringLiteral("en")});
+
+    Vorlix2 w;
+
+    QCOMPARE(w.language, expected);
+    QCOMPARE(stored_value(QStringLiteral("language")), expected);
+    const int i = w.LanguageCodeList.indexOf(expected);
+    QVERIFY(i >= 0);
+    QCOMPARE(w.language_combo->currentText(), w.LanguageNameList.at(i));
+}
+
+void tst_first_run::welcome_page_fills_the_screen()
+{
+    TempWorkDir dir;
+    Vorlix2 w;
+
+    QCOMPARE(w.screen_rect, QGuiApplication::primaryScreen()->geometry());
+    const int width = w.screen_rect.width();
+    const int height = w.screen_rect.height();
+    QCOMPARE(w.welcome_label->parentWidget(), w.backdrop_label);
+    QCOMPARE(w.welcome_button->parentWidget(), w.welcome_label);
+    QCOMPARE(w.welcome_label->pos(), QPoint(0, 0));
+    QCOMPARE(w.welcome_label->size(), w.screen_rect.size());
+    QCOMPARE(w.welcome_label->alignment(), Qt::Alignment(Qt::AlignCenter));
+    QCOMPARE(w.welcome_label->styleSheet(),
+             QStringLiteral("color: white; font-size: 40px; font-weight: bold; background: transparent;"));
+    QCOMPARE(w.welcome_button->styleSheet(),
+             QStringLiteral("color: white; font-size: 20px; font-weight: bold; background: rgba(0, 0, 0, 0.5); "
+                            "border-radius: 10px;"));
+    // x 0.45 W, y 0.6 H, 0.1 W by 0.1 H, each truncated.
+    QRect expected_button(int(width * 0.45), int(height * 0.6), int(width * 0.1), int(height * 0.1));
+    if (width == 1920 && height == 1080)
+        expected_button = QRect(864, 648, 192, 108);
+    else if (width == 1366 && height == 768)
+        expected_button = QRect(614, 460, 136, 76);
+    QCOMPARE(w.welcome_button->geometry(), expected_button);
+    if (w.language == QLatin1String("zh-CN")) {
+        QCOMPARE(w.welcome_label->text(), QStringLiteral("欢迎使用Vorlix!<br>简单设置，并开始使用吧!"));
+        QCOMPARE(w.welcome_button->text(), QStringLiteral("开始"));
+    }
+
+    // The background picture, stretched over the backdrop.
+    QVERIFY(!w.backdrop_label->pixmap().isNull());
+    QVERIFY(w.backdrop_label->hasScaledContents());
+    // The floating bar waits for the entry point to show it.
+    QVERIFY(w.isHidden());
+}
+
+void tst_first_run::welcome_page_holds_after_the_sweep()
+{
+    TempWorkDir dir;
+    Vorlix2 w;
+
+    QVERIFY(wait_for_sweep_end(w));
+    // A normal reminder would flash or wait and then fade: the page must not.
+    QTest::qWait(1200);
+
+    QVERIFY(w.BigWindow->isVisible());
+    QVERIFY(w.backdrop_label->isVisible());
+    QVERIFY(w.welcome_label->isVisible());
+    QVERIFY(w.welcome_button->isVisible());
+    QVERIFY(!w.countdown_page->isVisible());
+    QVERIFY(!w.settings_page->isVisible());
+    QCOMPARE(w.fade_out->state(), QAbstractAnimation::Stopped);
+    QCOMPARE(w.BigWindow->windowOpacity(), 1.0);
+    for (QLabel *block : std::as_const(w.blocks))
+        QVERIFY(!block->isVisible());
+}
+
+void tst_first_run::start_button_removes_the_page_and_plays_the_reminder()
+{
+    TempWorkDir dir;
+    Vorlix2 w;
+    QVERIFY(wait_for_sweep_end(w));
+
+    const QPointer<QLabel> label = w.welcome_label;
+    const QPointer<QPushButton> button = w.welcome_button;
+    QVERIFY(button->isVisible());
+    QTest::mouseClick(button.data(), Qt::LeftButton);
+
+    QVERIFY(!w.welcome_open);
+    QVERIFY(w.backdrop_label->pixmap().isNull());
+    // The dismissal reloads the configuration the first run wrote.
+    QCOMPARE(count_log_ending(QStringLiteral("配置文件读取成功！")), 1);
+    QCOMPARE(count_log_ending(QStringLiteral("时间列表读取成功！")), 1);
+    QTRY_VERIFY(label.isNull());
+    QVERIFY(button.isNull());
+
+    // ... and plays the reminder with the countdown page.
+    QTRY_VERIFY_WITH_TIMEOUT(w.countdown_page->isVisible(), 10000);
+    QVERIFY(w.BigWindow->isVisible());
+    QVERIFY(!w.settings_page->isVisible());
+}
+
+void tst_first_run::existing_timelist_is_kept()
+{
+    TempWorkDir dir;
+    const QByteArray mine = "07:00:00\n21:30:00\n";
+    write_bytes(QStringLiteral("timelist"), mine);
+
+    Vorlix2 w;
+
+    QVERIFY(w.welcome_open);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), mine);
+    QCOMPARE(w.timelist, (QList<QTime>{QTime(7, 0), QTime(21, 30)}));
+    QCOMPARE(stored_keys().size(), 17);
+}
+
+void tst_first_run::settings_action_shows_the_welcome_page_while_it_is_up()
+{
+    TempWorkDir dir;
+    Vorlix2 w;
+    QVERIFY(wait_for_sweep_end(w));
+
+    QAction *settings_action = w.tray_icon->contextMenu()->actions().at(0);
+    settings_action->trigger();
+    QVERIFY(w.settings_open);
+    QVERIFY(wait_for_sweep_end(w));
+
+    QVERIFY(w.BigWindow->isVisible());
+    QVERIFY(w.welcome_label->isVisible());
+    QVERIFY(!w.settings_page->isVisible());
+    QVERIFY(!w.countdown_page->isVisible());
+
+    // Once the page is dismissed, the reminder that follows shows the settings page.
+    w.welcome_button->click();
+    QTRY_VERIFY_WITH_TIMEOUT(w.settings_page->isVisible(), 10000);
+    QVERIFY(!w.countdown_page->isVisible());
+}
+
+void tst_first_run::welcome_texts_are_not_retranslated()
+{
+    TempWorkDir dir;
+    install_translations({QStringLiteral("en"), QStringLiteral("ja")});
+    Vorlix2 w;
+
+    const QString greeting = w.welcome_label->text();
+    const QString start = w.welcome_button->text();
+    const QString preview = w.preview_button->text();
+
+    // Switch to any other offered language through the settings page.
+    const QString current = w.language_combo->currentText();
+    int other = -1;
+    for (int i = 0; i < w.language_combo->count() && other < 0; ++i)
+        if (w.language_combo->itemText(i) != current)
+            other = i;
+    QVERIFY(other >= 0);
+    const QString before = w.language;
+    w.language_combo->setCurrentIndex(other);
+    QVERIFY(w.language != before);
+    QVERIFY2(w.preview_button->text() != preview, "the switch retranslates the settings page");
+
+    QCOMPARE(w.welcome_label->text(), greeting);
+    QCOMPARE(w.welcome_button->text(), start);
+}
+
+void tst_first_run::failed_first_save_brings_the_page_back()
+{
+    TempWorkDir dir;
+    // "config.ini" cannot be created, not even by root: it is a link into a
+    // directory that does not exist, so it does not count as present either.
+    QVERIFY(QFile::link(QStringLiteral("missing/config.ini"), QStringLiteral("config.ini")));
+    MessageBoxCatcher boxes;
+
+    Vorlix2 w;
+
+    QVERIFY(w.welcome_open);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("错误"));
+    QCOMPARE(boxes.boxes.at(0).text, QStringLiteral("配置文件写入失败<br>错误代码：1"));
+    QCOMPARE(count_log_ending(QStringLiteral("配置文件写入失败，错误代码：1")), 1);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), default_timelist_bytes); // written all the same
+
+    // Every press finds no configuration again: a new page and another failed save.
+    const QPointer<QLabel> first_page = w.welcome_label;
+    w.welcome_button->click();
+
+    QVERIFY(w.welcome_open);
+    QVERIFY(w.welcome_label);
+    QVERIFY(w.welcome_label != first_page.data());
+    QVERIFY(w.welcome_button);
+    QCOMPARE(boxes.boxes.size(), 2);
+    QCOMPARE(count_log_ending(QStringLiteral("配置文件写入失败，错误代码：1")), 2);
+    QCOMPARE(count_log_ending(QStringLiteral("配置文件读取成功！")), 0);
+    QTRY_VERIFY(first_page.isNull());
+    QVERIFY(w.welcome_label); // the new page stays
+}
+
+void tst_first_run::refresh_without_config_runs_the_first_run_again()
+{
+    TempWorkDir dir;
+    write_quiet_config({{QStringLiteral("border_radius"), 7}, {QStringLiteral("BigWindow_text"), QStringLiteral("距高考")}});
+    Vorlix2 w;
+    QVERIFY(!w.welcome_open);
+    QVERIFY(!w.welcome_label);
+
+    QVERIFY(QFile::remove(QStringLiteral("config.ini")));
+    w.tray_icon->contextMenu()->actions().at(1)->trigger(); // Refresh
+
+    QVERIFY(w.welcome_open);
+    QVERIFY(w.welcome_label);
+    QVERIFY(w.welcome_button);
+    // The file is written again from the values in memory.
+    QCOMPARE(stored_keys().size(), 17);
+    QCOMPARE(stored_value(QStringLiteral("is_show_BigWindow")), QStringLiteral("false"));
+    QCOMPARE(stored_value(QStringLiteral("border_radius")), QStringLiteral("7"));
+    QCOMPARE(stored_value(QStringLiteral("BigWindow_text")), QStringLiteral("距高考"));
+    QCOMPARE(stored_value(QStringLiteral("language")), QStringLiteral("zh-CN"));
+}
+
+QTEST_MAIN(tst_first_run)
+#include "tst_first_run.moc"

@@ -218,6 +218,7 @@ private slots:
     void settings_take_over_ends_running_reminder();
     void settings_opened_as_fade_ends_still_holds();
     void settings_opened_during_sweep_out_comes_in();
+    void preview_during_sweep_out_sweeps_the_countdown_page_in();
     void preview_replaces_settings_page_with_reminder();
 };
 
@@ -655,6 +656,27 @@ void tst_reminder::settings_opened_during_sweep_out_comes_in()
 
     w->close_settings_button->click();
     QVERIFY(wait_for_hidden(w->BigWindow, 5000));
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void tst_reminder::preview_during_sweep_out_sweeps_the_countdown_page_in()
+{
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    auto w = quiet_main_object();
+    w->is_show_BigWindow_check->setChecked(true);
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
+
+    // "预览" while the panel that brought the settings page in is still sliding out.
+    w->tray_icon->contextMenu()->actions().at(0)->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 5000));
+    QCOMPARE(w->sweep_sequence->state(), QAbstractAnimation::Running);
+    w->preview_button->click();
+
+    QVERIFY(QTest::qWaitFor([&] { return w->countdown_page->isVisible(); }, 3000));
+    QVERIFY(w->backdrop_label->isVisible());
+    QVERIFY(!w->settings_page->isVisible());
+    QVERIFY(wait_for_hidden(w->BigWindow, 15000));
     QVERIFY(boxes.boxes.isEmpty());
 }
 

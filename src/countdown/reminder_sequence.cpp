@@ -26,6 +26,13 @@ void Vorlix2::start_reminder()
     backdrop_label->hide();
     sweep_label->show();
     BigWindow->show();
+    if (sweep_sequence->state() == QAbstractAnimation::Running && sweep_sequence->currentAnimation() == sweep_out) {
+        // The running sweep has already swapped its page in: take it back to
+        // the start, so that this reminder's page is swept in too instead of
+        // an empty backdrop being left behind.
+        sweep_sequence->setCurrentTime(0);
+        return;
+    }
     sweep_sequence->start(QAbstractAnimation::KeepWhenStopped);
 }
 

@@ -39,16 +39,26 @@ void Vorlix2::fill_language_combo()
 void Vorlix2::select_configured_language()
 {
     const int i = LanguageCodeList.indexOf(language);
-    if (i >= 0 && i < LanguageNameList.size())
+    if (i >= 0 && i < LanguageNameList.size() && language_combo->findText(LanguageNameList.at(i)) >= 0)
         language_combo->setCurrentText(LanguageNameList.at(i));
+    else if (language == source_language)
+        // The source language is offered under its fixed name, whatever the
+        // (hand-edited) name list calls it.
+        language_combo->setCurrentText(source_language_name);
 }
 
 void Vorlix2::switch_language()
 {
-    // A name missing from the list keeps the current language.
-    const int i = LanguageNameList.indexOf(language_combo->currentText());
+    // A name missing from the list keeps the current language, except the
+    // fixed name of the source language, which always stands for zh-CN:
+    // otherwise a name list without it would leave no way back to Chinese,
+    // with the combo box showing Chinese over another language.
+    const QString name = language_combo->currentText();
+    const int i = LanguageNameList.indexOf(name);
     if (i >= 0 && i < LanguageCodeList.size())
         language = LanguageCodeList.at(i);
+    else if (name == source_language_name)
+        language = source_language;
 
     if (language == source_language) {
         QCoreApplication::removeTranslator(translator);

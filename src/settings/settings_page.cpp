@@ -116,6 +116,15 @@ void Vorlix2::create_settings_page()
     is_show_SmallWindow_check->setChecked(is_show_SmallWindow);
     is_show_SmallWindow_check->show();
 
+    // The check boxes, the date-time edit and the preview button read in their
+    // group's size G. A group that carries a style sheet does not hand its font
+    // down to children without a font of their own (they would keep the
+    // application's font), so each gets a copy of its group's font.
+    preview_button->setFont(reminder_group->font());
+    targetDateTime_edit->setFont(text_group->font());
+    is_show_BigWindow_check->setFont(reminder_group->font());
+    is_show_SmallWindow_check->setFont(bar_group->font());
+
     language_combo = new QComboBox(text_group);
     language_combo->setEditable(false);
     language_combo->setFont(font);

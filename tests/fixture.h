@@ -88,6 +88,31 @@ private:
     QList<QPointer<QMessageBox>> answered;
 };
 
+// The 17 keys of "config.ini".
+inline const QStringList config_keys{
+    QStringLiteral("is_show_BigWindow"),
+    QStringLiteral("is_show_SmallWindow"),
+    QStringLiteral("SmallWindow_on_top"),
+    QStringLiteral("border_radius"),
+    QStringLiteral("block_show_times"),
+    QStringLiteral("targetDateTime"),
+    QStringLiteral("SmallWindow_text"),
+    QStringLiteral("SmallWindow_position"),
+    QStringLiteral("SmallWindow_height"),
+    QStringLiteral("BigWindow_text"),
+    QStringLiteral("BigWindow_small_text"),
+    QStringLiteral("remaining_days_to_play_countdown_sound"),
+    QStringLiteral("remaining_days_to_play_heartbeat_sound"),
+    QStringLiteral("update_interval"),
+    QStringLiteral("LanguageCodeList"),
+    QStringLiteral("LanguageNameList"),
+    QStringLiteral("language"),
+};
+
+// The ten built-in reminder times as "timelist" holds them.
+inline const QByteArray default_timelist_bytes = "08:13:00\n09:03:00\n09:53:00\n10:43:00\n11:38:00\n"
+                                                 "14:20:00\n15:23:00\n16:13:00\n17:03:00\n18:06:00\n";
+
 // Reads a whole file as UTF-8 text ("" when it cannot be read).
 inline QString read_text(const QString &name)
 {

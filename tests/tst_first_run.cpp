@@ -25,29 +25,6 @@
 
 namespace {
 
-const QByteArray default_timelist_bytes = "08:13:00\n09:03:00\n09:53:00\n10:43:00\n11:38:00\n"
-                                          "14:20:00\n15:23:00\n16:13:00\n17:03:00\n18:06:00\n";
-
-const QStringList all_keys{
-    QStringLiteral("is_show_BigWindow"),
-    QStringLiteral("is_show_SmallWindow"),
-    QStringLiteral("SmallWindow_on_top"),
-    QStringLiteral("border_radius"),
-    QStringLiteral("block_show_times"),
-    QStringLiteral("targetDateTime"),
-    QStringLiteral("SmallWindow_text"),
-    QStringLiteral("SmallWindow_position"),
-    QStringLiteral("SmallWindow_height"),
-    QStringLiteral("BigWindow_text"),
-    QStringLiteral("BigWindow_small_text"),
-    QStringLiteral("remaining_days_to_play_countdown_sound"),
-    QStringLiteral("remaining_days_to_play_heartbeat_sound"),
-    QStringLiteral("update_interval"),
-    QStringLiteral("LanguageCodeList"),
-    QStringLiteral("LanguageNameList"),
-    QStringLiteral("language"),
-};
-
 // Whether the system locale the test runs under is Chinese. CTest says so
 // through VORLIX_TEST_LOCALE; a run by hand falls back to the locale itself.
 bool chinese_locale()
@@ -142,7 +119,7 @@ void tst_first_run::first_start_writes_a_complete_configuration()
     QVERIFY(w.welcome_button);
     QVERIFY(w.BigWindow->isVisible()); // the sweep is under way
 
-    QStringList expected_keys = all_keys;
+    QStringList expected_keys = config_keys;
     expected_keys.sort();
     QCOMPARE(stored_keys(), expected_keys);
     QCOMPARE(stored_value(QStringLiteral("is_show_BigWindow")), QStringLiteral("true"));

@@ -22,29 +22,6 @@ namespace {
 
 const QString date_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
-const QStringList all_keys{
-    QStringLiteral("is_show_BigWindow"),
-    QStringLiteral("is_show_SmallWindow"),
-    QStringLiteral("SmallWindow_on_top"),
-    QStringLiteral("border_radius"),
-    QStringLiteral("block_show_times"),
-    QStringLiteral("targetDateTime"),
-    QStringLiteral("SmallWindow_text"),
-    QStringLiteral("SmallWindow_position"),
-    QStringLiteral("SmallWindow_height"),
-    QStringLiteral("BigWindow_text"),
-    QStringLiteral("BigWindow_small_text"),
-    QStringLiteral("remaining_days_to_play_countdown_sound"),
-    QStringLiteral("remaining_days_to_play_heartbeat_sound"),
-    QStringLiteral("update_interval"),
-    QStringLiteral("LanguageCodeList"),
-    QStringLiteral("LanguageNameList"),
-    QStringLiteral("language"),
-};
-
-const QByteArray default_timelist_bytes = "08:13:00\n09:03:00\n09:53:00\n10:43:00\n11:38:00\n"
-                                          "14:20:00\n15:23:00\n16:13:00\n17:03:00\n18:06:00\n";
-
 // A hand-written "config.ini": the lines go under the [General] section, as
 // QSettings writes top-level keys.
 void write_raw_config(const QByteArray &lines)
@@ -489,7 +466,7 @@ void tst_persistence::config_round_trip_keeps_every_key()
 
     const QMap<QString, QString> stored = stored_config();
     QCOMPARE(stored.keys(), [] {
-        QStringList sorted = all_keys;
+        QStringList sorted = config_keys;
         sorted.sort();
         return sorted;
     }());
@@ -563,7 +540,7 @@ void tst_persistence::partial_config_keeps_defaults_and_save_writes_all_keys()
     w.save_config();
     const QMap<QString, QString> stored = stored_config();
     QCOMPARE(stored.size(), 17);
-    for (const QString &key : all_keys)
+    for (const QString &key : config_keys)
         QVERIFY2(stored.contains(key), qPrintable(key));
     QCOMPARE(stored.value(QStringLiteral("is_show_SmallWindow")), QStringLiteral("true"));
     QCOMPARE(stored.value(QStringLiteral("SmallWindow_on_top")), QStringLiteral("true"));

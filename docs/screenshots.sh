@@ -1,0 +1,489 @@
+#!/usr/bin/env bash
+# Regenerates the README's screenshots in this directory by running the real
+# program under Xvfb with a real system tray (trayer), at 1920x1080 and at
+# 1366x768:
+#
+#   reminder-<size>.png        the countdown page during the first flash of the
+#                              start-up reminder, corner blocks lit
+#   settings-zh-<size>.png     the settings page in Chinese, opened from the tray
+#   settings-en-<size>.png     the same page in English
+#   welcome-1920x1080.png      the first-run welcome page
+#   floating-bar.png           the top 80 px of the screen, centre 800 px, with
+#                              the floating bar
+#
+#   docs/screenshots.sh [<vorlix executable> [<run dir holding lang/ and sound/>]]
+#
+# Defaults: build/vorlix and build/run of this repository. Needs Xvfb, trayer,
+# xdotool, xwininfo and ImageMagick (scripts/setup.sh installs them). Every
+# process the script starts is ended on exit, and its temporary tree removed.
+#
+# There is no compositor under Xvfb, so the program's translucent backgrounds
+# (the dark backdrop, the bar's white) show as if opaque, over black.
+
+# Most functions here run only through traps or wait_until.
+# shellcheck disable=SC2317
+set -uo pipefail
+
+readonly BUDGET_SECONDS=400
+# Screenshots larger than this are reduced to a 256-colour palette.
+readonly MAX_PNG_BYTES=400000
+
+docs_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo_dir=$(dirname "$docs_dir")
+program=$(realpath -e "${1:-$repo_dir/build/vorlix}" 2>/dev/null) || { echo "no program at '${1:-$repo_dir/build/vorlix}'" >&2; exit 1; }
+run_dir=$(realpath -e "${2:-$repo_dir/build/run}" 2>/dev/null) || { echo "no run directory at '${2:-$repo_dir/build/run}'" >&2; exit 1; }
+[ -x "$program" ] || { echo "'$program' is not executable" >&2; exit 1; }
+for sub in lang sound; do
+    [ -d "$run_dir/$sub" ] || { echo "'$run_dir' has no '$sub' directory" >&2; exit 1; }
+done
+[ -f "$run_dir/lang/en.qm" ] || { echo "'$run_dir/lang' has no en.qm for the English settings page" >&2; exit 1; }
+
+missing=()
+for tool in Xvfb trayer xdotool xwininfo import convert identify timeout; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if ((${#missing[@]})); then
+    echo "missing ${missing[*]} (packages xvfb, trayer, xdotool, x11-utils, imagemagick); scripts/setup.sh installs them" >&2
+    exit 1
+fi
+
+step() { printf '\n== %s\n' "$*"; }
+info() { printf '   %s\n' "$*"; }
+
+# ---------------------------------------------------------------------------
+# Bookkeeping: every process started here is recorded by id and ended on exit.
+
+top=""
+xvfb_pid="" trayer_pid="" vorlix_pid="" watchdog_pid=""
+panel=""
+
+stop_pid() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    kill -TERM "$pid" 2>/dev/null
+    for _ in $(seq 20); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 0
+}
+
+stop_program() { stop_pid "$vorlix_pid"; vorlix_pid=""; }
+
+stop_display() {
+    stop_program
+    stop_pid "$trayer_pid"
+    trayer_pid=""
+    stop_pid "$xvfb_pid"
+    xvfb_pid=""
+    panel=""
+}
+
+cleanup() {
+    trap - EXIT INT TERM
+    stop_pid "$watchdog_pid"
+    stop_display
+    [ -n "$top" ] && [ -z "${KEEP_TMP:-}" ] && rm -rf "$top"
+}
+trap cleanup EXIT
+trap 'echo "interrupted" >&2; exit 1' INT
+trap 'echo "stopped by SIGTERM (the watchdog sends it after $BUDGET_SECONDS s)" >&2; exit 1' TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "$top" ] && [ -n "${work:-}" ]; then
+        local f
+        for f in "$work/Vorlix.log" "$top/vorlix.out" "$top/trayer.out"; do
+            [ -s "$f" ] || continue
+            echo "   --- last lines of ${f#"$top"/}:" >&2
+            tail -n 10 "$f" | sed 's/^/   | /' >&2
+        done
+    fi
+    exit 1
+}
+
+top=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-shots.XXXXXX") || fail "mktemp -d"
+
+# The watchdog signals this script, whose traps end everything it started.
+(
+    trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+    sleep "$BUDGET_SECONDS" &
+    sleeper=$!
+    wait "$sleeper" && kill -TERM $$ 2>/dev/null
+) &
+watchdog_pid=$!
+
+# Qt prefers a StatusNotifier tray over D-Bus when a session bus offers one;
+# without a bus it embeds the icon the XEmbed way, into trayer.
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS LANGUAGE
+export QT_QPA_PLATFORM=xcb
+export QT_AUTO_SCREEN_SCALE_FACTOR=0
+export XDG_RUNTIME_DIR="$top/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR" || fail "mkdir $XDG_RUNTIME_DIR"
+
+x() { timeout 10 xdotool "$@"; }
+screenshot() { timeout 10 import -window root "$1" 2>/dev/null; }
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+
+# wait_until <seconds> <command...>: polls every 0.1 s while the program runs.
+wait_until() {
+    local limit=$1
+    shift
+    local end=$((SECONDS + limit))
+    while ! "$@"; do
+        ((SECONDS < end)) || return 1
+        if [ -n "$vorlix_pid" ] && ! kill -0 "$vorlix_pid" 2>/dev/null; then
+            fail "the program ended on its own"
+        fi
+        sleep 0.1
+    done
+}
+
+# ---------------------------------------------------------------------------
+# The X server and the tray, once per screen size.
+
+start_display() {
+    SCREEN_W=$1 SCREEN_H=$2
+    rm -f "$top/display"
+    # -displayfd picks a free display number, so parallel sessions never collide.
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset \
+        3>"$top/display" >"$top/xvfb.out" 2>&1 &
+    xvfb_pid=$!
+    local display_number=""
+    for _ in $(seq 100); do
+        display_number=$(head -n 1 "$top/display" 2>/dev/null | tr -dc '0-9')
+        [ -n "$display_number" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$display_number" ] || fail "Xvfb did not report a display within 10 s"
+    export DISPLAY=":$display_number"
+    info "Xvfb (pid $xvfb_pid) on $DISPLAY, ${SCREEN_W}x${SCREEN_H}x24"
+
+    start_trayer
+}
+
+start_trayer() {
+    trayer --edge top --align right --widthtype request --height 32 --transparent false \
+        --SetDockType true --SetPartialStrut true >"$top/trayer.out" 2>&1 &
+    trayer_pid=$!
+    panel=""
+    for _ in $(seq 50); do
+        panel=$(x search --onlyvisible --classname '^panel$' 2>/dev/null | head -n 1)
+        [ -n "$panel" ] && break
+        kill -0 "$trayer_pid" 2>/dev/null || fail "trayer ended at start-up"
+        sleep 0.1
+    done
+    [ -n "$panel" ] || fail "trayer's panel did not appear within 5 s"
+    info "trayer (pid $trayer_pid), panel window $(printf '0x%x' "$panel")"
+}
+
+# ---------------------------------------------------------------------------
+# The program, once per screenshot, each time in a fresh working directory.
+
+# new_workdir <name>: a working directory holding lang/ and sound/; sets work.
+new_workdir() {
+    work="$top/$1"
+    mkdir "$work" || fail "mkdir $work"
+    cp -R "$run_dir/lang" "$run_dir/sound" "$work/" || fail "copying lang/ and sound/"
+}
+
+# write_config <is_show_BigWindow> <language> [<targetDateTime>]: the keys
+# given; every other option keeps its built-in default.
+write_config() {
+    {
+        echo "[General]"
+        echo "is_show_BigWindow=$1"
+        echo "language=$2"
+        [ -n "${3:-}" ] && echo "targetDateTime=$3"
+    } >"$work/config.ini"
+}
+
+# start_program <locale>: the locale goes to the program only, so Qt picks the
+# matching CJK glyph variants; the tools keep the caller's locale.
+start_program() {
+    (cd "$work" && exec env LC_ALL="$1" LANG="$1" "$program") >"$top/vorlix.out" 2>&1 &
+    vorlix_pid=$!
+}
+
+# Qt puts _NET_WM_PID on every native window it creates, so "search --pid"
+# finds exactly the program's windows.
+visible_windows() { x search --onlyvisible --pid "$vorlix_pid" 2>/dev/null | sort -n; }
+all_windows() { x search --pid "$vorlix_pid" 2>/dev/null | sort -n; }
+
+geometry() {
+    x getwindowgeometry --shell "$1" 2>/dev/null |
+        awk -F= '{v[$1]=$2} END {if ("WIDTH" in v) print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
+}
+
+full_screen_window() {
+    local w
+    for w in $(visible_windows); do
+        if [ "$(geometry "$w")" = "0 0 $SCREEN_W $SCREEN_H" ]; then
+            echo "$w"
+            return 0
+        fi
+    done
+    return 1
+}
+has_full_screen_window() { full_screen_window >/dev/null; }
+
+# The floating bar: the program's visible window at the top edge, 50 px high.
+has_floating_bar() {
+    local w gy gh
+    for w in $(visible_windows); do
+        read -r _ gy _ gh <<<"$(geometry "$w")"
+        [ "${gy:-}" = 0 ] && [ "${gh:-}" = 50 ] && return 0
+    done
+    return 1
+}
+
+# The docked tray icon is the program's window inside trayer's panel.
+icon=""
+find_icon() {
+    local ids
+    ids=$(timeout 10 xwininfo -id "$panel" -tree 2>/dev/null | grep -o '^ *0x[0-9a-f]*' | tr -d ' ' |
+        while read -r id; do echo $((id)); done | sort -n)
+    icon=$(comm -12 <(echo "$ids") <(all_windows) | head -n 1)
+    [ -n "$icon" ]
+}
+
+# open_settings: right-click the tray icon and choose the menu's first item
+# ("设置" / "Settings"); returns once the full-screen window is up.
+open_settings() {
+    if ! wait_until 10 find_icon; then
+        # Seen once in many runs: the icon never docked. Qt docks its icon
+        # again whenever a new tray takes over, so a fresh trayer is the cure.
+        info "the tray icon did not dock within 10 s; trayer is started again"
+        stop_pid "$trayer_pid"
+        start_trayer
+        wait_until 15 find_icon || fail "the tray icon did not dock in trayer"
+    fi
+    local info_text icon_x icon_y icon_w icon_h
+    info_text=$(timeout 10 xwininfo -id "$icon")
+    icon_x=$(sed -n 's/ *Absolute upper-left X: *//p' <<<"$info_text")
+    icon_y=$(sed -n 's/ *Absolute upper-left Y: *//p' <<<"$info_text")
+    icon_w=$(sed -n 's/ *Width: *//p' <<<"$info_text")
+    icon_h=$(sed -n 's/ *Height: *//p' <<<"$info_text")
+    # Without a window manager, stacking is mapping order; a desktop keeps its
+    # panel on top, as raising it does here.
+    x windowraise "$panel"
+    sleep 0.3
+    local before menu="" attempt
+    for attempt in 1 2 3; do
+        before=$(visible_windows)
+        x mousemove $((icon_x + icon_w / 2)) $((icon_y + icon_h / 2)) click 3 || fail "xdotool right-click"
+        # The menu is the newly visible window tall enough for three rows.
+        new_menu() {
+            local w g
+            for w in $(comm -13 <(echo "$before") <(visible_windows)); do
+                g=$(geometry "$w")
+                if [ -n "$g" ] && (($(cut -d' ' -f4 <<<"$g") >= 30)); then
+                    menu=$w
+                    return 0
+                fi
+            done
+            return 1
+        }
+        wait_until 3 new_menu && break
+        info "no menu after right-click $attempt"
+    done
+    [ -n "$menu" ] || fail "no menu appeared after right-clicking the tray icon"
+    local mx my mw mh
+    read -r mx my mw mh <<<"$(geometry "$menu")"
+    sleep 0.3
+    # Three rows of equal height; the first is "设置" / "Settings".
+    x mousemove $((mx + mw / 2)) $((my + mh / 6)) click 1 || fail "xdotool click on the menu"
+    wait_until 5 has_full_screen_window || fail "no full-screen window after choosing the menu's first item"
+    # Out of the way of the page's controls, so none shows a hover look.
+    x mousemove $((SCREEN_W / 2)) $((SCREEN_H - 1))
+}
+
+# ---------------------------------------------------------------------------
+# Pixels and files.
+
+# rgb <file> <x> <y>: prints "r g b" (0..255).
+rgb() {
+    convert "$1" -crop "1x1+$2+$3" +repage -depth 8 rgb:- 2>/dev/null | od -An -v -tu1 | awk '{print $1, $2, $3}'
+}
+is_red() {
+    local r g b
+    read -r r g b <<<"$(rgb "$@")"
+    [ -n "$b" ] && ((r >= 200 && g < 60 && b < 60))
+}
+
+# save_png <screenshot> <name> [<crop geometry>]: stripped of metadata, reduced
+# to 256 colours only when larger than MAX_PNG_BYTES.
+save_png() {
+    local source=$1 target="$docs_dir/$2" crop=${3:-}
+    local args=()
+    [ -n "$crop" ] && args=(-crop "$crop" +repage)
+    convert "$source" "${args[@]}" -strip -define png:compression-level=9 "$target" || fail "writing $target"
+    local size
+    size=$(stat -c %s "$target")
+    if ((size > MAX_PNG_BYTES)); then
+        convert "$source" "${args[@]}" -strip +dither -colors 256 -define png:compression-level=9 "$target" ||
+            fail "writing $target"
+        info "$2 was $size bytes, reduced to 256 colours"
+    fi
+    info "wrote docs/$2: $(identify -format '%wx%h' "$target"), $(stat -c %s "$target") bytes"
+}
+
+# ---------------------------------------------------------------------------
+# The screenshots.
+
+# The countdown page during the first flash of the start-up reminder. The
+# flash starts 1250 ms after the event loop does and lasts 500 ms. One import
+# takes a burst of screenshots of the whole screen from the moment the
+# full-screen window appears; a single import process snaps far faster than
+# one process per frame. The burst is accepted when its frames lie less than
+# 500 ms apart (so no flash can fall between two of them) and a frame before
+# any flash shows the red panel of the sweep; then the first lit run is the
+# flash right after the sweep, and its first frame whose red panel has left the
+# screen is kept.
+readonly BURST_FRAMES=26
+shoot_reminder() {
+    local size=${SCREEN_W}x${SCREEN_H} attempt
+    for attempt in 1 2 3; do
+        step "reminder, $size, try $attempt"
+        new_workdir "reminder-$size-$attempt"
+        # An hour more than ten days, so the page reads 10 whatever the
+        # seconds spent starting; 10 days is within both sound thresholds, so
+        # the four blocks flash.
+        write_config true zh-CN "$(date -d '+10 days +1 hour' '+%Y-%m-%d %H:%M:%S')"
+        local burst="$top/burst-$size-$attempt"
+        mkdir "$burst"
+        start_program zh_CN.UTF-8
+        wait_until 15 has_full_screen_window || fail "the reminder's full-screen window did not appear"
+        local started
+        started=$(now_ms)
+        timeout 60 import -window root -snaps "$BURST_FRAMES" -pause 0 -depth 8 "$burst/f-%02d.miff" 2>/dev/null ||
+            fail "import of the burst"
+        local spacing=$((($(now_ms) - started) / BURST_FRAMES))
+        stop_program
+        local frames=("$burst"/f-*.miff)
+        local block=$((SCREEN_H / 10)) chosen="" runs=0 previous=0 i lit first_lit="" swept=0
+        for i in "${!frames[@]}"; do
+            # The red panel covering the right edge: the sweep before flash 1.
+            [ -z "$first_lit" ] && is_red "${frames[i]}" $((SCREEN_W - 5)) $((SCREEN_H / 2)) && swept=1
+            if is_red "${frames[i]}" "$block" "$block"; then
+                lit=1
+                [ -n "$first_lit" ] || first_lit=$i
+            else
+                lit=0
+            fi
+            ((lit && !previous)) && runs=$((runs + 1))
+            if ((lit && runs == 1)) && [ -z "$chosen" ] &&
+                ! is_red "${frames[i]}" $((SCREEN_W - 5)) $((SCREEN_H / 2)); then
+                chosen=${frames[i]}
+            fi
+            previous=$lit
+        done
+        info "${#frames[@]} frames at most $spacing ms apart; sweep seen: $swept; lit runs (flashes seen): $runs; first lit frame: ${first_lit:-none}"
+        if ((spacing >= 500)); then
+            info "frames too far apart to be sure of the first flash; again"
+            continue
+        fi
+        if ((!swept)) || [ -z "$chosen" ]; then
+            info "the burst did not catch the sweep and then the first flash; again"
+            continue
+        fi
+        info "kept frame $(basename "$chosen" .miff), in the first flash"
+        # Where the page's content lies: the screen below the floating bar
+        # with the four blocks painted black, trimmed to what is not black.
+        local s=$((SCREEN_H / 10)) m=$((SCREEN_H / 20))
+        local bx=$(((SCREEN_W * 100 - SCREEN_H * 15) / 100)) by=$((SCREEN_H * 85 / 100))
+        local box
+        box=$(convert "$chosen" -fill black \
+            -draw "rectangle 0,0 $SCREEN_W,60" \
+            -draw "rectangle $m,$m $((m + s)),$((m + s))" -draw "rectangle $bx,$m $((bx + s)),$((m + s))" \
+            -draw "rectangle $m,$by $((m + s)),$((by + s))" -draw "rectangle $bx,$by $((bx + s)),$((by + s))" \
+            -fuzz 10% -format '%@' info: 2>/dev/null)
+        info "ink of the countdown page (WxH+X+Y): $box"
+        save_png "$chosen" "reminder-$size.png"
+        return 0
+    done
+    fail "three bursts missed the first flash"
+}
+
+# shoot_settings <zh|en>: the settings page, opened from the tray, after the
+# sweep.
+shoot_settings() {
+    local lang=$1 size=${SCREEN_W}x${SCREEN_H} code locale
+    case $lang in
+        zh) code=zh-CN locale=zh_CN.UTF-8 ;;
+        en) code=en locale=en_US.UTF-8 ;;
+    esac
+    step "settings page, $lang, $size"
+    new_workdir "settings-$lang-$size"
+    # No start-up reminder, so nothing plays when the tray action is chosen.
+    write_config false "$code"
+    start_program "$locale"
+    open_settings
+    # The sweep takes 1250 ms from the click; then the page holds.
+    sleep 1.8
+    shot="$top/settings-$lang-$size.png"
+    panel_gone() {
+        screenshot "$shot" && ! is_red "$shot" $((SCREEN_W - 5)) $((SCREEN_H / 2)) &&
+            ! is_red "$shot" 5 $((SCREEN_H / 2))
+    }
+    wait_until 5 panel_gone || fail "the red panel still covers the screen"
+    grep -q '配置文件读取成功！' "$work/Vorlix.log" || fail "the program did not read config.ini"
+    stop_program
+    save_png "$shot" "settings-$lang-$size.png"
+}
+
+# The first-run welcome page: no config.ini, a Chinese locale.
+shoot_welcome() {
+    local size=${SCREEN_W}x${SCREEN_H}
+    step "welcome page, $size"
+    new_workdir "welcome-$size"
+    start_program zh_CN.UTF-8
+    wait_until 15 has_full_screen_window || fail "the welcome page did not appear"
+    sleep 1.8
+    shot="$top/welcome-$size.png"
+    panel_gone() {
+        screenshot "$shot" && ! is_red "$shot" $((SCREEN_W - 5)) $((SCREEN_H / 2))
+    }
+    wait_until 5 panel_gone || fail "the red panel still covers the screen"
+    stop_program
+    save_png "$shot" "welcome-$size.png"
+}
+
+# The floating bar alone: the top 80 px of the screen, centre 800 px.
+shoot_floating_bar() {
+    step "floating bar, ${SCREEN_W}x${SCREEN_H}"
+    new_workdir "bar"
+    # A target ahead, as in the reminder; the built-in one may lie in the past.
+    write_config false zh-CN "$(date -d '+10 days +1 hour' '+%Y-%m-%d %H:%M:%S')"
+    start_program zh_CN.UTF-8
+    wait_until 10 has_floating_bar || fail "the floating bar did not appear"
+    sleep 2
+    local shot="$top/bar.png"
+    screenshot "$shot" || fail "screenshot"
+    stop_program
+    save_png "$shot" "floating-bar.png" "800x80+$(((SCREEN_W - 800) / 2))+0"
+}
+
+for size in 1920x1080 1366x768; do
+    step "screen $size"
+    start_display "${size%x*}" "${size#*x}"
+    shoot_reminder
+    shoot_settings zh
+    shoot_settings en
+    if [ "$size" = 1920x1080 ]; then
+        shoot_welcome
+        shoot_floating_bar
+    fi
+    stop_display
+done
+
+echo
+echo "done:"
+for f in reminder-1920x1080 reminder-1366x768 settings-zh-1920x1080 settings-en-1920x1080 \
+    settings-zh-1366x768 settings-en-1366x768 welcome-1920x1080 floating-bar; do
+    echo "   docs/$f.png"
+done

@@ -42,7 +42,7 @@
     </message>
     <message>
         <source>悬浮条文本：</source>
-        <translation>Floating bar text:</translation>
+        <translation>Floating bar text: </translation>
     </message>
     <message>
         <source>悬浮条文本</source>
@@ -50,7 +50,7 @@
     </message>
     <message>
         <source>全屏提醒文本：</source>
-        <translation>Reminder text:</translation>
+        <translation>Reminder text: </translation>
     </message>
     <message>
         <source>全屏提醒文本</source>
@@ -58,7 +58,7 @@
     </message>
     <message>
         <source>全屏提醒小文本：</source>
-        <translation>Reminder small text:</translation>
+        <translation>Reminder small text: </translation>
     </message>
     <message>
         <source>全屏提醒小文本</source>
@@ -66,7 +66,7 @@
     </message>
     <message>
         <source>目标时间：</source>
-        <translation>Target time:</translation>
+        <translation>Target time: </translation>
     </message>
     <message>
         <source>预览</source>

@@ -60,6 +60,8 @@ class tst_floating_bar : public QObject
 private slots:
     void bar_shows_text_and_sits_at_top_edge_data();
     void bar_shows_text_and_sits_at_top_edge();
+    void bar_follows_every_change_of_its_text_data();
+    void bar_follows_every_change_of_its_text();
     void bar_shows_markup_literally_data();
     void bar_shows_markup_literally();
     void tick_computes_remaining_seconds_data();
@@ -135,6 +137,45 @@ void tst_floating_bar::bar_shows_text_and_sits_at_top_edge()
     QCOMPARE(bar.pos(), QPoint(x, 0));
     if (w > screen_width() && position == 1)
         QVERIFY(bar.x() < 0);
+}
+
+// The bar skips measuring a text whose digits alone changed; every other
+// change must still resize and re-place it.
+void tst_floating_bar::bar_follows_every_change_of_its_text_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("lead");
+
+    const int day = 86400;
+    QTest::newRow("digits only") << 9 * day + 5 << 9 * day + 4 << QString();
+    QTest::newRow("one more digit") << 9 * day << 10 * day << QString();
+    QTest::newRow("one digit less") << 10 * day << 9 * day << QString();
+    QTest::newRow("minus sign") << 5 << -5 << QString();
+    QTest::newRow("new lead text") << 9 * day << 9 * day << QStringLiteral("A much longer lead text: ");
+}
+
+void tst_floating_bar::bar_follows_every_change_of_its_text()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QString, lead);
+
+    TempWorkDir work;
+    write_quiet_config();
+    Vorlix2 bar;
+    bar.show();
+    bar.remaining_seconds = first;
+    bar.update_SmallWindow();
+    if (!lead.isEmpty())
+        bar.SmallWindow_text = lead;
+    bar.remaining_seconds = second;
+    bar.update_SmallWindow();
+
+    QLabel *label = bar.SmallWindow_label;
+    QCOMPARE(label->width(), label->sizeHint().width() + 20);
+    QCOMPARE(bar.size(), label->size());
+    QCOMPARE(bar.pos(), QPoint((screen_width() - bar.width()) / 2, 0));
 }
 
 void tst_floating_bar::bar_shows_markup_literally_data()

@@ -172,4 +172,12 @@ public:
     // Bumped whenever the settings or welcome page takes the full-screen window
     // over, so that flash and wait steps of an earlier reminder stop there.
     quint32 reminder_generation = 0;
+
+    // The floating bar as its last update laid it out, so that a text of the
+    // same shape (only digits changed) is not measured again.
+    QString bar_layout_key;
+    QString bar_font_key;
+    bool bar_digits_tabular = false;
+    QRect bar_label_geometry;
+    QRect bar_geometry;
 };

@@ -28,6 +28,16 @@ QString bar_text(const QString &lead, int remaining_seconds, const BarUnits &uni
            + units.second;
 }
 
+QString bar_text_shape(const QString &text)
+{
+    QString shape = text;
+    for (QChar &c : shape) {
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
+            c = QLatin1Char('0');
+    }
+    return shape;
+}
+
 int bar_x(int position, int screen_width, int bar_width)
 {
     switch (position) {

@@ -37,6 +37,10 @@ struct BarUnits
 // " " + lead + D + day + H + hour + M + minute + S + second.
 QString bar_text(const QString &lead, int remaining_seconds, const BarUnits &units);
 
+// The bar's text with every digit written as 0: two texts of one shape differ
+// in their digits only.
+QString bar_text_shape(const QString &text);
+
 // x of the floating bar: 1 centre, 2 right, anything else left.
 int bar_x(int position, int screen_width, int bar_width);
 

@@ -85,6 +85,8 @@ void Vorlix2::create_reminder_window()
     sweep_label = new QLabel(BigWindow);
     sweep_label->setGeometry(0, 0, w, h);
     sweep_label->setStyleSheet(style_block);
+    // Opaque: Qt then stops painting what lies beneath the moving panel.
+    sweep_label->setAutoFillBackground(true);
 }
 
 void Vorlix2::layout_countdown_page(double factor)

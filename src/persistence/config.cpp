@@ -22,6 +22,21 @@ quint16 read_uint16(const QSettings &settings, const QString &key, quint16 curre
     return static_cast<quint16>(settings.value(key, current).toInt());
 }
 
+// A text is kept to what its line edit can hold (QLineEdit's maxLength). The
+// settings page could never show or keep more, and a longer text (a file edited
+// by hand, a paste gone wrong) costs text layout in every tick of the bar and at
+// every reminder start: a mebibyte stalls the program for many seconds.
+QString fitted(QString text, int max_length)
+{
+    if (text.size() <= max_length)
+        return text;
+    // Never keep half of a surrogate pair.
+    if (max_length > 0 && text.at(max_length - 1).isHighSurrogate())
+        --max_length;
+    text.truncate(max_length);
+    return text;
+}
+
 } // namespace
 
 void Vorlix2::load_config()
@@ -50,6 +65,9 @@ void Vorlix2::load_config()
         SmallWindow_height = read_uint16(settings, QStringLiteral("SmallWindow_height"), SmallWindow_height);
         BigWindow_text = settings.value(QStringLiteral("BigWindow_text"), BigWindow_text).toString();
         BigWindow_small_text = settings.value(QStringLiteral("BigWindow_small_text"), BigWindow_small_text).toString();
+        SmallWindow_text = fitted(SmallWindow_text, SmallWindow_text_edit->maxLength());
+        BigWindow_text = fitted(BigWindow_text, BigWindow_text_edit->maxLength());
+        BigWindow_small_text = fitted(BigWindow_small_text, BigWindow_small_text_edit->maxLength());
         remaining_days_to_play_countdown_sound =
             settings
                 .value(QStringLiteral("remaining_days_to_play_countdown_sound"), remaining_days_to_play_countdown_sound)

@@ -31,6 +31,20 @@ QString group_style_sheet(int frame, SettingsGroup group)
     return sheet;
 }
 
+QString indicator_style_sheet(Indicator shape, int font_pixel_size)
+{
+    const QString widget = shape == Indicator::Box ? QStringLiteral("QCheckBox") : QStringLiteral("QRadioButton");
+    const int side = qMax(8, font_pixel_size * 3 / 4);
+    const int radius = shape == Indicator::Box ? 2 : side / 2 + 1;
+    return widget + QStringLiteral("::indicator {width: %1px; height: %1px; border: 1px solid white; border-radius: %2px; "
+                                   "background: transparent;} ")
+                        .arg(side)
+                        .arg(radius)
+           + widget + QStringLiteral("::indicator:checked {background: red;} ") + widget
+           + QStringLiteral("::indicator:disabled {border-color: gray;} ") + widget
+           + QStringLiteral("::indicator:checked:disabled {background: gray;}");
+}
+
 int caption_row_height(int natural_height)
 {
     return static_cast<int>(natural_height / 0.618);

@@ -17,6 +17,12 @@ SettingsMetrics settings_metrics(QSize screen);
 enum class SettingsGroup { Text, Reminder, Bar };
 QString group_style_sheet(int frame, SettingsGroup group);
 
+// Check boxes and radio buttons draw their mark in their text colour, which
+// the group style sheets make white on a white box: this sheet gives them a
+// red mark inside a white frame sized from their font.
+enum class Indicator { Box, Round };
+QString indicator_style_sheet(Indicator shape, int font_pixel_size);
+
 // A caption row is 1/0.618 times the caption's natural height.
 int caption_row_height(int natural_height);
 

@@ -125,6 +125,10 @@ void Vorlix2::create_settings_page()
     is_show_BigWindow_check->setFont(reminder_group->font());
     is_show_SmallWindow_check->setFont(bar_group->font());
 
+    const QString box_mark = indicator_style_sheet(Indicator::Box, m.group_font);
+    is_show_BigWindow_check->setStyleSheet(box_mark);
+    is_show_SmallWindow_check->setStyleSheet(box_mark);
+
     language_combo = new QComboBox(text_group);
     language_combo->setEditable(false);
     language_combo->setFont(font);
@@ -146,8 +150,10 @@ void Vorlix2::create_settings_page()
     on_top_radio->setChecked(SmallWindow_on_top);
     on_bottom_radio = new QRadioButton(bar_group);
     on_bottom_radio->setChecked(!SmallWindow_on_top);
+    const QString round_mark = indicator_style_sheet(Indicator::Round, m.control_font);
     for (QRadioButton *radio : {on_top_radio, on_bottom_radio}) {
         radio->setFont(font);
+        radio->setStyleSheet(round_mark);
         radio->show();
         layer_buttons->addButton(radio);
     }
@@ -160,6 +166,7 @@ void Vorlix2::create_settings_page()
     position_right_radio->setChecked(SmallWindow_position == 2);
     for (QRadioButton *radio : {position_left_radio, position_centre_radio, position_right_radio}) {
         radio->setFont(font);
+        radio->setStyleSheet(round_mark);
         radio->show();
         position_buttons->addButton(radio);
     }

@@ -186,4 +186,11 @@
         <translation>Start</translation>
     </message>
 </context>
+<context>
+    <name>Vorlix2Class</name>
+    <message>
+        <source>Vorlix2</source>
+        <translation>Vorlix2</translation>
+    </message>
+</context>
 </TS>

@@ -186,4 +186,11 @@
         <translation>開始</translation>
     </message>
 </context>
+<context>
+    <name>Vorlix2Class</name>
+    <message>
+        <source>Vorlix2</source>
+        <translation>Vorlix2</translation>
+    </message>
+</context>
 </TS>

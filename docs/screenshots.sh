@@ -23,6 +23,10 @@
 # Most functions here run only through traps or wait_until.
 # shellcheck disable=SC2317
 set -uo pipefail
+# shellcheck source-path=SCRIPTDIR source=../tests/e2e/x_session.sh
+source "$(dirname "$0")/../tests/e2e/x_session.sh" || exit 1
+# The log lists what was shot and written, not every click.
+x_session_details=0
 
 readonly BUDGET_SECONDS=400
 # Screenshots larger than this are reduced to a 256-colour palette.
@@ -30,62 +34,24 @@ readonly MAX_PNG_BYTES=400000
 
 docs_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo_dir=$(dirname "$docs_dir")
-program=$(realpath -e "${1:-$repo_dir/build/vorlix}" 2>/dev/null) || { echo "no program at '${1:-$repo_dir/build/vorlix}'" >&2; exit 1; }
-run_dir=$(realpath -e "${2:-$repo_dir/build/run}" 2>/dev/null) || { echo "no run directory at '${2:-$repo_dir/build/run}'" >&2; exit 1; }
-[ -x "$program" ] || { echo "'$program' is not executable" >&2; exit 1; }
-for sub in lang sound; do
-    [ -d "$run_dir/$sub" ] || { echo "'$run_dir' has no '$sub' directory" >&2; exit 1; }
-done
+use_program "" "${1:-$repo_dir/build/vorlix}" "${2:-$repo_dir/build/run}"
 [ -f "$run_dir/lang/en.qm" ] || { echo "'$run_dir/lang' has no en.qm for the English settings page" >&2; exit 1; }
 
-missing=()
-for tool in Xvfb trayer xdotool xwininfo import convert identify timeout; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if ((${#missing[@]})); then
-    echo "missing ${missing[*]} (packages xvfb, trayer, xdotool, x11-utils, imagemagick); scripts/setup.sh installs them" >&2
+missing=$(missing_tools Xvfb trayer xdotool xwininfo import convert identify timeout)
+if [ -n "$missing" ]; then
+    echo "missing $missing (packages xvfb, trayer, xdotool, x11-utils, imagemagick); scripts/setup.sh installs them" >&2
     exit 1
 fi
 
-step() { printf '\n== %s\n' "$*"; }
-info() { printf '   %s\n' "$*"; }
-
 # ---------------------------------------------------------------------------
-# Bookkeeping: every process started here is recorded by id and ended on exit.
+# Bookkeeping: every process started here is recorded by id and ended on exit
+# (x_session.sh).
 
 top=""
-xvfb_pid="" trayer_pid="" vorlix_pid="" watchdog_pid=""
-panel=""
-
-stop_pid() {
-    local pid=$1
-    [ -n "$pid" ] || return 0
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
-    kill -TERM "$pid" 2>/dev/null
-    for _ in $(seq 20); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    return 0
-}
-
-stop_program() { stop_pid "$vorlix_pid"; vorlix_pid=""; }
-
-stop_display() {
-    stop_program
-    stop_pid "$trayer_pid"
-    trayer_pid=""
-    stop_pid "$xvfb_pid"
-    xvfb_pid=""
-    panel=""
-}
 
 cleanup() {
     trap - EXIT INT TERM
-    stop_pid "$watchdog_pid"
-    stop_display
+    stop_session
     [ -n "$top" ] && [ -z "${KEEP_TMP:-}" ] && rm -rf "$top"
 }
 trap cleanup EXIT
@@ -108,88 +74,12 @@ fail() {
 top=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-shots.XXXXXX") || fail "mktemp -d"
 
 # The watchdog signals this script, whose traps end everything it started.
-(
-    trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
-    sleep "$BUDGET_SECONDS" &
-    sleeper=$!
-    wait "$sleeper" && kill -TERM $$ 2>/dev/null
-) &
-watchdog_pid=$!
-
-# Qt prefers a StatusNotifier tray over D-Bus when a session bus offers one;
-# without a bus it embeds the icon the XEmbed way, into trayer.
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS LANGUAGE
-export QT_QPA_PLATFORM=xcb
-export QT_AUTO_SCREEN_SCALE_FACTOR=0
-export XDG_RUNTIME_DIR="$top/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR" || fail "mkdir $XDG_RUNTIME_DIR"
-
-x() { timeout 10 xdotool "$@"; }
-screenshot() { timeout 10 import -window root "$1" 2>/dev/null; }
-now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
-
-# wait_until <seconds> <command...>: polls every 0.1 s while the program runs.
-wait_until() {
-    local limit=$1
-    shift
-    local end=$((SECONDS + limit))
-    while ! "$@"; do
-        ((SECONDS < end)) || return 1
-        if [ -n "$vorlix_pid" ] && ! kill -0 "$vorlix_pid" 2>/dev/null; then
-            fail "the program ended on its own"
-        fi
-        sleep 0.1
-    done
-}
+start_watchdog "$BUDGET_SECONDS"
+session_environment
 
 # ---------------------------------------------------------------------------
-# The X server and the tray, once per screen size.
-
-start_display() {
-    SCREEN_W=$1 SCREEN_H=$2
-    rm -f "$top/display"
-    # -displayfd picks a free display number, so parallel sessions never collide.
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset \
-        3>"$top/display" >"$top/xvfb.out" 2>&1 &
-    xvfb_pid=$!
-    local display_number=""
-    for _ in $(seq 100); do
-        display_number=$(head -n 1 "$top/display" 2>/dev/null | tr -dc '0-9')
-        [ -n "$display_number" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -n "$display_number" ] || fail "Xvfb did not report a display within 10 s"
-    export DISPLAY=":$display_number"
-    info "Xvfb (pid $xvfb_pid) on $DISPLAY, ${SCREEN_W}x${SCREEN_H}x24"
-
-    start_trayer
-}
-
-start_trayer() {
-    trayer --edge top --align right --widthtype request --height 32 --transparent false \
-        --SetDockType true --SetPartialStrut true >"$top/trayer.out" 2>&1 &
-    trayer_pid=$!
-    panel=""
-    for _ in $(seq 50); do
-        panel=$(x search --onlyvisible --classname '^panel$' 2>/dev/null | head -n 1)
-        [ -n "$panel" ] && break
-        kill -0 "$trayer_pid" 2>/dev/null || fail "trayer ended at start-up"
-        sleep 0.1
-    done
-    [ -n "$panel" ] || fail "trayer's panel did not appear within 5 s"
-    info "trayer (pid $trayer_pid), panel window $(printf '0x%x' "$panel")"
-}
-
-# ---------------------------------------------------------------------------
-# The program, once per screenshot, each time in a fresh working directory.
-
-# new_workdir <name>: a working directory holding lang/ and sound/; sets work.
-new_workdir() {
-    work="$top/$1"
-    mkdir "$work" || fail "mkdir $work"
-    cp -R "$run_dir/lang" "$run_dir/sound" "$work/" || fail "copying lang/ and sound/"
-}
+# The program, once per screenshot, each time in a fresh working directory
+# (new_workdir, start_program).
 
 # write_config <is_show_BigWindow> <language> [<targetDateTime>]: the keys
 # given; every other option keeps its built-in default.
@@ -200,55 +90,6 @@ write_config() {
         echo "language=$2"
         [ -n "${3:-}" ] && echo "targetDateTime=$3"
     } >"$work/config.ini"
-}
-
-# start_program <locale>: the locale goes to the program only, so Qt picks the
-# matching CJK glyph variants; the tools keep the caller's locale.
-start_program() {
-    (cd "$work" && exec env LC_ALL="$1" LANG="$1" "$program") >"$top/vorlix.out" 2>&1 &
-    vorlix_pid=$!
-}
-
-# Qt puts _NET_WM_PID on every native window it creates, so "search --pid"
-# finds exactly the program's windows.
-visible_windows() { x search --onlyvisible --pid "$vorlix_pid" 2>/dev/null | sort -n; }
-all_windows() { x search --pid "$vorlix_pid" 2>/dev/null | sort -n; }
-
-geometry() {
-    x getwindowgeometry --shell "$1" 2>/dev/null |
-        awk -F= '{v[$1]=$2} END {if ("WIDTH" in v) print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
-}
-
-full_screen_window() {
-    local w
-    for w in $(visible_windows); do
-        if [ "$(geometry "$w")" = "0 0 $SCREEN_W $SCREEN_H" ]; then
-            echo "$w"
-            return 0
-        fi
-    done
-    return 1
-}
-has_full_screen_window() { full_screen_window >/dev/null; }
-
-# The floating bar: the program's visible window at the top edge, 50 px high.
-has_floating_bar() {
-    local w gy gh
-    for w in $(visible_windows); do
-        read -r _ gy _ gh <<<"$(geometry "$w")"
-        [ "${gy:-}" = 0 ] && [ "${gh:-}" = 50 ] && return 0
-    done
-    return 1
-}
-
-# The docked tray icon is the program's window inside trayer's panel.
-icon=""
-find_icon() {
-    local ids
-    ids=$(timeout 10 xwininfo -id "$panel" -tree 2>/dev/null | grep -o '^ *0x[0-9a-f]*' | tr -d ' ' |
-        while read -r id; do echo $((id)); done | sort -n)
-    icon=$(comm -12 <(echo "$ids") <(all_windows) | head -n 1)
-    [ -n "$icon" ]
 }
 
 # open_settings: right-click the tray icon and choose the menu's first item
@@ -262,58 +103,17 @@ open_settings() {
         start_trayer
         wait_until 15 find_icon || fail "the tray icon did not dock in trayer"
     fi
-    local info_text icon_x icon_y icon_w icon_h
-    info_text=$(timeout 10 xwininfo -id "$icon")
-    icon_x=$(sed -n 's/ *Absolute upper-left X: *//p' <<<"$info_text")
-    icon_y=$(sed -n 's/ *Absolute upper-left Y: *//p' <<<"$info_text")
-    icon_w=$(sed -n 's/ *Width: *//p' <<<"$info_text")
-    icon_h=$(sed -n 's/ *Height: *//p' <<<"$info_text")
-    # Without a window manager, stacking is mapping order; a desktop keeps its
-    # panel on top, as raising it does here.
-    x windowraise "$panel"
-    sleep 0.3
-    local before menu="" attempt
-    for attempt in 1 2 3; do
-        before=$(visible_windows)
-        x mousemove $((icon_x + icon_w / 2)) $((icon_y + icon_h / 2)) click 3 || fail "xdotool right-click"
-        # The menu is the newly visible window tall enough for three rows.
-        new_menu() {
-            local w g
-            for w in $(comm -13 <(echo "$before") <(visible_windows)); do
-                g=$(geometry "$w")
-                if [ -n "$g" ] && (($(cut -d' ' -f4 <<<"$g") >= 30)); then
-                    menu=$w
-                    return 0
-                fi
-            done
-            return 1
-        }
-        wait_until 3 new_menu && break
-        info "no menu after right-click $attempt"
-    done
-    [ -n "$menu" ] || fail "no menu appeared after right-clicking the tray icon"
-    local mx my mw mh
-    read -r mx my mw mh <<<"$(geometry "$menu")"
-    sleep 0.3
-    # Three rows of equal height; the first is "设置" / "Settings".
-    x mousemove $((mx + mw / 2)) $((my + mh / 6)) click 1 || fail "xdotool click on the menu"
+    read_icon_geometry
+    open_tray_menu 3
+    # The first row is "设置" / "Settings".
+    choose_menu_item 0
     wait_until 5 has_full_screen_window || fail "no full-screen window after choosing the menu's first item"
     # Out of the way of the page's controls, so none shows a hover look.
     x mousemove $((SCREEN_W / 2)) $((SCREEN_H - 1))
 }
 
 # ---------------------------------------------------------------------------
-# Pixels and files.
-
-# rgb <file> <x> <y>: prints "r g b" (0..255).
-rgb() {
-    convert "$1" -crop "1x1+$2+$3" +repage -depth 8 rgb:- 2>/dev/null | od -An -v -tu1 | awk '{print $1, $2, $3}'
-}
-is_red() {
-    local r g b
-    read -r r g b <<<"$(rgb "$@")"
-    [ -n "$b" ] && ((r >= 200 && g < 60 && b < 60))
-}
+# Files.
 
 # save_png <screenshot> <name> [<crop geometry>]: stripped of metadata, reduced
 # to 256 colours only when larger than MAX_PNG_BYTES.

@@ -15,6 +15,8 @@
 # Most functions here run only through traps or wait_until.
 # shellcheck disable=SC2317
 set -uo pipefail
+# shellcheck source-path=SCRIPTDIR source=x_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh" || exit 1
 
 readonly SCREEN_W=1920 SCREEN_H=1080
 # The whole test normally takes about 20 s; the watchdog ends it long before
@@ -22,67 +24,35 @@ readonly SCREEN_W=1920 SCREEN_H=1080
 readonly BUDGET_SECONDS=110
 readonly TYPED_TEXT="E2E-typed"
 
-step() { printf '\n== %s\n' "$*"; }
-info() { printf '   %s\n' "$*"; }
-
 if (($# != 2)); then
     echo "usage: $0 <vorlix executable> <run dir with lang/ and sound/>" >&2
     exit 2
 fi
-program=$(realpath -e "$1" 2>/dev/null) || { echo "FAIL: no program at '$1'" >&2; exit 1; }
-run_dir=$(realpath -e "$2" 2>/dev/null) || { echo "FAIL: no run directory at '$2'" >&2; exit 1; }
-[ -x "$program" ] || { echo "FAIL: '$program' is not executable" >&2; exit 1; }
-for sub in lang sound; do
-    [ -d "$run_dir/$sub" ] || { echo "FAIL: '$run_dir' has no '$sub' directory" >&2; exit 1; }
-done
+use_program "FAIL: " "$1" "$2"
 
 # Xvfb, trayer and xdotool are the point of this test; xwininfo (x11-utils) and
 # ImageMagick find the tray icon and the text field. Without any of them the
 # test cannot run here, which is a skip, not a failure.
-missing=()
-for tool in Xvfb trayer xdotool xwininfo import convert od timeout; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if ((${#missing[@]})); then
-    echo "SKIP: missing ${missing[*]} (packages xvfb, trayer, xdotool, x11-utils, imagemagick); scripts/setup.sh installs them"
+missing=$(missing_tools Xvfb trayer xdotool xwininfo import convert od timeout)
+if [ -n "$missing" ]; then
+    echo "SKIP: missing $missing (packages xvfb, trayer, xdotool, x11-utils, imagemagick); scripts/setup.sh installs them"
     exit 77
 fi
 
 # ---------------------------------------------------------------------------
 # Bookkeeping: every process this script starts is recorded by id and ended on
-# exit; the temporary tree goes with it.
+# exit (x_session.sh); the temporary tree goes with it.
 
 top=""
-xvfb_pid="" trayer_pid="" vorlix_pid="" watchdog_pid=""
-vorlix_exited=0
-
-stop_pid() {
-    local pid=$1
-    [ -n "$pid" ] || return 0
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
-    kill -TERM "$pid" 2>/dev/null
-    for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    return 0
-}
 
 cleanup() {
     trap - EXIT INT TERM
-    stop_pid "$watchdog_pid"
-    ((vorlix_exited)) || stop_pid "$vorlix_pid"
-    stop_pid "$trayer_pid"
-    stop_pid "$xvfb_pid"
+    stop_session
     [ -n "$top" ] && rm -rf "$top"
 }
 trap cleanup EXIT
 trap 'echo "FAIL: interrupted"; exit 1' INT
 trap 'echo "FAIL: watchdog: the test took longer than $BUDGET_SECONDS s"; fail_dump; exit 1' TERM
-
-x() { timeout 10 xdotool "$@"; }
 
 # On failure: keep a screenshot beside the temporary tree (which is removed)
 # and show what the program said.
@@ -111,136 +81,29 @@ fail() {
     exit 1
 }
 
-vorlix_alive() {
-    kill -0 "$vorlix_pid" 2>/dev/null && return 0
-    local rc
-    wait "$vorlix_pid"
-    rc=$?
-    vorlix_exited=1
-    fail "the program ended on its own, exit code $rc"
-}
-
 # ---------------------------------------------------------------------------
 step "1. Temporary working directory"
 top=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-e2e.XXXXXX") || fail "mktemp -d"
-work="$top/work"
-mkdir "$work" || fail "mkdir $work"
-# Translations and sounds are looked up relative to the working directory; the
-# rest of the directory starts empty, so the program takes its first-run way.
-cp -R "$run_dir/lang" "$run_dir/sound" "$work/" || fail "copying lang/ and sound/"
+# Holding only lang/ and sound/: the program takes its first-run way.
+new_workdir work
 info "working directory $work holds: $(cd "$work" && echo *)"
 
 # ---------------------------------------------------------------------------
 step "2. X server, system tray and environment"
-# -displayfd picks a free display number itself, so parallel sessions on the
-# same machine never collide; it writes the number once the server accepts
-# connections.
-Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset \
-    3>"$top/display" >"$top/xvfb.out" 2>&1 &
-xvfb_pid=$!
-display_number=""
-for _ in $(seq 100); do
-    display_number=$(head -n 1 "$top/display" 2>/dev/null | tr -dc '0-9')
-    [ -n "$display_number" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$display_number" ] || fail "Xvfb did not report a display within 10 s"
-export DISPLAY=":$display_number"
-info "Xvfb (pid $xvfb_pid) on $DISPLAY, ${SCREEN_W}x${SCREEN_H}x24"
-
+start_xvfb
 # From here on a watchdog ends everything: it signals this script, whose TERM
 # trap fails the test and whose EXIT trap ends every process it started.
-(
-    trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
-    sleep "$BUDGET_SECONDS" &
-    sleeper=$!
-    wait "$sleeper" && kill -TERM $$ 2>/dev/null
-) &
-watchdog_pid=$!
-
-# Qt prefers a StatusNotifier tray over D-Bus when a session bus offers one;
-# without a bus it embeds the icon the XEmbed way, into trayer.
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
-export QT_QPA_PLATFORM=xcb
-export QT_AUTO_SCREEN_SCALE_FACTOR=0
-unset LANGUAGE
-export XDG_RUNTIME_DIR="$top/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-trayer --edge top --align right --widthtype request --height 32 --transparent false \
-    --SetDockType true --SetPartialStrut true >"$top/trayer.out" 2>&1 &
-trayer_pid=$!
-# trayer's panel is the window of class "panel"; our X server runs nothing else.
-panel=""
-for _ in $(seq 50); do
-    panel=$(x search --onlyvisible --classname '^panel$' 2>/dev/null | head -n 1)
-    [ -n "$panel" ] && break
-    kill -0 "$trayer_pid" 2>/dev/null || fail "trayer ended at start-up"
-    sleep 0.1
-done
-[ -n "$panel" ] || fail "trayer's panel did not appear within 5 s"
-info "trayer (pid $trayer_pid), panel window $(printf '0x%x' "$panel") $(x getwindowgeometry "$panel" | sed -n 's/ *Position: \([0-9,]*\).*/at \1/p') $(x getwindowgeometry "$panel" | sed -n 's/ *Geometry: /size /p')"
+start_watchdog "$BUDGET_SECONDS"
+session_environment
+start_trayer
 
 # ---------------------------------------------------------------------------
-# Helpers on the program's windows. Qt puts _NET_WM_PID on every native window
-# it creates (floating bar, full-screen window, tray icon, menus), so
-# "search --pid" finds exactly the program's windows.
-
-visible_windows() { x search --onlyvisible --pid "$vorlix_pid" 2>/dev/null | sort -n; }
-all_windows() { x search --pid "$vorlix_pid" 2>/dev/null | sort -n; }
-
-# "X Y W H" of a top-level window.
-geometry() {
-    x getwindowgeometry --shell "$1" 2>/dev/null |
-        awk -F= '{v[$1]=$2} END {if ("WIDTH" in v) print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
-}
-
-# The full-screen window (welcome page, reminder, settings page) is the one
-# visible window that covers the whole screen.
-full_screen_window() {
-    local w
-    for w in $(visible_windows); do
-        if [ "$(geometry "$w")" = "0 0 $SCREEN_W $SCREEN_H" ]; then
-            echo "$w"
-            return 0
-        fi
-    done
-    return 1
-}
+# Helpers of this test; those on the program's windows are in x_session.sh.
 
 log_count() {
     local n
     n=$(grep -c -F -- "$1" "$work/Vorlix.log" 2>/dev/null)
     echo "${n:-0}"
-}
-
-# wait_until <seconds> <command...>: polls every 0.1 s.
-wait_until() {
-    local limit=$1
-    shift
-    local end=$((SECONDS + limit))
-    while ! "$@"; do
-        ((SECONDS < end)) || return 1
-        vorlix_alive
-        sleep 0.1
-    done
-    return 0
-}
-
-# "id x width" of the floating bar: the program's visible window at the top
-# edge with the default bar height of 50 px (the full-screen window, the menu
-# and the docked icon have other heights).
-floating_bar() {
-    local w gx gy gw gh
-    for w in $(visible_windows); do
-        read -r gx gy gw gh <<<"$(geometry "$w")"
-        if [ "${gy:-}" = 0 ] && [ "${gh:-}" = 50 ]; then
-            echo "$w $gx $gw"
-            return 0
-        fi
-    done
-    return 1
 }
 
 # bar_crop <file>: the start of the bar's text, 100 x 40 px from 5 px inside
@@ -257,24 +120,11 @@ bar_crop() {
     convert "$top/bar-screen.png" -crop "100x40+$((bx + 5))+5" +repage "$1" 2>/dev/null
 }
 
-now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
-
-shot_file() { echo "$top/shot-$1.png"; }
-screenshot() { timeout 10 import -window root "$1" 2>/dev/null; }
-
-# Prints "r g b" for each pixel of column X of a screenshot, top to bottom.
-pixel_column() {
-    convert "$1" -crop "1x${SCREEN_H}+$2+0" +repage -depth 8 rgb:- 2>/dev/null | od -An -v -tu1 -w3
-}
-
 # ---------------------------------------------------------------------------
 step "3. Start the program in the working directory"
 # A Chinese locale keeps the first run in the untranslated interface, whose
-# texts ("开始", "设置", "退出") this test relies on. Qt takes the language from
-# these variables even where the glibc locale is not installed; only the
-# program gets them, so the tools here keep the caller's locale.
-(cd "$work" && exec env LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8 "$program") >"$top/vorlix.out" 2>&1 &
-vorlix_pid=$!
+# texts ("开始", "设置", "退出") this test relies on.
+start_program zh_CN.UTF-8
 info "$program started, pid $vorlix_pid (watchdog: $BUDGET_SECONDS s)"
 
 # ---------------------------------------------------------------------------
@@ -305,31 +155,16 @@ done
 ((dismissed)) || fail "the welcome page did not go: no \"配置文件读取成功！\" after clicking \"开始\""
 info "welcome page dismissed: Vorlix.log has \"配置文件读取成功！\""
 start=$(now_ms)
-no_full_screen() { ! full_screen_window >/dev/null; }
+no_full_screen() { ! has_full_screen_window; }
 wait_until 20 no_full_screen || fail "the reminder's full-screen window was still up 20 s after the welcome page"
 info "the normal reminder played and its window is hidden ($(($(now_ms) - start)) ms after the click)"
 
 # ---------------------------------------------------------------------------
 step "5. Tray icon docked in trayer"
-# XEmbed docking reparents the icon's own X window (one of the program's
-# windows) into a socket window of trayer's panel. So the icon is docked exactly
-# when a window of the program is a descendant of the panel in the window tree;
-# its absolute geometry is where a user would click.
-icon=""
-find_icon() {
-    local ids
-    ids=$(timeout 10 xwininfo -id "$panel" -tree 2>/dev/null | grep -o '^ *0x[0-9a-f]*' | tr -d ' ' |
-        while read -r id; do echo $((id)); done | sort -n)
-    icon=$(comm -12 <(echo "$ids") <(all_windows) | head -n 1)
-    [ -n "$icon" ]
-}
+# The icon is docked once a window of the program lies inside trayer's panel
+# (find_icon).
 wait_until 10 find_icon || fail "no window of the program inside trayer's panel: the tray icon is not docked"
-icon_info=$(timeout 10 xwininfo -id "$icon")
-icon_x=$(sed -n 's/ *Absolute upper-left X: *//p' <<<"$icon_info")
-icon_y=$(sed -n 's/ *Absolute upper-left Y: *//p' <<<"$icon_info")
-icon_w=$(sed -n 's/ *Width: *//p' <<<"$icon_info")
-icon_h=$(sed -n 's/ *Height: *//p' <<<"$icon_info")
-icon_state=$(sed -n 's/ *Map State: *//p' <<<"$icon_info")
+read_icon_geometry
 info "icon window $(printf '0x%x' "$icon") docked in the panel at ($icon_x, $icon_y), ${icon_w}x${icon_h}, $icon_state"
 [ "$icon_state" = IsViewable ] || fail "the docked icon window is not viewable"
 ((icon_w > 4 && icon_h > 4)) || fail "the docked icon window is only ${icon_w}x${icon_h}"
@@ -341,56 +176,10 @@ icon_spread=$(convert "$shot" -crop "${icon_w}x${icon_h}+${icon_x}+${icon_y}" +r
     -separate -format '%[fx:mean]' info: 2>/dev/null)
 info "mean colour saturation in the icon area: ${icon_spread:-?}"
 awk -v s="${icon_spread:-0}" 'BEGIN {exit !(s > 0.2)}' || fail "the tray icon area shows no coloured emblem"
-icon_cx=$((icon_x + icon_w / 2))
-icon_cy=$((icon_y + icon_h / 2))
 
 # ---------------------------------------------------------------------------
-# open_tray_menu: right-click the icon and find the menu as the program's newly
-# visible window; sets menu_x, menu_y, menu_w, menu_h.
-open_tray_menu() {
-    # Without a window manager, stacking is mapping order, so the full-screen
-    # window can lie over the panel; a desktop keeps its panel on top, as
-    # raising it does here.
-    x windowraise "$panel" || fail "raising trayer's panel"
-    sleep 0.2
-    local before menu="" attempt
-    for attempt in 1 2; do
-        before=$(visible_windows)
-        info "right-click the tray icon at ($icon_cx, $icon_cy), try $attempt"
-        x mousemove "$icon_cx" "$icon_cy" click 3 || fail "xdotool right-click on the tray icon"
-        # The newly visible window big enough for three rows; a tooltip
-        # that hovering brings up is a single short line.
-        new_menu() {
-            local w g
-            menu=""
-            for w in $(comm -13 <(echo "$before") <(visible_windows)); do
-                g=$(geometry "$w")
-                if [ -n "$g" ] && (($(cut -d' ' -f4 <<<"$g") >= 30)); then
-                    menu=$w
-                    return 0
-                fi
-            done
-            return 1
-        }
-        wait_until 3 new_menu && break
-    done
-    [ -n "$menu" ] || fail "no menu appeared after right-clicking the tray icon"
-    read -r menu_x menu_y menu_w menu_h <<<"$(geometry "$menu")"
-    info "menu window $(printf '0x%x' "$menu") at ($menu_x, $menu_y), ${menu_w}x${menu_h}"
-    ((menu_w >= 30)) || fail "the new window ${menu_w}x${menu_h} is no three-item menu"
-    menu_window=$menu
-}
-
-# choose_menu_item <position 0..2>: the three actions are rows of equal height.
-choose_menu_item() {
-    local cx=$((menu_x + menu_w / 2)) cy=$((menu_y + menu_h * (2 * $1 + 1) / 6))
-    sleep 0.3
-    info "click menu item $1 at ($cx, $cy)"
-    x mousemove "$cx" "$cy" click 1 || fail "xdotool click on the menu"
-}
-
 step "6. Tray menu: choose \"设置\""
-open_tray_menu
+open_tray_menu 2
 choose_menu_item 0
 menu_gone() { ! visible_windows | grep -qx "$menu_window"; }
 wait_until 3 menu_gone || fail "the menu stayed open after clicking \"设置\""
@@ -497,7 +286,7 @@ fi
 # ---------------------------------------------------------------------------
 step "9. Tray menu: choose \"退出\""
 vorlix_alive
-open_tray_menu
+open_tray_menu 2
 choose_menu_item 2
 quit_start=$(now_ms)
 gone() { ! kill -0 "$vorlix_pid" 2>/dev/null; }

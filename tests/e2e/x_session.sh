@@ -1,0 +1,364 @@
+# shellcheck shell=bash
+# The X session the end-to-end test (tests/e2e/tray_settings.sh) and the
+# screenshot script (docs/screenshots.sh) both drive the real program in: Xvfb
+# with a real freedesktop system tray (trayer, XEmbed), the program's windows
+# as xdotool and xwininfo see them, the tray menu, and screenshots.
+#
+# Sourced, never run. The sourcing script sets `set -uo pipefail`, defines
+#   fail <message>   report and exit (each script reports in its own way)
+# and sets, before the functions that need them run:
+#   top              its temporary tree (Xvfb's display file, logs, shots)
+#   run_dir          the directory holding lang/ and sound/
+#   program          the built vorlix
+#   SCREEN_W SCREEN_H  the screen size (start_display sets them)
+# Every process started here is recorded by id (xvfb_pid, trayer_pid,
+# vorlix_pid, watchdog_pid) so that stop_session ends exactly those.
+
+# Most functions here run only through traps or wait_until; the variables set
+# here are read by the sourcing script, which sets those named above.
+# shellcheck disable=SC2317,SC2034,SC2154
+
+xvfb_pid="" trayer_pid="" vorlix_pid="" watchdog_pid=""
+vorlix_exited=0
+panel="" icon="" work=""
+# 1: every click and every window found is narrated (the test's log is read
+# after a failure); 0: only what a run produced is listed.
+x_session_details=1
+
+step() { printf '\n== %s\n' "$*"; }
+info() { printf '   %s\n' "$*"; }
+
+# use_program <message prefix> <vorlix executable> <run dir>: sets program and
+# run_dir to absolute paths, or says what is wrong on stderr and exits 1. It
+# runs before any session exists, so there is nothing for fail to clean up.
+use_program() {
+    local prefix=$1 sub
+    program=$(realpath -e "$2" 2>/dev/null) || { echo "${prefix}no program at '$2'" >&2; exit 1; }
+    run_dir=$(realpath -e "$3" 2>/dev/null) || { echo "${prefix}no run directory at '$3'" >&2; exit 1; }
+    [ -x "$program" ] || { echo "${prefix}'$program' is not executable" >&2; exit 1; }
+    for sub in lang sound; do
+        [ -d "$run_dir/$sub" ] || { echo "${prefix}'$run_dir' has no '$sub' directory" >&2; exit 1; }
+    done
+}
+
+# missing_tools <tool...>: prints the ones not on PATH, space-separated.
+missing_tools() {
+    local tool absent=()
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || absent+=("$tool")
+    done
+    echo "${absent[*]}"
+}
+
+# ---------------------------------------------------------------------------
+# Processes.
+
+stop_pid() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    kill -TERM "$pid" 2>/dev/null
+    for _ in $(seq 20); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 0
+}
+
+# A program already reaped (vorlix_exited) is not signalled: its id may belong
+# to another process by now.
+stop_program() {
+    ((vorlix_exited)) || stop_pid "$vorlix_pid"
+    vorlix_pid=""
+}
+
+stop_display() {
+    stop_program
+    stop_pid "$trayer_pid"
+    trayer_pid=""
+    stop_pid "$xvfb_pid"
+    xvfb_pid=""
+    panel=""
+}
+
+# For the EXIT trap: ends everything started here, the watchdog first so that
+# it cannot interrupt the rest.
+stop_session() {
+    stop_pid "$watchdog_pid"
+    watchdog_pid=""
+    stop_display
+}
+
+# start_watchdog <seconds>: after that long the watchdog signals this script,
+# whose TERM trap reports it and whose EXIT trap ends every process it started,
+# long before an outer timeout (CTest's) would kill the script without cleanup.
+start_watchdog() {
+    (
+        trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+        sleep "$1" &
+        sleeper=$!
+        wait "$sleeper" && kill -TERM $$ 2>/dev/null
+    ) &
+    watchdog_pid=$!
+}
+
+# ---------------------------------------------------------------------------
+# The X server and the tray.
+
+# The environment the program and the tools see.
+session_environment() {
+    # Qt prefers a StatusNotifier tray over D-Bus when a session bus offers one;
+    # without a bus it embeds the icon the XEmbed way, into trayer.
+    unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS LANGUAGE
+    export QT_QPA_PLATFORM=xcb
+    export QT_AUTO_SCREEN_SCALE_FACTOR=0
+    export XDG_RUNTIME_DIR="$top/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR" || fail "mkdir $XDG_RUNTIME_DIR"
+}
+
+# start_xvfb: an X server of SCREEN_W x SCREEN_H; exports DISPLAY.
+start_xvfb() {
+    rm -f "$top/display"
+    # -displayfd picks a free display number itself, so parallel sessions on
+    # the same machine never collide; it writes the number once the server
+    # accepts connections.
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset \
+        3>"$top/display" >"$top/xvfb.out" 2>&1 &
+    xvfb_pid=$!
+    local display_number=""
+    for _ in $(seq 100); do
+        display_number=$(head -n 1 "$top/display" 2>/dev/null | tr -dc '0-9')
+        [ -n "$display_number" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$display_number" ] || fail "Xvfb did not report a display within 10 s"
+    export DISPLAY=":$display_number"
+    info "Xvfb (pid $xvfb_pid) on $DISPLAY, ${SCREEN_W}x${SCREEN_H}x24"
+}
+
+# start_trayer: the system tray, docked at the top right; sets panel.
+start_trayer() {
+    trayer --edge top --align right --widthtype request --height 32 --transparent false \
+        --SetDockType true --SetPartialStrut true >"$top/trayer.out" 2>&1 &
+    trayer_pid=$!
+    # trayer's panel is the window of class "panel"; our X server runs nothing
+    # else.
+    panel=""
+    for _ in $(seq 50); do
+        panel=$(x search --onlyvisible --classname '^panel$' 2>/dev/null | head -n 1)
+        [ -n "$panel" ] && break
+        kill -0 "$trayer_pid" 2>/dev/null || fail "trayer ended at start-up"
+        sleep 0.1
+    done
+    [ -n "$panel" ] || fail "trayer's panel did not appear within 5 s"
+    local where=""
+    if ((x_session_details)); then
+        where=" $(x getwindowgeometry "$panel" | sed -n 's/ *Position: \([0-9,]*\).*/at \1/p') $(x getwindowgeometry "$panel" | sed -n 's/ *Geometry: /size /p')"
+    fi
+    info "trayer (pid $trayer_pid), panel window $(printf '0x%x' "$panel")$where"
+}
+
+# start_display <width> <height>: Xvfb and trayer at that screen size.
+start_display() {
+    SCREEN_W=$1 SCREEN_H=$2
+    start_xvfb
+    start_trayer
+}
+
+# ---------------------------------------------------------------------------
+# The program.
+
+# new_workdir <name>: a working directory under top holding lang/ and sound/;
+# sets work. Translations and sounds are looked up relative to the working
+# directory; the rest of it starts empty, so without a config.ini the program
+# takes its first-run way.
+new_workdir() {
+    work="$top/$1"
+    mkdir "$work" || fail "mkdir $work"
+    cp -R "$run_dir/lang" "$run_dir/sound" "$work/" || fail "copying lang/ and sound/"
+}
+
+# start_program <locale>: the program in work, its output in top/vorlix.out;
+# sets vorlix_pid. The locale goes to the program only (Qt takes the language
+# and the matching CJK glyph variants from these variables even where the
+# glibc locale is not installed); the tools keep the caller's locale.
+start_program() {
+    (cd "$work" && exec env LC_ALL="$1" LANG="$1" "$program") >"$top/vorlix.out" 2>&1 &
+    vorlix_pid=$!
+    vorlix_exited=0
+}
+
+# vorlix_alive: fails once the program has ended without being asked to; a
+# program not started (or stopped on purpose) counts as alive.
+vorlix_alive() {
+    [ -n "$vorlix_pid" ] || return 0
+    kill -0 "$vorlix_pid" 2>/dev/null && return 0
+    local rc
+    wait "$vorlix_pid"
+    rc=$?
+    vorlix_exited=1
+    fail "the program ended on its own, exit code $rc"
+}
+
+# wait_until <seconds> <command...>: polls every 0.1 s while the program runs.
+wait_until() {
+    local limit=$1
+    shift
+    local end=$((SECONDS + limit))
+    while ! "$@"; do
+        ((SECONDS < end)) || return 1
+        vorlix_alive
+        sleep 0.1
+    done
+    return 0
+}
+
+x() { timeout 10 xdotool "$@"; }
+
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+
+# ---------------------------------------------------------------------------
+# The program's windows. Qt puts _NET_WM_PID on every native window it creates
+# (floating bar, full-screen window, tray icon, menus), so "search --pid" finds
+# exactly the program's windows.
+
+visible_windows() { x search --onlyvisible --pid "$vorlix_pid" 2>/dev/null | sort -n; }
+all_windows() { x search --pid "$vorlix_pid" 2>/dev/null | sort -n; }
+
+# "X Y W H" of a top-level window.
+geometry() {
+    x getwindowgeometry --shell "$1" 2>/dev/null |
+        awk -F= '{v[$1]=$2} END {if ("WIDTH" in v) print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
+}
+
+# The full-screen window (welcome page, reminder, settings page) is the one
+# visible window that covers the whole screen.
+full_screen_window() {
+    local w
+    for w in $(visible_windows); do
+        if [ "$(geometry "$w")" = "0 0 $SCREEN_W $SCREEN_H" ]; then
+            echo "$w"
+            return 0
+        fi
+    done
+    return 1
+}
+has_full_screen_window() { full_screen_window >/dev/null; }
+
+# "id x width" of the floating bar: the program's visible window at the top
+# edge with the default bar height of 50 px (the full-screen window, the menu
+# and the docked icon have other heights).
+floating_bar() {
+    local w gx gy gw gh
+    for w in $(visible_windows); do
+        read -r gx gy gw gh <<<"$(geometry "$w")"
+        if [ "${gy:-}" = 0 ] && [ "${gh:-}" = 50 ]; then
+            echo "$w $gx $gw"
+            return 0
+        fi
+    done
+    return 1
+}
+has_floating_bar() { floating_bar >/dev/null; }
+
+# ---------------------------------------------------------------------------
+# The tray icon and its menu.
+
+# find_icon: sets icon. XEmbed docking reparents the icon's own X window (one
+# of the program's windows) into a socket window of trayer's panel. So the
+# icon is docked exactly when a window of the program is a descendant of the
+# panel in the window tree.
+find_icon() {
+    local ids
+    ids=$(timeout 10 xwininfo -id "$panel" -tree 2>/dev/null | grep -o '^ *0x[0-9a-f]*' | tr -d ' ' |
+        while read -r id; do echo $((id)); done | sort -n)
+    icon=$(comm -12 <(echo "$ids") <(all_windows) | head -n 1)
+    [ -n "$icon" ]
+}
+
+# read_icon_geometry: sets icon_x, icon_y, icon_w, icon_h, icon_state and the
+# centre icon_cx, icon_cy. The icon's absolute geometry is where a user would
+# click.
+read_icon_geometry() {
+    local info_text
+    info_text=$(timeout 10 xwininfo -id "$icon")
+    icon_x=$(sed -n 's/ *Absolute upper-left X: *//p' <<<"$info_text")
+    icon_y=$(sed -n 's/ *Absolute upper-left Y: *//p' <<<"$info_text")
+    icon_w=$(sed -n 's/ *Width: *//p' <<<"$info_text")
+    icon_h=$(sed -n 's/ *Height: *//p' <<<"$info_text")
+    icon_state=$(sed -n 's/ *Map State: *//p' <<<"$info_text")
+    icon_cx=$((icon_x + icon_w / 2))
+    icon_cy=$((icon_y + icon_h / 2))
+}
+
+# open_tray_menu <tries>: right-click the icon (read_icon_geometry first) and
+# find the menu as the program's newly visible window; sets menu_window,
+# menu_x, menu_y, menu_w, menu_h.
+open_tray_menu() {
+    local tries=$1
+    # Without a window manager, stacking is mapping order, so the full-screen
+    # window can lie over the panel; a desktop keeps its panel on top, as
+    # raising it does here.
+    x windowraise "$panel" || fail "raising trayer's panel"
+    sleep 0.3
+    local before menu="" attempt
+    for ((attempt = 1; attempt <= tries; attempt++)); do
+        before=$(visible_windows)
+        ((x_session_details)) && info "right-click the tray icon at ($icon_cx, $icon_cy), try $attempt"
+        x mousemove "$icon_cx" "$icon_cy" click 3 || fail "xdotool right-click on the tray icon"
+        # The newly visible window big enough for three rows; a tooltip
+        # that hovering brings up is a single short line.
+        new_menu() {
+            local w g
+            menu=""
+            for w in $(comm -13 <(echo "$before") <(visible_windows)); do
+                g=$(geometry "$w")
+                if [ -n "$g" ] && (($(cut -d' ' -f4 <<<"$g") >= 30)); then
+                    menu=$w
+                    return 0
+                fi
+            done
+            return 1
+        }
+        wait_until 3 new_menu && break
+        info "no menu after right-click $attempt"
+    done
+    [ -n "$menu" ] || fail "no menu appeared after right-clicking the tray icon"
+    read -r menu_x menu_y menu_w menu_h <<<"$(geometry "$menu")"
+    ((x_session_details)) && info "menu window $(printf '0x%x' "$menu") at ($menu_x, $menu_y), ${menu_w}x${menu_h}"
+    ((menu_w >= 30)) || fail "the new window ${menu_w}x${menu_h} is no three-item menu"
+    menu_window=$menu
+}
+
+# choose_menu_item <position 0..2>: the three actions ("设置", "刷新", "退出" or
+# their translations) are rows of equal height.
+choose_menu_item() {
+    local cx=$((menu_x + menu_w / 2)) cy=$((menu_y + menu_h * (2 * $1 + 1) / 6))
+    sleep 0.3
+    ((x_session_details)) && info "click menu item $1 at ($cx, $cy)"
+    x mousemove "$cx" "$cy" click 1 || fail "xdotool click on the menu"
+}
+
+# ---------------------------------------------------------------------------
+# Screenshots and pixels.
+
+shot_file() { echo "$top/shot-$1.png"; }
+screenshot() { timeout 10 import -window root "$1" 2>/dev/null; }
+
+# rgb <file> <x> <y>: prints "r g b" (0..255).
+rgb() {
+    convert "$1" -crop "1x1+$2+$3" +repage -depth 8 rgb:- 2>/dev/null | od -An -v -tu1 | awk '{print $1, $2, $3}'
+}
+is_red() {
+    local r g b
+    read -r r g b <<<"$(rgb "$@")"
+    [ -n "$b" ] && ((r >= 200 && g < 60 && b < 60))
+}
+
+# Prints "r g b" for each pixel of column X of a screenshot, top to bottom.
+pixel_column() {
+    convert "$1" -crop "1x${SCREEN_H}+$2+0" +repage -depth 8 rgb:- 2>/dev/null | od -An -v -tu1 -w3
+}

@@ -37,6 +37,45 @@ QString fitted(QString text, int max_length)
     return text;
 }
 
+const char *const saved_keys[] = {
+    "is_show_BigWindow", "is_show_SmallWindow", "SmallWindow_on_top", "border_radius", "targetDateTime",
+    "SmallWindow_text", "SmallWindow_position", "SmallWindow_height", "BigWindow_text", "BigWindow_small_text",
+    "remaining_days_to_play_countdown_sound", "remaining_days_to_play_heartbeat_sound", "block_show_times",
+    "update_interval", "LanguageCodeList", "LanguageNameList", "language",
+};
+
+QByteArray file_bytes(const QString &name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+// Whether an INI text as QSettings writes it ends with a line end and holds
+// every key of a save in its top-level section: what a write cut short does not.
+bool holds_every_key(const QByteArray &ini)
+{
+    if (!ini.endsWith('\n'))
+        return false;
+    QList<QByteArray> found;
+    bool top_level = true;
+    for (const QByteArray &raw : ini.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) {
+            top_level = line == "[General]";
+            continue;
+        }
+        const int equals = line.indexOf('=');
+        if (top_level && equals > 0)
+            found.append(line.left(equals).trimmed());
+    }
+    for (const char *key : saved_keys)
+        if (!found.contains(QByteArray(key)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void Vorlix2::load_config()
@@ -177,9 +216,27 @@ void Vorlix2::save_config()
     settings.setValue(QStringLiteral("LanguageCodeList"), LanguageCodeList);
     settings.setValue(QStringLiteral("LanguageNameList"), LanguageNameList);
     settings.setValue(QStringLiteral("language"), language);
+
+    // QSaveFile up to at least Qt 6.4 commits even when writing the new file
+    // failed at its last flush, so on a full disk QSettings reports success
+    // over a file cut short, and the saved options are gone. The file is
+    // therefore checked after the sync and, when cut short, put back as it was.
+    const QByteArray previous = file_bytes(config_file);
     settings.sync();
 
-    const QSettings::Status status = settings.status();
+    QSettings::Status status = settings.status();
+    if (status == QSettings::NoError && !holds_every_key(file_bytes(config_file))) {
+        if (!previous.isEmpty()) {
+            // In place: the space the old file held is free again after the
+            // rename, so its content fits where the new one did not.
+            QFile file(config_file);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                file.write(previous);
+                file.flush();
+            }
+        }
+        status = QSettings::AccessError;
+    }
     if (status != QSettings::NoError) {
         QMessageBox::critical(nullptr, tr("错误"), tr("配置文件写入失败<br>错误代码：") + QString::number(status),
                               QMessageBox::Ok, QMessageBox::NoButton);

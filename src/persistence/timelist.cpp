@@ -41,5 +41,11 @@ void Vorlix2::write_timelist()
         for (const QTime &time : std::as_const(timelist))
             out << time.toString(QStringLiteral("hh:mm:ss")) << "\n";
     }
+    // QSaveFile up to at least Qt 6.4 ignores a failure of the flush inside
+    // commit() and renames the short file over the old one (a full disk would
+    // leave an empty list): flush here, where the failure is seen, and drop
+    // the new file then.
+    if (!file.flush())
+        file.cancelWriting();
     file.commit();
 }

@@ -49,16 +49,15 @@ void Vorlix2::select_configured_language()
 
 void Vorlix2::switch_language()
 {
-    // A name missing from the list keeps the current language, except the
-    // fixed name of the source language, which always stands for zh-CN:
-    // otherwise a name list without it would leave no way back to Chinese,
-    // with the combo box showing Chinese over another language.
+    // The fixed name of the source language always stands for zh-CN (the
+    // combo box offers it only for that code, whatever a hand-edited name list
+    // says); any other name missing from the list keeps the current language.
     const QString name = language_combo->currentText();
     const int i = LanguageNameList.indexOf(name);
-    if (i >= 0 && i < LanguageCodeList.size())
-        language = LanguageCodeList.at(i);
-    else if (name == source_language_name)
+    if (name == source_language_name)
         language = source_language;
+    else if (i >= 0 && i < LanguageCodeList.size())
+        language = LanguageCodeList.at(i);
 
     if (language == source_language) {
         QCoreApplication::removeTranslator(translator);

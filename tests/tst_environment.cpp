@@ -1,0 +1,596 @@
+// The program in a working directory that works against it: read-only, a
+// folder where a file should be, a full disk, a translation or sound file that
+// is something else. It must say what the failure is, in the box and the log
+// line the program uses for it, keep running, and never lose or cut short a
+// file that it had saved before. Also a bounded long run: many ticks and a few
+// reminders without the memory growing.
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSoundEffect>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "fixture.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool address_sanitizer = true;
+#else
+constexpr bool address_sanitizer = false;
+#endif
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
+const QString date_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+// The message of every log line, in order (time stamp and level dropped).
+QStringList log_messages()
+{
+    QStringList messages;
+    for (const QString &line : log_lines())
+        messages.append(line.mid(line.indexOf(QLatin1String("] - ")) + 4));
+    return messages;
+}
+
+// "LEVEL|message" of every log line, in order.
+QStringList log_entries()
+{
+    QStringList entries;
+    for (const QString &line : log_lines()) {
+        const int open = line.indexOf(QLatin1String(" - ["));
+        const int close = line.indexOf(QLatin1String("] - "));
+        if (open < 0 || close < open)
+            entries.append(QStringLiteral("malformed|") + line);
+        else
+            entries.append(line.mid(open + 4, close - open - 4) + QLatin1Char('|') + line.mid(close + 4));
+    }
+    return entries;
+}
+
+QStringList box_texts(const MessageBoxCatcher &catcher)
+{
+    QStringList texts;
+    for (const SeenBox &box : catcher.boxes)
+        texts.append(box.title + QLatin1Char('|') + box.text);
+    return texts;
+}
+
+QStringList entries_in(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Whether this process can create a file in the working directory.
+bool can_create_here()
+{
+    QFile probe(QStringLiteral(".write-probe"));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.close();
+    probe.remove();
+    return true;
+}
+
+// A mount made by a test and undone when the test ends, whatever happened.
+// The working directory is moved out of the mount first.
+class ScopedMount
+{
+public:
+    ~ScopedMount()
+    {
+        if (mounted) {
+            if (!leave_to.isEmpty())
+                QDir::setCurrent(leave_to);
+            ::umount2(QFile::encodeName(target).constData(), MNT_DETACH);
+        }
+    }
+
+    // A tmpfs of `size` (e.g. "64k") on `folder`.
+    bool tmpfs(const QString &folder, const QByteArray &size)
+    {
+        target = folder;
+        const QByteArray options = "size=" + size + ",mode=0755";
+        mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
+        if (!mounted)
+            error = QString::fromLocal8Bit(std::strerror(errno));
+        return mounted;
+    }
+
+    // `folder` mounted over itself, read-only: not even root may write there.
+    bool read_only_bind(const QString &folder)
+    {
+        target = folder;
+        const QByteArray path = QFile::encodeName(folder);
+        if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0) {
+            error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        mounted = true;
+        if (::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+            error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        return true;
+    }
+
+    QString target;
+    QString leave_to;
+    QString error;
+    bool mounted = false;
+};
+
+// Resident set size of this process in KiB.
+qint64 rss_kib()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    if (fields.size() < 2)
+        return -1;
+    return fields.at(1).toLongLong() * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+QAction *tray_action(const Vorlix2 &w, int index)
+{
+    return w.tray_icon->contextMenu()->actions().at(index);
+}
+
+} // namespace
+
+class tst_environment : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void read_only_directory_loses_nothing_saved();
+    void folder_in_place_of_a_file_data();
+    void folder_in_place_of_a_file();
+    void full_disk_loses_nothing_saved_data();
+    void full_disk_loses_nothing_saved();
+    void translation_that_is_no_translation_data();
+    void translation_that_is_no_translation();
+    void sound_that_is_no_wav_leaves_the_reminder_silent_data();
+    void sound_that_is_no_wav_leaves_the_reminder_silent();
+    void many_ticks_and_reminders_keep_memory_flat();
+};
+
+void tst_environment::read_only_directory_loses_nothing_saved()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(QStringLiteral("timelist"), "12:00:00\n13:30:00\n");
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    w.SmallWindow_text_edit->setText(QStringLiteral("已保存的文本"));
+    QVERIFY(boxes.boxes.isEmpty());
+    const QByteArray saved_config = read_bytes(QStringLiteral("config.ini"));
+    const QByteArray saved_timelist = read_bytes(QStringLiteral("timelist"));
+    const QByteArray saved_log = read_bytes(QStringLiteral("Vorlix.log"));
+    QVERIFY(saved_config.contains("SmallWindow_text="));
+    const QStringList files = entries_in(dir.path());
+
+    // The folder is made read-only by its mode; root ignores the mode, so a
+    // read-only bind mount of the folder over itself stands in where allowed.
+    // The mode is given back at the end, so that the folder can be removed.
+    struct GiveBackMode
+    {
+        QString folder;
+        ~GiveBackMode()
+        {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+    } give_back{dir.path()};
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    ScopedMount mount;
+    if (can_create_here()) {
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!mount.read_only_bind(dir.path()))
+            QSKIP(qPrintable(QStringLiteral("the folder stays writable: running as root, and no read-only bind mount "
+                                            "is permitted here (%1)")
+                                 .arg(mount.error)));
+        mount.leave_to = QDir::rootPath();
+        QDir::setCurrent(dir.path()); // into the mount
+        QVERIFY2(!can_create_here(), "the read-only mount is writable");
+    }
+
+    // A settings change: the save fails, says so, and the old files stay.
+    w.SmallWindow_text_edit->setText(QStringLiteral("无法保存的文本"));
+    QCOMPARE(box_texts(boxes), QStringList{QStringLiteral("错误|配置文件写入失败<br>错误代码：1")});
+    QCOMPARE(w.SmallWindow_text, QStringLiteral("无法保存的文本"));
+    QCOMPARE(read_bytes(QStringLiteral("config.ini")), saved_config);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), saved_timelist);
+    QCOMPARE(entries_in(dir.path()), files);
+    // The log line is written where the log can be written, and lost silently
+    // where it cannot.
+    const QByteArray log = read_bytes(QStringLiteral("Vorlix.log"));
+    if (log != saved_log) {
+        QVERIFY(log.startsWith(saved_log));
+        QCOMPARE(log_entries().mid(QString::fromUtf8(saved_log).count(QLatin1Char('\n'))),
+                 QStringList{QStringLiteral("ERROR|配置文件写入失败，错误代码：1")});
+    }
+
+    // The reminder still runs; a Refresh reads the file as it is, without a
+    // complaint, and puts the saved text back.
+    w.start_reminder();
+    w.tick();
+    QVERIFY(w.BigWindow->isVisible());
+    boxes.boxes.clear();
+    tray_action(w, 1)->trigger();
+    // QSettings keeps the changes of a save whose sync failed in its cache of
+    // the file, shared by every later QSettings on it in this process: each
+    // one reads them as if they were in the file and tries to write them
+    // again when it is built, which fails, so this load reports "read failed,
+    // code 1" and takes the unsaved text. Qt has no way to drop them.
+    QEXPECT_FAIL("", "QSettings keeps a failed save's changes in its in-process cache of the file", Continue);
+    QCOMPARE(box_texts(boxes), QStringList());
+    QEXPECT_FAIL("", "QSettings keeps a failed save's changes in its in-process cache of the file", Continue);
+    QCOMPARE(w.SmallWindow_text, QStringLiteral("已保存的文本"));
+    QCOMPARE(read_bytes(QStringLiteral("config.ini")), saved_config);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), saved_timelist);
+}
+
+void tst_environment::folder_in_place_of_a_file_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("start_boxes");  // while the object is built
+    QTest::addColumn<QStringList>("change_boxes"); // at a settings change
+    QTest::addColumn<QStringList>("refresh_boxes");
+
+    const QString read_failed = QStringLiteral("错误|配置文件读取失败<br>错误代码：1");
+    const QString write_failed = QStringLiteral("错误|配置文件写入失败<br>错误代码：1");
+    QTest::newRow("config.ini") << "config.ini" << QStringList{read_failed} << QStringList{write_failed}
+                                << QStringList{read_failed};
+    QTest::newRow("timelist") << "timelist"
+                              << QStringList{QStringLiteral("错误|时间列表读取失败<br>错误代码：")
+                                             + QString::number(QFileDevice::OpenError)}
+                              << QStringList() << QStringList{QStringLiteral("错误|时间列表读取失败<br>错误代码：")
+                                                              + QString::number(QFileDevice::OpenError)};
+    QTest::newRow("Vorlix.log") << "Vorlix.log" << QStringList() << QStringList() << QStringList();
+}
+
+void tst_environment::folder_in_place_of_a_file()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, start_boxes);
+    QFETCH(QStringList, change_boxes);
+    QFETCH(QStringList, refresh_boxes);
+
+    TempWorkDir dir;
+    if (name != QLatin1String("config.ini"))
+        write_quiet_config();
+    if (name != QLatin1String("timelist"))
+        write_bytes(QStringLiteral("timelist"), "12:00:00\n");
+    // Something inside the folder, to see that it is left alone.
+    QVERIFY(QDir().mkdir(name));
+    write_bytes(name + QStringLiteral("/inside"), "kept");
+
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    QCOMPARE(box_texts(boxes), start_boxes);
+    QVERIFY(!w.welcome_open); // a folder counts as present: no first run
+
+    boxes.boxes.clear();
+    w.BigWindow_text_edit->setText(QStringLiteral("改过的文本"));
+    QCOMPARE(box_texts(boxes), change_boxes);
+    QCOMPARE(w.BigWindow_text, QStringLiteral("改过的文本"));
+    if (name != QLatin1String("config.ini"))
+        QVERIFY(read_text(QStringLiteral("config.ini")).contains(QStringLiteral("改过的文本")));
+    if (name != QLatin1String("timelist"))
+        QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("12:00:00\n"));
+
+    boxes.boxes.clear();
+    tray_action(w, 1)->trigger(); // Refresh
+    QCOMPARE(box_texts(boxes), refresh_boxes);
+    w.tick();
+    w.start_reminder();
+    w.layout_settings_page();
+
+    // Every report that the log could take is there, in order.
+    if (name == QLatin1String("config.ini")) {
+        QCOMPARE(log_entries(), (QStringList{QStringLiteral("ERROR|配置文件读取失败，错误代码：1"),
+                                             QStringLiteral("INFO|时间列表读取成功！"),
+                                             QStringLiteral("ERROR|配置文件写入失败，错误代码：1"),
+                                             QStringLiteral("ERROR|配置文件读取失败，错误代码：1"),
+                                             QStringLiteral("INFO|时间列表读取成功！")}));
+    } else if (name == QLatin1String("timelist")) {
+        const QString failed = QStringLiteral("ERROR|时间列表读取失败，错误代码：") + QString::number(QFileDevice::OpenError);
+        QCOMPARE(log_entries(), (QStringList{QStringLiteral("INFO|配置文件读取成功！"), failed,
+                                             QStringLiteral("INFO|配置文件写入成功！"),
+                                             QStringLiteral("INFO|配置文件读取成功！"), failed}));
+    }
+
+    // The folder and what it holds are untouched; nothing was left beside it.
+    QVERIFY(QFileInfo(name).isDir());
+    QCOMPARE(entries_in(name), QStringList{QStringLiteral("inside")});
+    QCOMPARE(read_bytes(name + QStringLiteral("/inside")), QByteArray("kept"));
+    QStringList expected{QStringLiteral("Vorlix.log"), QStringLiteral("config.ini"), QStringLiteral("timelist")};
+    QCOMPARE(entries_in(dir.path()), expected);
+}
+
+void tst_environment::full_disk_loses_nothing_saved_data()
+{
+    QTest::addColumn<int>("pages_left"); // free 4 KiB pages when the change is made
+
+    // With no page left not even the lock file of QSettings can be made; with
+    // one or two, the new file (three pages) runs out of room while being
+    // written; with eight, the save fits.
+    QTest::newRow("full") << 0;
+    QTest::newRow("one page left") << 1;
+    QTest::newRow("two pages left") << 2;
+    QTest::newRow("eight pages left") << 8;
+}
+
+void tst_environment::full_disk_loses_nothing_saved()
+{
+    QFETCH(int, pages_left);
+
+    TempWorkDir dir;
+    QVERIFY(QDir().mkdir(QStringLiteral("disk")));
+    const QString disk = dir.file(QStringLiteral("disk"));
+    ScopedMount mount;
+    if (!mount.tmpfs(disk, "64k"))
+        QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs to fill (%1); run as root where mounts are "
+                                        "permitted to check a full disk")
+                             .arg(mount.error)));
+    mount.leave_to = dir.path();
+    QDir::setCurrent(disk);
+
+    write_quiet_config();
+    write_bytes(QStringLiteral("timelist"), "07:00:00\n12:00:00\n");
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    // A text long enough that the file takes three pages.
+    w.BigWindow_small_text_edit->setText(QString(9000, QLatin1Char('x')));
+    w.SmallWindow_text_edit->setText(QStringLiteral("磁盘满之前"));
+    QVERIFY(boxes.boxes.isEmpty());
+    const QByteArray saved_config = read_bytes(QStringLiteral("config.ini"));
+    const QByteArray saved_timelist = read_bytes(QStringLiteral("timelist"));
+    const QByteArray saved_log = read_bytes(QStringLiteral("Vorlix.log"));
+    QVERIFY(saved_config.contains("SmallWindow_text="));
+    QVERIFY(saved_config.size() > 2 * 4096);
+
+    // Fill every free block, then give back the pages the row asks for.
+    {
+        QFile filler(QStringLiteral("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        QVERIFY(filler.resize(filler.size() - qint64(pages_left) * 4096));
+    }
+    const QStringList files = entries_in(QDir::currentPath());
+
+    w.SmallWindow_text_edit->setText(QStringLiteral("磁盘满时的文本"));
+    // Either the save went through whole, or it failed, said so, and the
+    // files saved before are there as they were; never a file cut short.
+    QCOMPARE(boxes.boxes.isEmpty(), pages_left >= 8);
+    if (boxes.boxes.isEmpty()) {
+        QSettings stored(QStringLiteral("config.ini"), QSettings::IniFormat);
+        QCOMPARE(stored.value(QStringLiteral("SmallWindow_text")).toString(), QStringLiteral("磁盘满时的文本"));
+        QCOMPARE(stored.allKeys().size(), 17);
+    } else {
+        QCOMPARE(box_texts(boxes), QStringList{QStringLiteral("错误|配置文件写入失败<br>错误代码：1")});
+        QCOMPARE(read_bytes(QStringLiteral("config.ini")), saved_config);
+    }
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), saved_timelist);
+    QCOMPARE(entries_in(QDir::currentPath()), files); // no temporary or lock file left behind
+    // What the log held stays; a line that did not fit is lost.
+    const QByteArray log = read_bytes(QStringLiteral("Vorlix.log"));
+    QVERIFY(log.startsWith(saved_log));
+    if (!boxes.boxes.isEmpty() && log.endsWith('\n') && log.size() > saved_log.size())
+        QCOMPARE(log_entries().last(), QStringLiteral("ERROR|配置文件写入失败，错误代码：1"));
+
+    // A Refresh reads what is on the disk; nothing is lost there either.
+    const QByteArray config_now = read_bytes(QStringLiteral("config.ini"));
+    boxes.boxes.clear();
+    w.load_config();
+    QCOMPARE(read_bytes(QStringLiteral("config.ini")), config_now);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), saved_timelist);
+
+    // Once there is room again, the next change is saved whole.
+    QVERIFY(QFile::remove(QStringLiteral("filler")));
+    boxes.boxes.clear();
+    w.SmallWindow_text_edit->setText(QStringLiteral("有空间了"));
+    QCOMPARE(box_texts(boxes), QStringList());
+    QSettings stored(QStringLiteral("config.ini"), QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("SmallWindow_text")).toString(), QStringLiteral("有空间了"));
+    QCOMPARE(stored.allKeys().size(), 17);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), saved_timelist);
+}
+
+void tst_environment::translation_that_is_no_translation_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty with `folder` means a folder
+    QTest::addColumn<bool>("folder");
+
+    QFile real(qEnvironmentVariable("VORLIX_TEST_RUN_DIR") + QStringLiteral("/lang/en.qm"));
+    QVERIFY2(real.open(QIODevice::ReadOnly), "VORLIX_TEST_RUN_DIR must hold lang/en.qm");
+    const QByteArray qm = real.readAll();
+
+    QTest::newRow("text") << QByteArray("English translation, to be done\n") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("folder") << QByteArray() << true;
+    QTest::newRow("cut in half") << qm.left(qm.size() / 2) << false;
+    QTest::newRow("a sound file") << read_bytes(qEnvironmentVariable("VORLIX_TEST_RUN_DIR")
+                                                + QStringLiteral("/sound/countdown.wav"))
+                                  << false;
+}
+
+void tst_environment::translation_that_is_no_translation()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, folder);
+
+    TempWorkDir dir;
+    QVERIFY(QDir().mkdir(QStringLiteral("lang")));
+    if (folder)
+        QVERIFY(QDir().mkdir(QStringLiteral("lang/en.qm")));
+    else
+        write_bytes(QStringLiteral("lang/en.qm"), content);
+    write_quiet_config({{QStringLiteral("language"), QStringLiteral("en")}});
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+
+    // Offered, since the file is there; chosen; failed; Chinese shown.
+    QCOMPARE(w.language_combo->currentText(), QStringLiteral("English"));
+    QCOMPARE(w.language, QStringLiteral("en"));
+    QCOMPARE(log_entries().count(QStringLiteral("ERROR|语言切换失败")), 1);
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(w.close_settings_button->text(), QStringLiteral("关闭设置"));
+    QCOMPARE(w.remaining_label->text(), QStringLiteral("还剩"));
+    QCOMPARE(tray_action(w, 1)->text(), QStringLiteral("刷新"));
+    w.update_SmallWindow();
+    QVERIFY2(w.SmallWindow_label->text().contains(QStringLiteral("天")), qPrintable(w.SmallWindow_label->text()));
+
+    // The choice is kept and saved, and the next load fails the same way.
+    w.save_config();
+    QSettings stored(QStringLiteral("config.ini"), QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("language")).toString(), QStringLiteral("en"));
+    w.load_config();
+    QCOMPARE(log_entries().count(QStringLiteral("ERROR|语言切换失败")), 2);
+    QCOMPARE(w.close_settings_button->text(), QStringLiteral("关闭设置"));
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void tst_environment::sound_that_is_no_wav_leaves_the_reminder_silent_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty with `folder` means a folder
+    QTest::addColumn<bool>("folder");
+
+    QTest::newRow("text") << QByteArray("RIFF? no, just text\n") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("folder") << QByteArray() << true;
+    QByteArray header_only("RIFF\x24\x00\x00\x00WAVEfmt ", 16);
+    QTest::newRow("a WAV header and nothing more") << header_only << false;
+}
+
+void tst_environment::sound_that_is_no_wav_leaves_the_reminder_silent()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, folder);
+
+    TempWorkDir dir;
+    QVERIFY(QDir().mkdir(QStringLiteral("sound")));
+    for (const QString &name : {QStringLiteral("sound/countdown.wav"), QStringLiteral("sound/heartbeat.wav")}) {
+        if (folder)
+            QVERIFY(QDir().mkdir(name));
+        else
+            write_bytes(name, content);
+    }
+    // Five days to go: inside both sound thresholds, so the reminder flashes
+    // and its one flash would play both sounds.
+    write_config({{QStringLiteral("is_show_BigWindow"), true},
+                  {QStringLiteral("block_show_times"), 1},
+                  {QStringLiteral("targetDateTime"),
+                   QDateTime::currentDateTime().addDays(5).addSecs(3600).toString(date_time_format)}});
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    QVERIFY(w.BigWindow->isVisible());
+
+    bool blocks_shown = false;
+    bool sound_playing = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (w.BigWindow->isVisible() && clock.elapsed() < 20000) {
+        QTest::qWait(20);
+        blocks_shown = blocks_shown || w.blocks.at(0)->isVisible();
+        // An effect asked to play reports playing until its source has
+        // failed to load; sound comes out only from a loaded source.
+        for (QSoundEffect *sound : {w.countdown_sound, w.heartbeat_sound})
+            sound_playing = sound_playing || (sound->isPlaying() && sound->status() == QSoundEffect::Ready);
+    }
+    QVERIFY2(!w.BigWindow->isVisible(), "the reminder did not end");
+    QVERIFY(blocks_shown);
+    QVERIFY(!sound_playing);
+    // Qt's decoder fails some of these and waits for the rest of a header
+    // that never comes in others: either way the source never becomes ready.
+    QVERIFY(w.countdown_sound->status() != QSoundEffect::Ready);
+    QVERIFY(w.heartbeat_sound->status() != QSoundEffect::Ready);
+    QCOMPARE(w.BigWindow->windowOpacity(), 1.0);
+    QVERIFY(boxes.boxes.isEmpty());
+    // The missing time list is made silently; a sound says nothing.
+    QCOMPARE(log_messages(), QStringList{QStringLiteral("配置文件读取成功！")});
+}
+
+// A bounded form of the soak that scripts/soak.sh runs on demand.
+void tst_environment::many_ticks_and_reminders_keep_memory_flat()
+{
+    constexpr int ticks = 20000;
+    constexpr int reminders = 3;
+    // Loose: the allocator keeps some freed memory, fonts fill caches. A
+    // leak of even a hundred bytes a tick would pass 2 MiB.
+    constexpr qint64 tick_growth_limit_kib = 4096;
+    constexpr qint64 reminder_growth_limit_kib = 4096;
+
+    TempWorkDir dir;
+    write_quiet_config({{QStringLiteral("block_show_times"), 1}});
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QDateTime target = QDateTime::currentDateTime().addDays(3);
+
+    // Each tick moves the target one second, so that every tick draws a new
+    // text, and the event loop runs every few ticks so that the bar is painted.
+    const auto run_ticks = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            w.targetDateTime = target.addSecs(-i);
+            w.tick();
+            if (i % 50 == 0)
+                QCoreApplication::processEvents();
+        }
+    };
+    QElapsedTimer clock;
+    clock.start();
+    run_ticks(0, 2000); // caches and pools fill first
+    const qint64 before_ticks = rss_kib();
+    run_ticks(2000, ticks);
+    const qint64 after_ticks = rss_kib();
+    QVERIFY(w.SmallWindow_label->isVisible());
+    QVERIFY(w.SmallWindow_label->text().contains(QStringLiteral("2天")));
+
+    // Reminders that flash once, one after the other.
+    w.is_show_BigWindow = true;
+    qint64 after_first_reminder = 0;
+    for (int i = 0; i < reminders; ++i) {
+        w.start_reminder();
+        QVERIFY(wait_for_hidden(w.BigWindow, 15000));
+        if (i == 0)
+            after_first_reminder = rss_kib();
+    }
+    const qint64 after_reminders = rss_kib();
+    qInfo("%d ticks and %d reminders in %lld ms; RSS %lld KiB, +%lld KiB over %d ticks, +%lld KiB over %d reminders",
+          ticks, reminders, clock.elapsed(), after_reminders, after_ticks - before_ticks, ticks - 2000,
+          after_reminders - after_first_reminder, reminders - 1);
+    QVERIFY(boxes.boxes.isEmpty());
+    if (address_sanitizer)
+        QSKIP("AddressSanitizer holds freed memory in quarantine: resident size says nothing here");
+    QVERIFY2(after_ticks - before_ticks < tick_growth_limit_kib,
+             qPrintable(QStringLiteral("+%1 KiB over the ticks").arg(after_ticks - before_ticks)));
+    QVERIFY2(after_reminders - after_first_reminder < reminder_growth_limit_kib,
+             qPrintable(QStringLiteral("+%1 KiB over the reminders").arg(after_reminders - after_first_reminder)));
+}
+
+QTEST_MAIN(tst_environment)
+#include "tst_environment.moc"

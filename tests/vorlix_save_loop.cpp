@@ -1,0 +1,67 @@
+// Helper of tst_two_processes: builds the program's main object in the current
+// directory and saves versions 1 to <count> of process <tag> (A or B), one
+// after the other, then exits. It prints "ready" once built and starts saving
+// when a line comes in on its standard input. Exit code 0 when every save went through
+// without a message box, 1 otherwise, 2 on wrong arguments.
+//
+//   vorlix_save_loop <tag> <count>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "save_loop_versions.h"
+
+namespace {
+
+// A failed save shows a modal box; answer it at once and remember it, so that
+// the loop goes on and the exit code tells.
+class BoxCounter : public QObject
+{
+public:
+    BoxCounter() { qApp->installEventFilter(this); }
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+                ++seen;
+                std::fprintf(stderr, "message box: %s\n", qPrintable(box->text()));
+                QPointer<QMessageBox> guard(box);
+                QMetaObject::invokeMethod(
+                    box, [guard] { if (guard) guard->done(QMessageBox::Ok); }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 3 || (argv[1][0] != 'A' && argv[1][0] != 'B'))
+        return 2;
+    const char tag = argv[1][0];
+    const int count = std::atoi(argv[2]);
+
+    BoxCounter boxes;
+    Vorlix2 w;
+    // Built; wait for the word to go, so that both processes save at once.
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char go[16];
+    if (!std::fgets(go, sizeof go, stdin))
+        return 2;
+    for (int i = 1; i <= count; ++i) {
+        apply_save_loop_version(w, tag, i);
+        w.save_config();
+    }
+    return boxes.seen == 0 ? 0 : 1;
+}

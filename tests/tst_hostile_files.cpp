@@ -75,29 +75,6 @@ constexpr quint32 SEED = 20250601;
 
 const QString date_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
-const QStringList all_keys{
-    QStringLiteral("is_show_BigWindow"),
-    QStringLiteral("is_show_SmallWindow"),
-    QStringLiteral("SmallWindow_on_top"),
-    QStringLiteral("border_radius"),
-    QStringLiteral("block_show_times"),
-    QStringLiteral("targetDateTime"),
-    QStringLiteral("SmallWindow_text"),
-    QStringLiteral("SmallWindow_position"),
-    QStringLiteral("SmallWindow_height"),
-    QStringLiteral("BigWindow_text"),
-    QStringLiteral("BigWindow_small_text"),
-    QStringLiteral("remaining_days_to_play_countdown_sound"),
-    QStringLiteral("remaining_days_to_play_heartbeat_sound"),
-    QStringLiteral("update_interval"),
-    QStringLiteral("LanguageCodeList"),
-    QStringLiteral("LanguageNameList"),
-    QStringLiteral("language"),
-};
-
-const QByteArray default_timelist = "08:13:00\n09:03:00\n09:53:00\n10:43:00\n11:38:00\n"
-                                    "14:20:00\n15:23:00\n16:13:00\n17:03:00\n18:06:00\n";
-
 // The 17 configuration members as "key=value" texts, in key order.
 QStringList config_members(const Vorlix2 &w)
 {
@@ -134,9 +111,9 @@ QString shortened(const QString &text)
 QString member_difference(const QStringList &a, const QStringList &b)
 {
     QString out;
-    for (int i = 0; i < all_keys.size(); ++i)
+    for (int i = 0; i < config_keys.size(); ++i)
         if (a.at(i) != b.at(i))
-            out += QStringLiteral("%1: '%2' then '%3'; ").arg(all_keys.at(i), shortened(a.at(i)), shortened(b.at(i)));
+            out += QStringLiteral("%1: '%2' then '%3'; ").arg(config_keys.at(i), shortened(a.at(i)), shortened(b.at(i)));
     return out;
 }
 
@@ -314,7 +291,7 @@ public:
         return joined(lines);
     }
 
-    QByteArray random_key() { return all_keys.at(below(int(all_keys.size()))).toLatin1(); }
+    QByteArray random_key() { return config_keys.at(below(int(config_keys.size()))).toLatin1(); }
 
     QByteArray bad_utf8()
     {
@@ -586,7 +563,7 @@ void tst_hostile_files::initTestCase()
     corpus.append(read_bytes(QStringLiteral("config.ini")));
 
     for (const QByteArray &config : std::as_const(corpus))
-        QCOMPARE(general_keys(config).size(), all_keys.size());
+        QCOMPARE(general_keys(config).size(), config_keys.size());
 
     // A load may fail to read and a save during it may fail to write, in the
     // language in effect at that moment.
@@ -607,7 +584,7 @@ void tst_hostile_files::initTestCase()
         QCoreApplication::removeTranslator(&translator);
     }
 
-    timelist_corpus = {default_timelist, "12:00:00\r\n12:00:00\r\n\r\n23:59:59", "", "00:00:00\n23:59:59\n"};
+    timelist_corpus = {default_timelist_bytes, "12:00:00\r\n12:00:00\r\n\r\n23:59:59", "", "00:00:00\n23:59:59\n"};
 }
 
 QList<HostileCase> tst_hostile_files::special_cases()
@@ -624,8 +601,8 @@ QList<HostileCase> tst_hostile_files::special_cases()
     mib.truncate(1 << 20);
     for (const char *key : {"SmallWindow_text", "BigWindow_text", "BigWindow_small_text", "language",
                             "LanguageNameList", "targetDateTime"})
-        cases.append({m.set_value(full, key, mib), default_timelist, QStringLiteral("1 MiB %1").arg(key)});
-    cases.append({m.set_value(full, "LanguageCodeList", QByteArray("en, ").repeated(20000)), default_timelist,
+        cases.append({m.set_value(full, key, mib), default_timelist_bytes, QStringLiteral("1 MiB %1").arg(key)});
+    cases.append({m.set_value(full, "LanguageCodeList", QByteArray("en, ").repeated(20000)), default_timelist_bytes,
                   QStringLiteral("20,000 codes")});
 
     // A time list of 100,000 lines, valid and not.
@@ -637,24 +614,24 @@ QList<HostileCase> tst_hostile_files::special_cases()
     cases.append({corpus.at(2), QByteArray(1 << 20, 'x'), QStringLiteral("one line of 1 MiB")});
 
     // NUL bytes and paths as the language.
-    cases.append({QByteArray(full).replace("border_radius", QByteArray("border_\0radius", 14)), default_timelist,
+    cases.append({QByteArray(full).replace("border_radius", QByteArray("border_\0radius", 14)), default_timelist_bytes,
                   QStringLiteral("NUL inside a key")});
     cases.append({m.set_value(full, "SmallWindow_text", QByteArray("a\0b", 3)), QByteArray("08:00:00\0\n", 10),
                   QStringLiteral("NUL inside values")});
-    cases.append({QByteArray(4096, '\0'), default_timelist, QStringLiteral("only NUL bytes")});
+    cases.append({QByteArray(4096, '\0'), default_timelist_bytes, QStringLiteral("only NUL bytes")});
     for (const QByteArray &language : {QByteArray("../../x"), QByteArray("../lang/en"), QByteArray("/etc/passwd")})
-        cases.append({m.set_value(corpus.at(2), "language", language), default_timelist,
+        cases.append({m.set_value(corpus.at(2), "language", language), default_timelist_bytes,
                       QStringLiteral("language %1").arg(QString::fromLatin1(language))});
 
     // Lists of different lengths, either way, and empty.
-    cases.append({m.set_value(corpus.at(2), "LanguageNameList", "English"), default_timelist,
+    cases.append({m.set_value(corpus.at(2), "LanguageNameList", "English"), default_timelist_bytes,
                   QStringLiteral("one name for four codes")});
-    cases.append({m.set_value(corpus.at(2), "LanguageCodeList", "en"), default_timelist,
+    cases.append({m.set_value(corpus.at(2), "LanguageCodeList", "en"), default_timelist_bytes,
                   QStringLiteral("one code for four names")});
     cases.append({m.set_value(m.set_value(corpus.at(2), "LanguageCodeList", ""), "LanguageNameList", ""),
-                  default_timelist, QStringLiteral("empty lists")});
+                  default_timelist_bytes, QStringLiteral("empty lists")});
 
-    cases.append({builtin_lists_config, default_timelist, QStringLiteral("the built-in language lists")});
+    cases.append({builtin_lists_config, default_timelist_bytes, QStringLiteral("the built-in language lists")});
 
     // Nothing but garbage, and an empty file.
     cases.append({m.random_bytes(5000), m.random_bytes(500), QStringLiteral("random bytes")});
@@ -838,7 +815,7 @@ bool tst_hostile_files::run_case(Vorlix2 &w, InstantBoxAnswerer &boxes, int inde
     boxes.texts.clear();
     const QByteArray saved = read_bytes(QStringLiteral("config.ini"));
     const QStringList keys = general_keys(saved);
-    for (const QString &key : all_keys) {
+    for (const QString &key : config_keys) {
         if (keys.count(key) != 1) {
             failure = QStringLiteral("the saved file holds the key %1 %2 times").arg(key).arg(keys.count(key));
             return false;
@@ -909,7 +886,7 @@ void tst_hostile_files::hostile_files_never_break_the_object()
                              QStringLiteral("lang/") + code + QStringLiteral(".qm")),
                  "VORLIX_TEST_RUN_DIR must hold lang/*.qm");
     write_bytes(QStringLiteral("config.ini"), corpus.at(0));
-    write_bytes(QStringLiteral("timelist"), default_timelist);
+    write_bytes(QStringLiteral("timelist"), default_timelist_bytes);
 
     InstantBoxAnswerer boxes;
     Vorlix2 w;

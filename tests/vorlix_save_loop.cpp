@@ -13,35 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "box_counter.h"
 #include "save_loop_versions.h"
-
-namespace {
-
-// A failed save shows a modal box; answer it at once and remember it, so that
-// the loop goes on and the exit code tells.
-class BoxCounter : public QObject
-{
-public:
-    BoxCounter() { qApp->installEventFilter(this); }
-    int seen = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show) {
-            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
-                ++seen;
-                std::fprintf(stderr, "message box: %s\n", qPrintable(box->text()));
-                QPointer<QMessageBox> guard(box);
-                QMetaObject::invokeMethod(
-                    box, [guard] { if (guard) guard->done(QMessageBox::Ok); }, Qt::QueuedConnection);
-            }
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {

@@ -36,6 +36,7 @@
 #include <memory>
 
 #include "app/vorlix2.h"
+#include "box_counter.h"
 
 namespace {
 
@@ -67,31 +68,6 @@ qint64 status_kib(const char *field)
             return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
     return -1;
 }
-
-// No box is expected in a soak; one that comes is answered and counted, so
-// the run does not hang on it.
-class BoxCounter : public QObject
-{
-public:
-    BoxCounter() { qApp->installEventFilter(this); }
-    ~BoxCounter() override { qApp->removeEventFilter(this); }
-    int seen = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show) {
-            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
-                ++seen;
-                std::fprintf(stderr, "message box: %s\n", qPrintable(box->text()));
-                QPointer<QMessageBox> guard(box);
-                QMetaObject::invokeMethod(
-                    box, [guard] { if (guard) guard->done(QMessageBox::Ok); }, Qt::QueuedConnection);
-            }
-        }
-        return false;
-    }
-};
 
 void copy_folder(const QString &from, const QString &to)
 {

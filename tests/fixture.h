@@ -3,13 +3,21 @@
 // Shared test fixture: every test runs in its own temporary working directory,
 // on the offscreen platform, with message boxes answered automatically.
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMap>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QStringList>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +25,7 @@
 #include <memory>
 
 #include "app/vorlix2.h"
+#include "persistence/config_keys.h"
 
 // Changes into a fresh temporary directory for its lifetime.
 class TempWorkDir
@@ -88,26 +97,8 @@ private:
     QList<QPointer<QMessageBox>> answered;
 };
 
-// The 17 keys of "config.ini".
-inline const QStringList config_keys{
-    QStringLiteral("is_show_BigWindow"),
-    QStringLiteral("is_show_SmallWindow"),
-    QStringLiteral("SmallWindow_on_top"),
-    QStringLiteral("border_radius"),
-    QStringLiteral("block_show_times"),
-    QStringLiteral("targetDateTime"),
-    QStringLiteral("SmallWindow_text"),
-    QStringLiteral("SmallWindow_position"),
-    QStringLiteral("SmallWindow_height"),
-    QStringLiteral("BigWindow_text"),
-    QStringLiteral("BigWindow_small_text"),
-    QStringLiteral("remaining_days_to_play_countdown_sound"),
-    QStringLiteral("remaining_days_to_play_heartbeat_sound"),
-    QStringLiteral("update_interval"),
-    QStringLiteral("LanguageCodeList"),
-    QStringLiteral("LanguageNameList"),
-    QStringLiteral("language"),
-};
+// The 17 keys of "config.ini", in the order the load reads them.
+inline const QStringList config_keys = config_key_names();
 
 // The ten built-in reminder times as "timelist" holds them.
 inline const QByteArray default_timelist_bytes = "08:13:00\n09:03:00\n09:53:00\n10:43:00\n11:38:00\n"
@@ -169,3 +160,174 @@ inline bool wait_for_hidden(QWidget *window, int timeout_ms)
 {
     return QTest::qWaitFor([window] { return !window->isVisible(); }, timeout_ms);
 }
+
+// "title|text" of every box the catcher answered, in order.
+inline QStringList box_texts(const MessageBoxCatcher &catcher)
+{
+    QStringList texts;
+    for (const SeenBox &box : catcher.boxes)
+        texts.append(box.title + QLatin1Char('|') + box.text);
+    return texts;
+}
+
+// The log, line by line.
+struct LogLine
+{
+    QString stamp; // empty for a line that does not have the log's layout
+    QString level;
+    QString message;
+};
+
+inline QList<LogLine> parsed_log()
+{
+    static const QRegularExpression layout(
+        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d) - \\[(INFO|WARNING|ERROR)\\] - (.*)$"));
+    QList<LogLine> lines;
+    for (const QString &line : log_lines()) {
+        const QRegularExpressionMatch match = layout.match(line);
+        if (!match.hasMatch()) {
+            lines.append({QString(), QString(), line}); // kept, so a test sees a malformed line
+            continue;
+        }
+        lines.append({match.captured(1), match.captured(2), match.captured(3)});
+    }
+    return lines;
+}
+
+// "LEVEL|message" of every log line, in order ("malformed|line" for a line
+// without the layout).
+inline QStringList log_entries()
+{
+    QStringList entries;
+    for (const LogLine &line : parsed_log())
+        entries.append(line.stamp.isEmpty() ? QStringLiteral("malformed|") + line.message
+                                            : line.level + QLatin1Char('|') + line.message);
+    return entries;
+}
+
+// The message of every log line, in order.
+inline QStringList log_messages()
+{
+    QStringList messages;
+    for (const LogLine &line : parsed_log())
+        messages.append(line.message);
+    return messages;
+}
+
+inline int count_log(const QString &level, const QString &message)
+{
+    int n = 0;
+    for (const LogLine &line : parsed_log())
+        if (line.level == level && line.message == message)
+            ++n;
+    return n;
+}
+
+// Lines that end with `tail`, e.g. "[ERROR] - 语言切换失败".
+inline int count_log_ending(const QString &tail)
+{
+    int n = 0;
+    for (const QString &line : log_lines())
+        if (line.endsWith(tail))
+            ++n;
+    return n;
+}
+
+inline int count_log_containing(const QString &text)
+{
+    int n = 0;
+    for (const LogLine &line : parsed_log())
+        if (line.message.contains(text))
+            ++n;
+    return n;
+}
+
+// The keys of the top-level (General) section of an INI text as QSettings
+// writes it, in file order, each with its stored text as it stands.
+inline QList<QPair<QString, QString>> ini_general_entries(const QByteArray &ini)
+{
+    QList<QPair<QString, QString>> entries;
+    bool general = true; // keys before any header are top-level too
+    for (const QByteArray &raw : ini.split('\n')) {
+        const QString line = QString::fromUtf8(raw.endsWith('\r') ? raw.chopped(1) : raw);
+        if (line.trimmed().startsWith(QLatin1Char('['))) {
+            general = line.trimmed() == QLatin1String("[General]");
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (general && equals > 0)
+            entries.append({line.left(equals).trimmed(), line.mid(equals + 1)});
+    }
+    return entries;
+}
+
+inline QStringList general_keys(const QByteArray &ini)
+{
+    QStringList keys;
+    for (const auto &entry : ini_general_entries(ini))
+        keys.append(entry.first);
+    return keys;
+}
+
+// The stored text of every top-level key of "config.ini", as it stands in the file.
+inline QMap<QString, QString> stored_config()
+{
+    QMap<QString, QString> keys;
+    for (const auto &entry : ini_general_entries(read_bytes(QStringLiteral("config.ini"))))
+        keys.insert(entry.first, entry.second);
+    return keys;
+}
+
+inline QString stored_value(const QString &key)
+{
+    return stored_config().value(key);
+}
+
+// The tray menu's action at `position` (0 Settings, 1 Refresh, 2 Quit).
+inline QAction *tray_action(const Vorlix2 &w, int position)
+{
+    return w.tray_icon->contextMenu()->actions().at(position);
+}
+
+// A compiled translation of the build's run directory.
+inline QString run_dir_translation(const QString &code)
+{
+    return qEnvironmentVariable("VORLIX_TEST_RUN_DIR") + QStringLiteral("/lang/") + code + QStringLiteral(".qm");
+}
+
+// Puts a compiled translation at `target` (relative to the working directory),
+// replacing what is there.
+inline bool plant_file(const QString &target, const QString &source_code)
+{
+    QDir().mkpath(QFileInfo(target).path());
+    QFile::remove(target);
+    return QFile::copy(run_dir_translation(source_code), target);
+}
+
+// Puts the translation for `code` into "lang/". Codes the build does not
+// translate get a copy of the English file: where such a file is used, its
+// content does not matter.
+inline bool plant_translation(const QString &code)
+{
+    const QString source = QFile::exists(run_dir_translation(code)) ? code : QStringLiteral("en");
+    return plant_file(QStringLiteral("lang/") + code + QStringLiteral(".qm"), source);
+}
+
+inline QSize current_screen()
+{
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
+
+inline QString screen_name(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// For a data table whose rows are given per screen size: with no row for the
+// screen the test runs on, the test is skipped with a message (an empty table
+// would stop the whole executable).
+#define SKIP_WITHOUT_ROWS_FOR_THIS_SCREEN(added)                                                                      \
+    do {                                                                                                               \
+        if ((added) == 0)                                                                                              \
+            QSKIP(qPrintable(QStringLiteral("no expected figures for a screen of ") + screen_name(current_screen())));  \
+    } while (false)

@@ -43,38 +43,6 @@ constexpr bool address_sanitizer = false;
 
 const QString date_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
-// The message of every log line, in order (time stamp and level dropped).
-QStringList log_messages()
-{
-    QStringList messages;
-    for (const QString &line : log_lines())
-        messages.append(line.mid(line.indexOf(QLatin1String("] - ")) + 4));
-    return messages;
-}
-
-// "LEVEL|message" of every log line, in order.
-QStringList log_entries()
-{
-    QStringList entries;
-    for (const QString &line : log_lines()) {
-        const int open = line.indexOf(QLatin1String(" - ["));
-        const int close = line.indexOf(QLatin1String("] - "));
-        if (open < 0 || close < open)
-            entries.append(QStringLiteral("malformed|") + line);
-        else
-            entries.append(line.mid(open + 4, close - open - 4) + QLatin1Char('|') + line.mid(close + 4));
-    }
-    return entries;
-}
-
-QStringList box_texts(const MessageBoxCatcher &catcher)
-{
-    QStringList texts;
-    for (const SeenBox &box : catcher.boxes)
-        texts.append(box.title + QLatin1Char('|') + box.text);
-    return texts;
-}
-
 QStringList entries_in(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -96,12 +64,15 @@ bool can_create_here()
 class ScopedMount
 {
 public:
-    ~ScopedMount()
+    ~ScopedMount() { unmount(); }
+
+    void unmount()
     {
         if (mounted) {
             if (!leave_to.isEmpty())
                 QDir::setCurrent(leave_to);
             ::umount2(QFile::encodeName(target).constData(), MNT_DETACH);
+            mounted = false;
         }
     }
 
@@ -151,11 +122,6 @@ qint64 rss_kib()
     return fields.at(1).toLongLong() * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-QAction *tray_action(const Vorlix2 &w, int index)
-{
-    return w.tray_icon->contextMenu()->actions().at(index);
-}
-
 } // namespace
 
 class tst_environment : public QObject
@@ -164,6 +130,8 @@ class tst_environment : public QObject
 
 private slots:
     void read_only_directory_loses_nothing_saved();
+    void closing_an_error_box_keeps_the_program_running_data();
+    void closing_an_error_box_keeps_the_program_running();
     void folder_in_place_of_a_file_data();
     void folder_in_place_of_a_file();
     void full_disk_loses_nothing_saved_data();
@@ -231,23 +199,100 @@ void tst_environment::read_only_directory_loses_nothing_saved()
     }
 
     // The reminder still runs; a Refresh reads the file as it is, without a
-    // complaint, and puts the saved text back.
+    // complaint, and puts the saved text back: the failed save's values,
+    // which QSettings keeps in its cache of a file it could not write, are
+    // not taken for what the file holds.
     w.start_reminder();
     w.tick();
     QVERIFY(w.BigWindow->isVisible());
     boxes.boxes.clear();
     tray_action(w, 1)->trigger();
-    // QSettings keeps the changes of a save whose sync failed in its cache of
-    // the file, shared by every later QSettings on it in this process: each
-    // one reads them as if they were in the file and tries to write them
-    // again when it is built, which fails, so this load reports "read failed,
-    // code 1" and takes the unsaved text. Qt has no way to drop them.
-    QEXPECT_FAIL("", "QSettings keeps a failed save's changes in its in-process cache of the file", Continue);
     QCOMPARE(box_texts(boxes), QStringList());
-    QEXPECT_FAIL("", "QSettings keeps a failed save's changes in its in-process cache of the file", Continue);
     QCOMPARE(w.SmallWindow_text, QStringLiteral("已保存的文本"));
     QCOMPARE(read_bytes(QStringLiteral("config.ini")), saved_config);
     QCOMPARE(read_bytes(QStringLiteral("timelist")), saved_timelist);
+
+    // The folder writable again and the file edited by hand: a Refresh takes
+    // the edit and leaves the file as the user wrote it.
+    if (mount.mounted) {
+        mount.unmount();
+        QDir::setCurrent(dir.path());
+    } else {
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QVERIFY(can_create_here());
+    QByteArray edited = saved_config;
+    edited.replace(QStringLiteral("已保存的文本").toUtf8(), QStringLiteral("手改的文本").toUtf8());
+    QVERIFY(edited != saved_config);
+    write_bytes(QStringLiteral("config.ini"), edited);
+    tray_action(w, 1)->trigger();
+    QCOMPARE(box_texts(boxes), QStringList());
+    QCOMPARE(w.SmallWindow_text, QStringLiteral("手改的文本"));
+    QCOMPARE(read_bytes(QStringLiteral("config.ini")), edited);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), saved_timelist);
+}
+
+void tst_environment::closing_an_error_box_keeps_the_program_running_data()
+{
+    QTest::addColumn<QString>("folder"); // the file that is a folder
+    QTest::addColumn<bool>("change");    // a settings change instead of a Refresh
+    QTest::addColumn<QString>("box");
+
+    QTest::newRow("config.ini, Refresh") << "config.ini" << false
+                                         << QStringLiteral("错误|配置文件读取失败<br>错误代码：1");
+    QTest::newRow("config.ini, a change") << "config.ini" << true
+                                          << QStringLiteral("错误|配置文件写入失败<br>错误代码：1");
+    QTest::newRow("timelist, Refresh") << "timelist" << false
+                                       << QStringLiteral("错误|时间列表读取失败<br>错误代码：")
+                                              + QString::number(QFileDevice::OpenError);
+}
+
+// Both windows of the program are tool windows, which Qt does not count when
+// it decides that the last window has closed; an error box is the only one.
+// Closing it must not end the event loop: only Quit does, with 0.
+void tst_environment::closing_an_error_box_keeps_the_program_running()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, change);
+    QFETCH(QString, box);
+
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(QStringLiteral("timelist"), "12:00:00\n");
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    w.show();
+    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().mkdir(folder));
+
+    bool running_after_the_box = false;
+    QTimer failure;
+    failure.setSingleShot(true);
+    QObject::connect(&failure, &QTimer::timeout, &w, [&w, change] {
+        if (change)
+            w.BigWindow_text_edit->setText(QStringLiteral("改过的文本"));
+        else
+            tray_action(w, 1)->trigger();
+    });
+    QTimer quit;
+    quit.setSingleShot(true);
+    QObject::connect(&quit, &QTimer::timeout, &w, [&] {
+        running_after_the_box = !boxes.boxes.isEmpty();
+        tray_action(w, 2)->trigger();
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    failure.start(0);
+    quit.start(500);
+    watchdog.start(30000);
+
+    const int code = QApplication::exec();
+
+    QCOMPARE(box_texts(boxes), QStringList{box});
+    QVERIFY2(running_after_the_box, "the event loop ended when the error box was closed");
+    QCOMPARE(code, 0);
 }
 
 void tst_environment::folder_in_place_of_a_file_data()
@@ -401,12 +446,23 @@ void tst_environment::full_disk_loses_nothing_saved()
     if (!boxes.boxes.isEmpty() && log.endsWith('\n') && log.size() > saved_log.size())
         QCOMPARE(log_entries().last(), QStringLiteral("ERROR|配置文件写入失败，错误代码：1"));
 
-    // A Refresh reads what is on the disk; nothing is lost there either.
+    // Two pages freed, then a Refresh: it reads what is on the disk and
+    // writes nothing, so the unsaved values of a failed save, kept by
+    // QSettings in its cache of the file, neither come back nor cut it short.
+    {
+        QFile filler(QStringLiteral("filler"));
+        QVERIFY(filler.open(QIODevice::ReadWrite));
+        QVERIFY(filler.resize(qMax<qint64>(0, filler.size() - 2 * 4096)));
+    }
     const QByteArray config_now = read_bytes(QStringLiteral("config.ini"));
     boxes.boxes.clear();
-    w.load_config();
+    tray_action(w, 1)->trigger();
+    QCOMPARE(box_texts(boxes), QStringList());
     QCOMPARE(read_bytes(QStringLiteral("config.ini")), config_now);
     QCOMPARE(read_bytes(QStringLiteral("timelist")), saved_timelist);
+    QCOMPARE(w.SmallWindow_text, pages_left >= 8 ? QStringLiteral("磁盘满时的文本") : QStringLiteral("磁盘满之前"));
+    QCOMPARE(log_entries().constLast(), QStringLiteral("INFO|时间列表读取成功！"));
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件读取成功！")), 2);
 
     // Once there is room again, the next change is saved whole.
     QVERIFY(QFile::remove(QStringLiteral("filler")));

@@ -10,13 +10,17 @@
 #include <QMap>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include "fixture.h"
+#include "persistence/timelist_text.h"
 
 namespace {
 
@@ -27,60 +31,6 @@ const QString date_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 void write_raw_config(const QByteArray &lines)
 {
     write_bytes(QStringLiteral("config.ini"), "[General]\n" + lines);
-}
-
-// The stored text of every key of "config.ini", exactly as it stands in the file.
-QMap<QString, QString> stored_config()
-{
-    QMap<QString, QString> keys;
-    const QStringList lines = read_text(QStringLiteral("config.ini")).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        const int equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0 && !line.startsWith(QLatin1Char('[')))
-            keys.insert(line.left(equals), line.mid(equals + 1));
-    }
-    return keys;
-}
-
-struct LogLine
-{
-    QString stamp;
-    QString level;
-    QString message;
-};
-
-QList<LogLine> parsed_log()
-{
-    static const QRegularExpression layout(
-        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d) - \\[(INFO|WARNING|ERROR)\\] - (.*)$"));
-    QList<LogLine> lines;
-    for (const QString &line : log_lines()) {
-        const QRegularExpressionMatch match = layout.match(line);
-        if (!match.hasMatch()) {
-            lines.append({QString(), QString(), line}); // kept, so a test sees a malformed line
-            continue;
-        }
-        lines.append({match.captured(1), match.captured(2), match.captured(3)});
-    }
-    return lines;
-}
-
-int count_log(const QString &level, const QString &message)
-{
-    int n = 0;
-    for (const LogLine &line : parsed_log())
-        if (line.level == level && line.message == message)
-            ++n;
-    return n;
-}
-
-int count_log_containing(const QString &text)
-{
-    int n = 0;
-    for (const LogLine &line : parsed_log())
-        if (line.message.contains(text))
-            ++n;
-    return n;
 }
 
 QStringList time_texts(const QList<QTime> &times)
@@ -148,8 +98,11 @@ private slots:
     void unreadable_timelist_is_reported_and_kept_data();
     void unreadable_timelist_is_reported_and_kept();
     void timelist_rewrite_replaces_the_file();
+    void timelist_file_lines_keep_what_is_no_time_data();
+    void timelist_file_lines_keep_what_is_no_time();
 
     // configuration
+    void key_table_is_what_a_save_writes();
     void config_round_trip_keeps_every_key();
     void partial_config_keeps_defaults_and_save_writes_all_keys();
     void stored_booleans_convert_like_qvariant_data();
@@ -314,25 +267,36 @@ void tst_persistence::timelist_is_read_line_by_line_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QByteArray>("rewritten");
+    QTest::addColumn<QStringList>("warned"); // lines named in a "WARNING" log line
 
-    QTest::newRow("empty file") << QByteArray() << QStringList() << QByteArray();
+    QTest::newRow("empty file") << QByteArray() << QStringList() << QByteArray() << QStringList();
     QTest::newRow("crlf, last line without end")
         << QByteArray("08:00:00\r\n09:30:15\r\n23:59:59")
         << QStringList{QStringLiteral("08:00:00"), QStringLiteral("09:30:15"), QStringLiteral("23:59:59")}
-        << QByteArray("08:00:00\n09:30:15\n23:59:59\n");
+        << QByteArray("08:00:00\n09:30:15\n23:59:59\n") << QStringList();
     QTest::newRow("duplicates and a blank line")
         << QByteArray("12:00:00\n12:00:00\n\n")
         << QStringList{QStringLiteral("12:00:00"), QStringLiteral("12:00:00"), QStringLiteral("invalid")}
-        << QByteArray("12:00:00\n12:00:00\n\n");
+        << QByteArray("12:00:00\n12:00:00\n\n") << QStringList();
     QTest::newRow("descending order kept")
         << QByteArray("18:00:00\n12:30:00\n07:05:09\n")
         << QStringList{QStringLiteral("18:00:00"), QStringLiteral("12:30:00"), QStringLiteral("07:05:09")}
-        << QByteArray("18:00:00\n12:30:00\n07:05:09\n");
-    QTest::newRow("malformed lines are invalid entries")
+        << QByteArray("18:00:00\n12:30:00\n07:05:09\n") << QStringList();
+    QTest::newRow("lines that are no time are kept word for word")
         << QByteArray("12:00\n25:00:00\n 08:00:00\n08:00:00 \n8:00:00\n10:20:30\n")
-        << QStringList{QStringLiteral("invalid"), QStringLiteral("invalid"), QStringLiteral("invalid"),
+        << QStringList{QStringLiteral("12:00:00"), QStringLiteral("invalid"), QStringLiteral("invalid"),
                        QStringLiteral("invalid"), QStringLiteral("invalid"), QStringLiteral("10:20:30")}
-        << QByteArray("\n\n\n\n\n10:20:30\n");
+        << QByteArray("12:00:00\n25:00:00\n 08:00:00\n08:00:00 \n8:00:00\n10:20:30\n")
+        << QStringList{QStringLiteral("25:00:00"), QStringLiteral(" 08:00:00"), QStringLiteral("08:00:00 "),
+                       QStringLiteral("8:00:00")};
+    QTest::newRow("hh:mm and a note, as people type them")
+        << QByteArray("04:33\nlunch at 12:30\n23:59\n")
+        << QStringList{QStringLiteral("04:33:00"), QStringLiteral("invalid"), QStringLiteral("23:59:00")}
+        << QByteArray("04:33:00\nlunch at 12:30\n23:59:00\n") << QStringList{QStringLiteral("lunch at 12:30")};
+    QTest::newRow("a note in Chinese, windows line ends")
+        << QByteArray("\xe5\x8d\x88\xe9\xa5\xad\r\n07:30:00\r\n")
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("07:30:00")}
+        << QByteArray("\xe5\x8d\x88\xe9\xa5\xad\n07:30:00\n") << QStringList{QStringLiteral("午饭")};
 }
 
 void tst_persistence::timelist_is_read_line_by_line()
@@ -340,6 +304,7 @@ void tst_persistence::timelist_is_read_line_by_line()
     QFETCH(QByteArray, content);
     QFETCH(QStringList, entries);
     QFETCH(QByteArray, rewritten);
+    QFETCH(QStringList, warned);
 
     TempWorkDir dir;
     write_quiet_config();
@@ -350,6 +315,14 @@ void tst_persistence::timelist_is_read_line_by_line()
 
     QCOMPARE(time_texts(w.timelist), entries);
     QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表读取成功！")), 1);
+    QStringList warnings;
+    for (const LogLine &line : parsed_log())
+        if (line.level == QLatin1String("WARNING"))
+            warnings.append(line.message);
+    QStringList expected_warnings;
+    for (const QString &line : warned)
+        expected_warnings.append(QStringLiteral("时间列表中无法识别的行已原样保留：") + line);
+    QCOMPARE(warnings, expected_warnings);
     QCOMPARE(read_bytes(QStringLiteral("timelist")), content); // reading changes nothing
 
     w.save_config();
@@ -428,6 +401,86 @@ void tst_persistence::timelist_rewrite_replaces_the_file()
 
 // ---------------------------------------------------------------------------
 // configuration
+
+void tst_persistence::timelist_file_lines_keep_what_is_no_time_data()
+{
+    QTest::addColumn<QList<QTime>>("times");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("written");
+
+    const QTime invalid;
+    QTest::newRow("valid times in their canonical form")
+        << QList<QTime>{QTime(4, 33), QTime(12, 0, 1)} << QStringList{QStringLiteral("04:33"), QStringLiteral("12:00:01")}
+        << QStringList{QStringLiteral("04:33:00"), QStringLiteral("12:00:01")};
+    QTest::newRow("a line that is no time, word for word")
+        << QList<QTime>{invalid, QTime(8, 0)} << QStringList{QStringLiteral("lunch at 12:30"), QStringLiteral("08:00")}
+        << QStringList{QStringLiteral("lunch at 12:30"), QStringLiteral("08:00:00")};
+    QTest::newRow("lines of another list say nothing")
+        << QList<QTime>{invalid, QTime(8, 0), invalid} << QStringList{QStringLiteral("lunch at 12:30")}
+        << QStringList{QString(), QStringLiteral("08:00:00"), QString()};
+    QTest::newRow("no lines") << QList<QTime>{QTime(23, 59, 59), invalid} << QStringList()
+                              << QStringList{QStringLiteral("23:59:59"), QString()};
+}
+
+void tst_persistence::timelist_file_lines_keep_what_is_no_time()
+{
+    QFETCH(QList<QTime>, times);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, written);
+
+    QCOMPARE(timelist_file_lines(times, lines), written);
+}
+
+// The one table of keys is what a save writes, in its write order, and a
+// fresh object's values are the table's defaults.
+void tst_persistence::key_table_is_what_a_save_writes()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    w.is_show_BigWindow = true; // the quiet file turned it off
+    w.save_config();
+    QVERIFY(boxes.boxes.isEmpty());
+
+    const QList<ConfigKey> table = config_key_table();
+    QCOMPARE(table.size(), 17);
+    QStringList names;
+    QList<int> read_orders;
+    QList<int> write_orders;
+    for (const ConfigKey &key : table) {
+        names.append(key.name);
+        read_orders.append(key.read_order);
+        write_orders.append(key.write_order);
+    }
+    std::sort(read_orders.begin(), read_orders.end());
+    std::sort(write_orders.begin(), write_orders.end());
+    QList<int> one_to_17;
+    for (int i = 1; i <= 17; ++i)
+        one_to_17.append(i);
+    QCOMPARE(read_orders, one_to_17);
+    QCOMPARE(write_orders, one_to_17);
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 17);
+    QCOMPARE(config_keys_in_read_order().at(4).name, QStringLiteral("block_show_times"));
+    QCOMPARE(config_keys_in_write_order().at(4).name, QStringLiteral("targetDateTime"));
+    QCOMPARE(config_keys_in_write_order().at(12).name, QStringLiteral("block_show_times"));
+
+    QStringList stored = general_keys(read_bytes(QStringLiteral("config.ini")));
+    stored.sort();
+    names.sort();
+    QCOMPARE(stored, names);
+    QVERIFY(ini_holds_every_key(read_bytes(QStringLiteral("config.ini"))));
+    QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
+    for (const ConfigKey &key : table)
+        QVERIFY2(settings.value(key.name) == key.default_value
+                     || settings.value(key.name).toString() == key.default_value.toString(),
+                 qPrintable(key.name));
+
+    // A file without its last line, or without one key, is not complete.
+    const QByteArray whole = read_bytes(QStringLiteral("config.ini"));
+    QVERIFY(!ini_holds_every_key(whole.left(whole.size() - 1)));
+    QVERIFY(!ini_holds_every_key(QByteArray(whole).replace("\nlanguage=", "\nlanguage_=")));
+}
 
 void tst_persistence::config_round_trip_keeps_every_key()
 {
@@ -742,25 +795,31 @@ void tst_persistence::refresh_takes_over_a_hand_edited_file()
 {
     TempWorkDir dir;
     write_quiet_config();
+    write_bytes(QStringLiteral("timelist"), "08:00:00\n");
     MessageBoxCatcher boxes;
     Vorlix2 w;
 
-    // Several keys edited by hand at once, some of them read late in the load,
-    // others early: a save made half-way must not bring the old values back.
-    write_raw_config("is_show_BigWindow=false\n"
-                     "is_show_SmallWindow=false\n"
-                     "border_radius=28\n"
-                     "block_show_times=9\n"
-                     "targetDateTime=2031-02-03 04:05:06\n"
-                     "SmallWindow_text=倒计时：\n"
-                     "SmallWindow_position=2\n"
-                     "SmallWindow_height=60\n"
-                     "BigWindow_text=距高考\n"
-                     "BigWindow_small_text=THE FINAL IN\n"
-                     "remaining_days_to_play_countdown_sound=45\n"
-                     "remaining_days_to_play_heartbeat_sound=7\n");
+    // Both files edited by hand. Several keys at once, some of them read late
+    // in the load, others early; the time list is read last of all: no save
+    // made half-way may bring an old value back.
+    const QByteArray config = "[General]\n"
+                              "is_show_BigWindow=false\n"
+                              "is_show_SmallWindow=false\n"
+                              "border_radius=28\n"
+                              "block_show_times=9\n"
+                              "targetDateTime=2031-02-03 04:05:06\n"
+                              "SmallWindow_text=\xe5\x80\x92\xe8\xae\xa1\xe6\x97\xb6\xef\xbc\x9a\n" // 倒计时：
+                              "SmallWindow_position=2\n"
+                              "SmallWindow_height=60\n"
+                              "BigWindow_text=\xe8\xb7\x9d\xe9\xab\x98\xe8\x80\x83\n" // 距高考
+                              "BigWindow_small_text=THE FINAL IN\n"
+                              "remaining_days_to_play_countdown_sound=45\n"
+                              "remaining_days_to_play_heartbeat_sound=7\n";
+    const QByteArray timelist = "07:15:00\n12:30\nlunch at 12:30\n";
+    write_bytes(QStringLiteral("config.ini"), config);
+    write_bytes(QStringLiteral("timelist"), timelist);
 
-    w.load_config(); // what the tray's Refresh runs
+    tray_action(w, 1)->trigger(); // Refresh
     QTest::qWait(20);
 
     QCOMPARE(w.is_show_SmallWindow, false);
@@ -776,9 +835,17 @@ void tst_persistence::refresh_takes_over_a_hand_edited_file()
     QCOMPARE(w.BigWindow_small_text, QStringLiteral("THE FINAL IN"));
     QCOMPARE(w.remaining_days_to_play_countdown_sound, 45);
     QCOMPARE(w.remaining_days_to_play_heartbeat_sound, 7);
+    QCOMPARE(time_texts(w.timelist),
+             (QStringList{QStringLiteral("07:15:00"), QStringLiteral("12:30:00"), QStringLiteral("invalid")}));
 
-    // The saves that the control changes made wrote the whole file, edits included.
-    QVERIFY(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件写入成功！")) > 0);
+    // The load wrote neither file: both are as the user left them.
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件写入成功！")), 0);
+    QCOMPARE(read_bytes(QStringLiteral("config.ini")), config);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), timelist);
+
+    // The next change saves the whole file, the edits included, and the time
+    // list as it was read.
+    w.SmallWindow_text_edit->setText(QStringLiteral("还有："));
     const QMap<QString, QString> stored = stored_config();
     QCOMPARE(stored.size(), 17);
     QCOMPARE(stored.value(QStringLiteral("is_show_BigWindow")), QStringLiteral("false"));
@@ -786,13 +853,14 @@ void tst_persistence::refresh_takes_over_a_hand_edited_file()
     QCOMPARE(stored.value(QStringLiteral("border_radius")), QStringLiteral("28"));
     QCOMPARE(stored.value(QStringLiteral("block_show_times")), QStringLiteral("9"));
     QCOMPARE(stored.value(QStringLiteral("targetDateTime")), QStringLiteral("2031-02-03 04:05:06"));
-    QCOMPARE(stored.value(QStringLiteral("SmallWindow_text")), QStringLiteral("倒计时："));
+    QCOMPARE(stored.value(QStringLiteral("SmallWindow_text")), QStringLiteral("还有："));
     QCOMPARE(stored.value(QStringLiteral("SmallWindow_position")), QStringLiteral("2"));
     QCOMPARE(stored.value(QStringLiteral("SmallWindow_height")), QStringLiteral("60"));
     QCOMPARE(stored.value(QStringLiteral("BigWindow_text")), QStringLiteral("距高考"));
     QCOMPARE(stored.value(QStringLiteral("BigWindow_small_text")), QStringLiteral("THE FINAL IN"));
     QCOMPARE(stored.value(QStringLiteral("remaining_days_to_play_countdown_sound")), QStringLiteral("45"));
     QCOMPARE(stored.value(QStringLiteral("remaining_days_to_play_heartbeat_sound")), QStringLiteral("7"));
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("07:15:00\n12:30:00\nlunch at 12:30\n"));
     QVERIFY(boxes.boxes.isEmpty());
 }
 

@@ -38,6 +38,11 @@ int tick_period(quint16 interval)
 Vorlix2::Vorlix2()
     : QWidget(nullptr)
 {
+    // Only the tray's Quit ends the program. Qt counts no tool window, so an
+    // error box without a parent is the only window it counts, and closing it
+    // would otherwise end the event loop.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
     // Step 2: value members have their defaults from the class; the target is parsed.
     targetDateTime = QDateTime::fromString(QStringLiteral("2025-06-30 00:00:00"), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 

@@ -180,4 +180,11 @@ public:
     bool bar_digits_tabular = false;
     QRect bar_label_geometry;
     QRect bar_geometry;
+
+    // Set while a load of "config.ini" runs: the handlers the load sets off
+    // save nothing, so the load never writes over a file it has not read yet.
+    bool config_loading = false;
+    // The text of every line of "timelist" as last read, parallel to
+    // `timelist`, so that a line that is no time is written back as it was.
+    QStringList timelist_lines;
 };

@@ -7,20 +7,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QFileInfo>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTemporaryFile>
+
+#include "persistence/config_keys.h"
 
 namespace {
 
 const QString config_file = QStringLiteral("config.ini");
-const QString date_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-
-// 16-bit members keep the low 16 bits of whatever integer the file holds.
-quint16 read_uint16(const QSettings &settings, const QString &key, quint16 current)
-{
-    return static_cast<quint16>(settings.value(key, current).toInt());
-}
 
 // A text is kept to what its line edit can hold (QLineEdit's maxLength). The
 // settings page could never show or keep more, and a longer text (a file edited
@@ -37,12 +35,115 @@ QString fitted(QString text, int max_length)
     return text;
 }
 
-const char *const saved_keys[] = {
-    "is_show_BigWindow", "is_show_SmallWindow", "SmallWindow_on_top", "border_radius", "targetDateTime",
-    "SmallWindow_text", "SmallWindow_position", "SmallWindow_height", "BigWindow_text", "BigWindow_small_text",
-    "remaining_days_to_play_countdown_sound", "remaining_days_to_play_heartbeat_sound", "block_show_times",
-    "update_interval", "LanguageCodeList", "LanguageNameList", "language",
-};
+// A member in the form the file stores it.
+QVariant stored_value(const Vorlix2 &w, ConfigKeyId id)
+{
+    using Id = ConfigKeyId;
+    switch (id) {
+    case Id::is_show_BigWindow:
+        return w.is_show_BigWindow;
+    case Id::is_show_SmallWindow:
+        return w.is_show_SmallWindow;
+    case Id::SmallWindow_on_top:
+        return w.SmallWindow_on_top;
+    case Id::border_radius:
+        return w.border_radius;
+    case Id::block_show_times:
+        return static_cast<int>(w.block_show_times);
+    case Id::targetDateTime:
+        return w.targetDateTime.toString(config_date_time_format());
+    case Id::SmallWindow_text:
+        return w.SmallWindow_text;
+    case Id::SmallWindow_position:
+        return static_cast<int>(w.SmallWindow_position);
+    case Id::SmallWindow_height:
+        return static_cast<int>(w.SmallWindow_height);
+    case Id::BigWindow_text:
+        return w.BigWindow_text;
+    case Id::BigWindow_small_text:
+        return w.BigWindow_small_text;
+    case Id::remaining_days_to_play_countdown_sound:
+        return w.remaining_days_to_play_countdown_sound;
+    case Id::remaining_days_to_play_heartbeat_sound:
+        return w.remaining_days_to_play_heartbeat_sound;
+    case Id::update_interval:
+        return static_cast<int>(w.update_interval);
+    case Id::LanguageCodeList:
+        return w.LanguageCodeList;
+    case Id::LanguageNameList:
+        return w.LanguageNameList;
+    case Id::language:
+        return w.language;
+    }
+    return QVariant();
+}
+
+// Puts a stored value into its member. Returns false for a date-time that
+// does not parse, whose member is then left as it was.
+bool take_stored_value(Vorlix2 &w, ConfigKeyId id, const QVariant &value)
+{
+    using Id = ConfigKeyId;
+    // 16-bit members keep the low 16 bits of whatever integer the file holds.
+    const auto low_16 = [&value] { return static_cast<quint16>(value.toInt()); };
+    switch (id) {
+    case Id::is_show_BigWindow:
+        w.is_show_BigWindow = value.toBool();
+        break;
+    case Id::is_show_SmallWindow:
+        w.is_show_SmallWindow = value.toBool();
+        break;
+    case Id::SmallWindow_on_top:
+        w.SmallWindow_on_top = value.toBool();
+        break;
+    case Id::border_radius:
+        w.border_radius = value.toInt();
+        break;
+    case Id::block_show_times:
+        w.block_show_times = low_16();
+        break;
+    case Id::targetDateTime: {
+        const QDateTime parsed = QDateTime::fromString(value.toString(), config_date_time_format());
+        if (!parsed.isValid())
+            return false;
+        w.targetDateTime = parsed;
+        break;
+    }
+    case Id::SmallWindow_text:
+        w.SmallWindow_text = fitted(value.toString(), w.SmallWindow_text_edit->maxLength());
+        break;
+    case Id::SmallWindow_position:
+        w.SmallWindow_position = low_16();
+        break;
+    case Id::SmallWindow_height:
+        w.SmallWindow_height = low_16();
+        break;
+    case Id::BigWindow_text:
+        w.BigWindow_text = fitted(value.toString(), w.BigWindow_text_edit->maxLength());
+        break;
+    case Id::BigWindow_small_text:
+        w.BigWindow_small_text = fitted(value.toString(), w.BigWindow_small_text_edit->maxLength());
+        break;
+    case Id::remaining_days_to_play_countdown_sound:
+        w.remaining_days_to_play_countdown_sound = value.toInt();
+        break;
+    case Id::remaining_days_to_play_heartbeat_sound:
+        w.remaining_days_to_play_heartbeat_sound = value.toInt();
+        break;
+    case Id::update_interval:
+        w.update_interval = low_16();
+        break;
+    case Id::LanguageCodeList:
+        w.LanguageCodeList = value.toStringList();
+        break;
+    case Id::LanguageNameList:
+        w.LanguageNameList = value.toStringList();
+        break;
+    case Id::language:
+        w.language = value.toString();
+        break;
+    }
+    return true;
+}
 
 QByteArray file_bytes(const QString &name)
 {
@@ -52,28 +153,50 @@ QByteArray file_bytes(const QString &name)
     return file.readAll();
 }
 
-// Whether an INI text as QSettings writes it ends with a line end and holds
-// every key of a save in its top-level section: what a write cut short does not.
-bool holds_every_key(const QByteArray &ini)
+// The configuration as QSettings writes it, made in a scratch file beside
+// "config.ini". A QSettings whose sync failed keeps the unsaved values in a
+// cache of its file shared by the whole process, and every later QSettings on
+// that file reads them and writes them out as soon as it is built. No
+// QSettings therefore ever writes "config.ini" itself: the load reads it with
+// nothing pending, and only the guarded copy below replaces it.
+QSettings::Status format_config(const Vorlix2 &w, QByteArray &ini)
 {
-    if (!ini.endsWith('\n'))
-        return false;
-    QList<QByteArray> found;
-    bool top_level = true;
-    for (const QByteArray &raw : ini.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[')) {
-            top_level = line == "[General]";
-            continue;
-        }
-        const int equals = line.indexOf('=');
-        if (top_level && equals > 0)
-            found.append(line.left(equals).trimmed());
+    QTemporaryFile scratch(config_file + QStringLiteral(".XXXXXX"));
+    if (!scratch.open())
+        return QSettings::AccessError;
+    scratch.close(); // QSettings renames its new file over this name
+    QSettings::Status status;
+    {
+        QSettings settings(scratch.fileName(), QSettings::IniFormat);
+        for (const ConfigKey &key : config_keys_in_write_order())
+            settings.setValue(key.name, stored_value(w, key.id));
+        settings.sync();
+        status = settings.status();
     }
-    for (const char *key : saved_keys)
-        if (!found.contains(QByteArray(key)))
-            return false;
-    return true;
+    ini = file_bytes(scratch.fileName());
+    // QSaveFile up to at least Qt 6.4 commits a file cut short by a full disk
+    // and QSettings then reports success.
+    if (status == QSettings::NoError && !ini_holds_every_key(ini))
+        status = QSettings::AccessError;
+    return status;
+}
+
+// Replaces "config.ini" whole or not at all.
+QSettings::Status replace_config(const QByteArray &ini)
+{
+    const QFileInfo info(config_file);
+    if (info.exists() && !info.isWritable())
+        return QSettings::AccessError;
+    QSaveFile file(config_file);
+    // The flush is checked here: commit() would rename a file whose last
+    // flush failed over the old one.
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(ini) == ini.size() && file.flush();
+    if (!written) {
+        file.cancelWriting();
+        file.commit();
+        return QSettings::AccessError;
+    }
+    return file.commit() ? QSettings::NoError : QSettings::AccessError;
 }
 
 } // namespace
@@ -83,42 +206,20 @@ void Vorlix2::load_config()
     if (!QFile::exists(config_file)) {
         show_welcome_page();
     } else {
+        // A control changed below runs its handler, whose save would write
+        // the members out before the rest of this load (the time list first
+        // of all) has read what the user edited: a load saves nothing.
+        config_loading = true;
         QSettings settings(config_file, QSettings::IniFormat);
 
-        // Every key goes into its member before any control is touched: with
-        // the handlers connected (Refresh), each control change saves, and that
-        // save must already write what the file says.
-        is_show_BigWindow = settings.value(QStringLiteral("is_show_BigWindow"), is_show_BigWindow).toBool();
-        is_show_SmallWindow = settings.value(QStringLiteral("is_show_SmallWindow"), is_show_SmallWindow).toBool();
-        SmallWindow_on_top = settings.value(QStringLiteral("SmallWindow_on_top"), SmallWindow_on_top).toBool();
-        border_radius = settings.value(QStringLiteral("border_radius"), border_radius).toInt();
-        block_show_times = read_uint16(settings, QStringLiteral("block_show_times"), block_show_times);
-        const QString target_text =
-            settings.value(QStringLiteral("targetDateTime"), targetDateTime.toString(date_time_format)).toString();
-        targetDateTime = QDateTime::fromString(target_text, date_time_format);
-        const bool target_invalid = !targetDateTime.isValid();
-        if (target_invalid)
-            targetDateTime = QDateTime::currentDateTime().addDays(1);
-        SmallWindow_text = settings.value(QStringLiteral("SmallWindow_text"), SmallWindow_text).toString();
-        SmallWindow_position = read_uint16(settings, QStringLiteral("SmallWindow_position"), SmallWindow_position);
-        SmallWindow_height = read_uint16(settings, QStringLiteral("SmallWindow_height"), SmallWindow_height);
-        BigWindow_text = settings.value(QStringLiteral("BigWindow_text"), BigWindow_text).toString();
-        BigWindow_small_text = settings.value(QStringLiteral("BigWindow_small_text"), BigWindow_small_text).toString();
-        SmallWindow_text = fitted(SmallWindow_text, SmallWindow_text_edit->maxLength());
-        BigWindow_text = fitted(BigWindow_text, BigWindow_text_edit->maxLength());
-        BigWindow_small_text = fitted(BigWindow_small_text, BigWindow_small_text_edit->maxLength());
-        remaining_days_to_play_countdown_sound =
-            settings
-                .value(QStringLiteral("remaining_days_to_play_countdown_sound"), remaining_days_to_play_countdown_sound)
-                .toInt();
-        remaining_days_to_play_heartbeat_sound =
-            settings
-                .value(QStringLiteral("remaining_days_to_play_heartbeat_sound"), remaining_days_to_play_heartbeat_sound)
-                .toInt();
-        update_interval = read_uint16(settings, QStringLiteral("update_interval"), update_interval);
-        LanguageCodeList = settings.value(QStringLiteral("LanguageCodeList"), LanguageCodeList).toStringList();
-        LanguageNameList = settings.value(QStringLiteral("LanguageNameList"), LanguageNameList).toStringList();
-        language = settings.value(QStringLiteral("language"), language).toString();
+        // Every key goes into its member before any control is touched.
+        bool target_invalid = false;
+        for (const ConfigKey &key : config_keys_in_read_order()) {
+            if (!take_stored_value(*this, key.id, settings.value(key.name, stored_value(*this, key.id)))) {
+                target_invalid = true;
+                targetDateTime = QDateTime::currentDateTime().addDays(1);
+            }
+        }
 
         // Copies: a handler run by a control change below stores that
         // control's (possibly clamped) value back into its member.
@@ -191,6 +292,9 @@ void Vorlix2::load_config()
             write_log(QStringLiteral("INFO"), QStringLiteral("配置文件读取成功！"));
         }
         read_timelist();
+        // What the controls handed back to their members (a clamped value)
+        // is saved with the next change; the load itself writes nothing.
+        config_loading = false;
     }
     if (is_show_BigWindow)
         start_reminder();
@@ -198,45 +302,12 @@ void Vorlix2::load_config()
 
 void Vorlix2::save_config()
 {
-    QSettings settings(config_file, QSettings::IniFormat);
-    settings.setValue(QStringLiteral("is_show_BigWindow"), is_show_BigWindow);
-    settings.setValue(QStringLiteral("is_show_SmallWindow"), is_show_SmallWindow);
-    settings.setValue(QStringLiteral("SmallWindow_on_top"), SmallWindow_on_top);
-    settings.setValue(QStringLiteral("border_radius"), border_radius);
-    settings.setValue(QStringLiteral("targetDateTime"), targetDateTime.toString(date_time_format));
-    settings.setValue(QStringLiteral("SmallWindow_text"), SmallWindow_text);
-    settings.setValue(QStringLiteral("SmallWindow_position"), static_cast<int>(SmallWindow_position));
-    settings.setValue(QStringLiteral("SmallWindow_height"), static_cast<int>(SmallWindow_height));
-    settings.setValue(QStringLiteral("BigWindow_text"), BigWindow_text);
-    settings.setValue(QStringLiteral("BigWindow_small_text"), BigWindow_small_text);
-    settings.setValue(QStringLiteral("remaining_days_to_play_countdown_sound"), remaining_days_to_play_countdown_sound);
-    settings.setValue(QStringLiteral("remaining_days_to_play_heartbeat_sound"), remaining_days_to_play_heartbeat_sound);
-    settings.setValue(QStringLiteral("block_show_times"), static_cast<int>(block_show_times));
-    settings.setValue(QStringLiteral("update_interval"), static_cast<int>(update_interval));
-    settings.setValue(QStringLiteral("LanguageCodeList"), LanguageCodeList);
-    settings.setValue(QStringLiteral("LanguageNameList"), LanguageNameList);
-    settings.setValue(QStringLiteral("language"), language);
-
-    // QSaveFile up to at least Qt 6.4 commits even when writing the new file
-    // failed at its last flush, so on a full disk QSettings reports success
-    // over a file cut short, and the saved options are gone. The file is
-    // therefore checked after the sync and, when cut short, put back as it was.
-    const QByteArray previous = file_bytes(config_file);
-    settings.sync();
-
-    QSettings::Status status = settings.status();
-    if (status == QSettings::NoError && !holds_every_key(file_bytes(config_file))) {
-        if (!previous.isEmpty()) {
-            // In place: the space the old file held is free again after the
-            // rename, so its content fits where the new one did not.
-            QFile file(config_file);
-            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                file.write(previous);
-                file.flush();
-            }
-        }
-        status = QSettings::AccessError;
-    }
+    if (config_loading)
+        return;
+    QByteArray ini;
+    QSettings::Status status = format_config(*this, ini);
+    if (status == QSettings::NoError)
+        status = replace_config(ini);
     if (status != QSettings::NoError) {
         QMessageBox::critical(nullptr, tr("错误"), tr("配置文件写入失败<br>错误代码：") + QString::number(status),
                               QMessageBox::Ok, QMessageBox::NoButton);

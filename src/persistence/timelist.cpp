@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include "persistence/timelist_text.h"
+
 void Vorlix2::read_timelist()
 {
     if (!QFile::exists(QStringLiteral("timelist"))) {
@@ -21,8 +23,17 @@ void Vorlix2::read_timelist()
     }
     QTextStream in(&file);
     timelist.clear();
-    while (!in.atEnd())
-        timelist.append(QTime::fromString(in.readLine(), QStringLiteral("hh:mm:ss")));
+    timelist_lines.clear();
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        const QTime time = time_from_line(line);
+        timelist.append(time);
+        timelist_lines.append(line);
+        // An empty line says nothing worth a warning; any other text that is
+        // no time is kept as it is and never starts a reminder.
+        if (!time.isValid() && !line.isEmpty())
+            write_log(QStringLiteral("WARNING"), QStringLiteral("时间列表中无法识别的行已原样保留：") + line);
+    }
     write_log(QStringLiteral("INFO"), QStringLiteral("时间列表读取成功！"));
     file.close();
 }
@@ -38,8 +49,8 @@ void Vorlix2::write_timelist()
         return;
     {
         QTextStream out(&file);
-        for (const QTime &time : std::as_const(timelist))
-            out << time.toString(QStringLiteral("hh:mm:ss")) << "\n";
+        for (const QString &line : timelist_file_lines(timelist, timelist_lines))
+            out << line << "\n";
     }
     // QSaveFile up to at least Qt 6.4 ignores a failure of the flush inside
     // commit() and renames the short file over the old one (a full disk would

@@ -52,12 +52,10 @@ int caption_row_height(int natural_height)
 
 bool is_safe_language_code(const QString &code)
 {
-    if (code.isEmpty())
+    if (code.isEmpty() || code.contains(QLatin1String("..")))
         return false;
     for (const QChar c : code) {
-        const ushort u = c.unicode();
-        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-';
-        if (!ok)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
             return false;
     }
     return true;

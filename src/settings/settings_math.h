@@ -26,7 +26,9 @@ QString indicator_style_sheet(Indicator shape, int font_pixel_size);
 // A caption row is 1/0.618 times the caption's natural height.
 int caption_row_height(int natural_height);
 
-// A language code forms a file path, so only letters, digits and '-' are taken.
+// A language code is the name of a file in the "lang" folder: any code is
+// taken but one that could lead out of it (a path separator, "..", a control
+// character) or that is empty.
 bool is_safe_language_code(const QString &code);
 
 // "./lang/<code>.qm"

@@ -20,33 +20,12 @@
 
 #include "fixture.h"
 #include "settings/language_table.h"
+#include "settings/settings_math.h"
 
 namespace {
 
 const QString chinese = QStringLiteral("简体中文（中国大陆）");
 const QString switch_failed = QStringLiteral("[ERROR] - 语言切换失败");
-
-QString run_dir_translation(const QString &code)
-{
-    return qEnvironmentVariable("VORLIX_TEST_RUN_DIR") + QStringLiteral("/lang/") + code + QStringLiteral(".qm");
-}
-
-// Puts a compiled translation at `target` (relative to the working directory).
-// Codes the build does not translate get a copy of `source_code`'s file: the
-// content of such a file does not matter where it is used.
-bool plant_file(const QString &target, const QString &source_code)
-{
-    const QFileInfo info(target);
-    QDir().mkpath(info.path());
-    QFile::remove(target);
-    return QFile::copy(run_dir_translation(source_code), target);
-}
-
-bool plant_translation(const QString &code)
-{
-    const QString source = QFile::exists(run_dir_translation(code)) ? code : QStringLiteral("en");
-    return plant_file(QStringLiteral("lang/") + code + QStringLiteral(".qm"), source);
-}
 
 QStringList combo_entries(const Vorlix2 &v)
 {
@@ -66,16 +45,6 @@ int failed_switches()
     return count;
 }
 
-int log_count(const QString &tail)
-{
-    int count = 0;
-    for (const QString &line : log_lines()) {
-        if (line.endsWith(tail))
-            ++count;
-    }
-    return count;
-}
-
 QString translated(const char *source, const char *disambiguation = nullptr)
 {
     return QCoreApplication::translate("Vorlix2", source, disambiguation);
@@ -83,11 +52,6 @@ QString translated(const char *source, const char *disambiguation = nullptr)
 
 // One representative of the interface texts, read back from its widget.
 using TextReader = std::function<QString(const Vorlix2 &)>;
-
-QAction *tray_action(const Vorlix2 &v, int position)
-{
-    return v.tray_icon->contextMenu()->actions().at(position);
-}
 
 QStringList with_replaced(QStringList list, int index, const QString &value)
 {
@@ -111,6 +75,10 @@ private slots:
     void file_removed_later_keeps_its_entry_and_fails_when_chosen();
     void path_like_codes_never_reach_the_file_system_data();
     void path_like_codes_never_reach_the_file_system();
+    void only_codes_that_could_leave_the_folder_are_refused_data();
+    void only_codes_that_could_leave_the_folder_are_refused();
+    void ordinary_codes_are_file_names_data();
+    void ordinary_codes_are_file_names();
     void unequal_lists_are_never_read_out_of_range_data();
     void unequal_lists_are_never_read_out_of_range();
     void name_list_without_the_chinese_name_data();
@@ -232,6 +200,75 @@ void tst_languages::file_removed_later_keeps_its_entry_and_fails_when_chosen()
     QCOMPARE(v.language, QStringLiteral("en"));
     QCOMPARE(failed_switches(), 1);
     QCOMPARE(v.close_settings_button->text(), QStringLiteral("关闭设置"));
+}
+
+void tst_languages::only_codes_that_could_leave_the_folder_are_refused_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("en") << "en" << true;
+    QTest::newRow("zh-CN") << "zh-CN" << true;
+    QTest::newRow("pt_BR") << "pt_BR" << true;
+    QTest::newRow("zh_Hans") << "zh_Hans" << true;
+    QTest::newRow("sr@latin") << "sr@latin" << true;
+    QTest::newRow("a dot") << "de.old" << true;
+    QTest::newRow("a blank") << "zh-CN " << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("..") << ".." << false;
+    QTest::newRow("../x") << "../x" << false;
+    QTest::newRow("x/..") << "x/.." << false;
+    QTest::newRow("slash") << "en/ja" << false;
+    QTest::newRow("absolute") << "/etc/passwd" << false;
+    QTest::newRow("backslash") << "..\\x" << false;
+    QTest::newRow("backslash alone") << "en\\ja" << false;
+    QTest::newRow("line feed") << "en\n" << false;
+    QTest::newRow("NUL") << QString(QStringLiteral("en") + QChar(0) + QStringLiteral("x")) << false;
+    QTest::newRow("DEL") << QString(QStringLiteral("en") + QChar(0x7f)) << false;
+}
+
+void tst_languages::only_codes_that_could_leave_the_folder_are_refused()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, taken);
+    QCOMPARE(is_safe_language_code(code), taken);
+}
+
+void tst_languages::ordinary_codes_are_file_names_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("pt_BR") << "pt_BR" << "português (Brasil)";
+    QTest::newRow("zh_Hans") << "zh_Hans" << "中文（简体）";
+    QTest::newRow("sr@latin") << "sr@latin" << "srpski (latinica)";
+}
+
+// A code added to the table in "config.ini" whose file is present is offered,
+// chosen at the load and its file loaded.
+void tst_languages::ordinary_codes_are_file_names()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+
+    TempWorkDir dir;
+    QVERIFY(plant_file(QStringLiteral("lang/") + code + QStringLiteral(".qm"), QStringLiteral("en")));
+    write_quiet_config({{QStringLiteral("LanguageCodeList"), builtin_language_codes() + QStringList{code}},
+                        {QStringLiteral("LanguageNameList"), builtin_language_names() + QStringList{name}},
+                        {QStringLiteral("language"), code}});
+    MessageBoxCatcher boxes;
+    Vorlix2 v;
+
+    QCOMPARE(combo_entries(v), (QStringList{chinese, name}));
+    QCOMPARE(v.language_combo->currentText(), name);
+    QCOMPARE(v.language, code);
+    QCOMPARE(failed_switches(), 0);
+    QCOMPARE(v.close_settings_button->text(), translated("关闭设置"));
+    QVERIFY(v.close_settings_button->text() != QStringLiteral("关闭设置"));
+    v.save_config();
+    QCOMPARE(QSettings(QStringLiteral("config.ini"), QSettings::IniFormat).value(QStringLiteral("language")).toString(),
+             code);
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 void tst_languages::path_like_codes_never_reach_the_file_system_data()
@@ -570,7 +607,7 @@ void tst_languages::choosing_the_same_entry_again_does_nothing()
     v.language_combo->setCurrentText(QStringLiteral("English"));
     const QStringList log_before = log_lines();
     const QByteArray config_before = read_bytes(QStringLiteral("config.ini"));
-    QCOMPARE(log_count(QStringLiteral("[INFO] - 配置文件写入成功！")), 1);
+    QCOMPARE(count_log_ending(QStringLiteral("[INFO] - 配置文件写入成功！")), 1);
 
     v.language_combo->setCurrentText(QStringLiteral("English"));
     v.language_combo->setCurrentIndex(v.language_combo->currentIndex());

@@ -40,45 +40,17 @@ bool chinese_locale()
 // Copies translation files from the build's run directory into "./lang".
 void install_translations(const QStringList &codes)
 {
-    const QString run_dir = qEnvironmentVariable("VORLIX_TEST_RUN_DIR");
-    QDir().mkpath(QStringLiteral("lang"));
-    for (const QString &code : codes) {
-        const QString name = QStringLiteral("lang/") + code + QStringLiteral(".qm");
-        QVERIFY2(QFile::copy(run_dir + QLatin1Char('/') + name, name),
-                 qPrintable(QStringLiteral("VORLIX_TEST_RUN_DIR must hold ") + name));
-    }
+    for (const QString &code : codes)
+        QVERIFY2(QFile::exists(run_dir_translation(code)) && plant_translation(code),
+                 qPrintable(QStringLiteral("VORLIX_TEST_RUN_DIR must hold lang/") + code + QStringLiteral(".qm")));
 }
 
-// The top-level keys of "config.ini" as written in the file.
+// The top-level keys of "config.ini" as written in the file, sorted.
 QStringList stored_keys()
 {
-    QStringList keys;
-    const QStringList lines = read_text(QStringLiteral("config.ini")).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        const int equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0 && !line.startsWith(QLatin1Char('[')))
-            keys.append(line.left(equals));
-    }
+    QStringList keys = general_keys(read_bytes(QStringLiteral("config.ini")));
     keys.sort();
     return keys;
-}
-
-QString stored_value(const QString &key)
-{
-    const QStringList lines = read_text(QStringLiteral("config.ini")).split(QLatin1Char('\n'));
-    for (const QString &line : lines)
-        if (line.startsWith(key + QLatin1Char('=')))
-            return line.mid(key.size() + 1);
-    return QString();
-}
-
-int count_log_ending(const QString &text)
-{
-    int n = 0;
-    for (const QString &line : log_lines())
-        if (line.endsWith(QStringLiteral("] - ") + text))
-            ++n;
-    return n;
 }
 
 // The first sweep has run to its end: the page is fully on screen.
@@ -131,9 +103,9 @@ void tst_first_run::first_start_writes_a_complete_configuration()
     QCOMPARE(w.timelist.size(), 10);
 
     // The first run reads nothing: one save, no read of either file.
-    QCOMPARE(count_log_ending(QStringLiteral("配置文件写入成功！")), 1);
-    QCOMPARE(count_log_ending(QStringLiteral("配置文件读取成功！")), 0);
-    QCOMPARE(count_log_ending(QStringLiteral("时间列表读取成功！")), 0);
+    QCOMPARE(count_log_ending(QStringLiteral("] - 配置文件写入成功！")), 1);
+    QCOMPARE(count_log_ending(QStringLiteral("] - 配置文件读取成功！")), 0);
+    QCOMPARE(count_log_ending(QStringLiteral("] - 时间列表读取成功！")), 0);
     QTest::qWait(20);
     QVERIFY(boxes.boxes.isEmpty());
 }
@@ -238,8 +210,8 @@ void tst_first_run::start_button_removes_the_page_and_plays_the_reminder()
     QVERIFY(!w.welcome_open);
     QVERIFY(w.backdrop_label->pixmap().isNull());
     // The dismissal reloads the configuration the first run wrote.
-    QCOMPARE(count_log_ending(QStringLiteral("配置文件读取成功！")), 1);
-    QCOMPARE(count_log_ending(QStringLiteral("时间列表读取成功！")), 1);
+    QCOMPARE(count_log_ending(QStringLiteral("] - 配置文件读取成功！")), 1);
+    QCOMPARE(count_log_ending(QStringLiteral("] - 时间列表读取成功！")), 1);
     QTRY_VERIFY(label.isNull());
     QVERIFY(button.isNull());
 
@@ -325,7 +297,7 @@ void tst_first_run::failed_first_save_brings_the_page_back()
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("错误"));
     QCOMPARE(boxes.boxes.at(0).text, QStringLiteral("配置文件写入失败<br>错误代码：1"));
-    QCOMPARE(count_log_ending(QStringLiteral("配置文件写入失败，错误代码：1")), 1);
+    QCOMPARE(count_log_ending(QStringLiteral("] - 配置文件写入失败，错误代码：1")), 1);
     QCOMPARE(read_bytes(QStringLiteral("timelist")), default_timelist_bytes); // written all the same
 
     // Every press finds no configuration again: a new page and another failed save.
@@ -337,8 +309,8 @@ void tst_first_run::failed_first_save_brings_the_page_back()
     QVERIFY(w.welcome_label != first_page.data());
     QVERIFY(w.welcome_button);
     QCOMPARE(boxes.boxes.size(), 2);
-    QCOMPARE(count_log_ending(QStringLiteral("配置文件写入失败，错误代码：1")), 2);
-    QCOMPARE(count_log_ending(QStringLiteral("配置文件读取成功！")), 0);
+    QCOMPARE(count_log_ending(QStringLiteral("] - 配置文件写入失败，错误代码：1")), 2);
+    QCOMPARE(count_log_ending(QStringLiteral("] - 配置文件读取成功！")), 0);
     QTRY_VERIFY(first_page.isNull());
     QVERIFY(w.welcome_label); // the new page stays
 }

@@ -31,37 +31,14 @@ const QString read_ok = QStringLiteral("[INFO] - 配置文件读取成功！");
 using Action = std::function<void(Vorlix2 &)>;
 using Probe = std::function<QString(Vorlix2 &)>;
 
-int log_count(const QString &tail)
-{
-    int count = 0;
-    for (const QString &line : log_lines()) {
-        if (line.endsWith(tail))
-            ++count;
-    }
-    return count;
-}
-
 QStringList config_lines()
 {
     return read_text(QStringLiteral("config.ini")).split(QLatin1Char('\n'));
 }
 
-bool plant_translation(const QString &code)
-{
-    const QString source =
-        qEnvironmentVariable("VORLIX_TEST_RUN_DIR") + QStringLiteral("/lang/") + code + QStringLiteral(".qm");
-    QDir().mkpath(QStringLiteral("lang"));
-    return QFile::copy(source, QStringLiteral("lang/") + code + QStringLiteral(".qm"));
-}
-
 int screen_width()
 {
     return QGuiApplication::primaryScreen()->geometry().width();
-}
-
-QAction *tray_action(const Vorlix2 &v, int position)
-{
-    return v.tray_icon->contextMenu()->actions().at(position);
 }
 
 QString flags(const QList<QWidget *> &widgets)
@@ -373,7 +350,7 @@ void tst_handlers::each_control_applies_and_saves()
     Vorlix2 v;
     v.show();                 // as the entry point does
     v.layout_settings_page(); // as when the page is opened
-    QCOMPARE(log_count(write_ok), 0);
+    QCOMPARE(count_log_ending(write_ok), 0);
 
     if (effect && !effect_before.isEmpty())
         QCOMPARE(effect(v), effect_before);
@@ -383,7 +360,7 @@ void tst_handlers::each_control_applies_and_saves()
     QCOMPARE(member(v), member_value);
     if (effect)
         QCOMPARE(effect(v), effect_after);
-    QCOMPARE(log_count(write_ok), saves);
+    QCOMPARE(count_log_ending(write_ok), saves);
     const QStringList lines = config_lines();
     QVERIFY2(lines.contains(saved_line), qPrintable(read_text(QStringLiteral("config.ini"))));
     // Every save writes the whole configuration.
@@ -424,7 +401,7 @@ void tst_handlers::on_top_notice_follows_only_on_top()
     for (const QChar click : clicks)
         (click == QLatin1Char('t') ? v.on_top_radio : v.on_bottom_radio)->click();
 
-    QCOMPARE(log_count(write_ok), clicks.size());
+    QCOMPARE(count_log_ending(write_ok), clicks.size());
     QCOMPARE(catcher.boxes.size(), notices);
     QCOMPARE(watcher.seen.size(), notices);
     for (const NoticeWatcher::Seen &notice : std::as_const(watcher.seen)) {
@@ -451,11 +428,14 @@ void tst_handlers::radius_range_follows_the_height_only_at_load()
     QCOMPARE(v.border_radius, 25);
 
     // The next load narrows the range; the clamped value goes back to the
-    // member through the radius handler and is saved.
+    // member through the radius handler. The load itself writes nothing: the
+    // file keeps what it held until the next change is saved.
     v.load_config();
     QCOMPARE(v.border_radius_spin->maximum(), 10);
     QCOMPARE(v.border_radius_spin->value(), 10);
     QCOMPARE(v.border_radius, 10);
+    QVERIFY(config_lines().contains(QStringLiteral("border_radius=25")));
+    v.SmallWindow_text_edit->setText(QStringLiteral("改"));
     QVERIFY(config_lines().contains(QStringLiteral("border_radius=10")));
     QVERIFY(config_lines().contains(QStringLiteral("SmallWindow_height=20")));
 }
@@ -485,7 +465,7 @@ void tst_handlers::settings_action_opens_the_page_and_holds()
     for (const QLabel *block : std::as_const(v.blocks))
         QVERIFY(!block->isVisible());
     QVERIFY(v.settings_open);
-    QCOMPARE(log_count(write_ok), 0);
+    QCOMPARE(count_log_ending(write_ok), 0);
 }
 
 void tst_handlers::close_button_fades_out_without_saving()
@@ -543,30 +523,28 @@ void tst_handlers::preview_hides_the_page_and_plays_a_reminder()
 void tst_handlers::refresh_action_reloads_data()
 {
     QTest::addColumn<bool>("enable_in_file");
-    QTest::addColumn<int>("saves");
 
-    QTest::newRow("unchanged file, reminder off") << false << 0;
-    // The check box follows the file: rows 13 and 22 save twice; then the
-    // load plays the reminder.
-    QTest::newRow("reminder switched on in the file") << true << 2;
+    QTest::newRow("unchanged file, reminder off") << false;
+    // The check box follows the file and its handlers run, but a load saves
+    // nothing; then the load plays the reminder.
+    QTest::newRow("reminder switched on in the file") << true;
 }
 
 void tst_handlers::refresh_action_reloads()
 {
     QFETCH(bool, enable_in_file);
-    QFETCH(int, saves);
 
     TempWorkDir dir;
     write_quiet_config();
     Vorlix2 v;
     v.show();
-    QCOMPARE(log_count(read_ok), 1);
+    QCOMPARE(count_log_ending(read_ok), 1);
     if (enable_in_file)
         write_config({{QStringLiteral("is_show_BigWindow"), true}});
 
     tray_action(v, 1)->trigger();
-    QCOMPARE(log_count(read_ok), 2);
-    QCOMPARE(log_count(write_ok), saves);
+    QCOMPARE(count_log_ending(read_ok), 2);
+    QCOMPARE(count_log_ending(write_ok), 0);
     QCOMPARE(v.is_show_BigWindow, enable_in_file);
     QCOMPARE(v.is_show_BigWindow_check->isChecked(), enable_in_file);
     QCOMPARE(v.BigWindow->isVisible(), enable_in_file);

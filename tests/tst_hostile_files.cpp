@@ -117,25 +117,6 @@ QString member_difference(const QStringList &a, const QStringList &b)
     return out;
 }
 
-// The keys of the top-level (General) section of an INI text as QSettings
-// wrote it.
-QStringList general_keys(const QByteArray &ini)
-{
-    QStringList keys;
-    bool general = true; // keys before any header are top-level too
-    for (const QByteArray &raw : ini.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[')) {
-            general = line == "[General]";
-            continue;
-        }
-        const int equals = line.indexOf('=');
-        if (general && equals > 0)
-            keys.append(QString::fromUtf8(line.left(equals).trimmed()));
-    }
-    return keys;
-}
-
 // Answers message boxes as soon as their own event loop runs: the catcher of
 // the fixture polls every 5 ms, which thousands of cases cannot afford.
 class InstantBoxAnswerer : public QObject

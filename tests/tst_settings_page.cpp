@@ -42,11 +42,6 @@ const ScreenFigures known_screens[] = {
     {QSize(1366, 768), 546, 11, 15, 682, 1228, 69, 15, 76},
 };
 
-QSize current_screen()
-{
-    return QGuiApplication::primaryScreen()->geometry().size();
-}
-
 const ScreenFigures *figures_for_current_screen()
 {
     for (const ScreenFigures &figures : known_screens) {
@@ -54,21 +49,6 @@ const ScreenFigures *figures_for_current_screen()
             return &figures;
     }
     return nullptr;
-}
-
-QString screen_name(QSize size)
-{
-    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-}
-
-// Copies a compiled translation from the build's run directory into "lang/"
-// of the current working directory.
-bool plant_translation(const QString &code)
-{
-    const QString source =
-        qEnvironmentVariable("VORLIX_TEST_RUN_DIR") + QStringLiteral("/lang/") + code + QStringLiteral(".qm");
-    QDir().mkpath(QStringLiteral("lang"));
-    return QFile::copy(source, QStringLiteral("lang/") + code + QStringLiteral(".qm"));
 }
 
 QString describe(const QWidget *widget)
@@ -223,8 +203,7 @@ void tst_settings_page::group_boxes_have_their_width_font_and_frame_data()
             << QString::fromLatin1(row.group) << row.width << row.font_size << QString::fromUtf8(row.style_sheet);
         ++added;
     }
-    if (added == 0)
-        QSKIP("no expected figures for this screen size");
+    SKIP_WITHOUT_ROWS_FOR_THIS_SCREEN(added);
 }
 
 void tst_settings_page::group_boxes_have_their_width_font_and_frame()

@@ -48,24 +48,6 @@ std::unique_ptr<QProcess> start(const QString &executable, const QStringList &ar
     return process;
 }
 
-// The keys of the top-level section, each as often as it appears.
-QStringList general_keys(const QByteArray &ini)
-{
-    QStringList keys;
-    bool general = true;
-    for (const QByteArray &raw : ini.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[')) {
-            general = line == "[General]";
-            continue;
-        }
-        const int equals = line.indexOf('=');
-        if (general && equals > 0)
-            keys.append(QString::fromUtf8(line.left(equals)));
-    }
-    return keys;
-}
-
 } // namespace
 
 class tst_two_processes : public QObject

@@ -326,8 +326,8 @@ inline QString screen_name(QSize size)
 // For a data table whose rows are given per screen size: with no row for the
 // screen the test runs on, the test is skipped with a message (an empty table
 // would stop the whole executable).
-#define SKIP_WITHOUT_ROWS_FOR_THIS_SCREEN(added)                                                                      \
+#define SKIP_WITHOUT_ROWS_FOR_THIS_SCREEN(added)                                                                       \
     do {                                                                                                               \
         if ((added) == 0)                                                                                              \
-            QSKIP(qPrintable(QStringLiteral("no expected figures for a screen of ") + screen_name(current_screen())));  \
+            QSKIP(qPrintable(QStringLiteral("no expected figures for a screen of ") + screen_name(current_screen()))); \
     } while (false)

@@ -64,7 +64,10 @@ bool can_create_here()
 class ScopedMount
 {
 public:
-    ~ScopedMount() { unmount(); }
+    ~ScopedMount()
+    {
+        unmount();
+    }
 
     void unmount()
     {
@@ -240,11 +243,11 @@ void tst_environment::closing_an_error_box_keeps_the_program_running_data()
 
     QTest::newRow("config.ini, Refresh") << "config.ini" << false
                                          << QStringLiteral("错误|配置文件读取失败<br>错误代码：1");
-    QTest::newRow("config.ini, a change") << "config.ini" << true
-                                          << QStringLiteral("错误|配置文件写入失败<br>错误代码：1");
+    QTest::newRow("config.ini, a change")
+        << "config.ini" << true << QStringLiteral("错误|配置文件写入失败<br>错误代码：1");
     QTest::newRow("timelist, Refresh") << "timelist" << false
-                                       << QStringLiteral("错误|时间列表读取失败<br>错误代码：")
-                                              + QString::number(QFileDevice::OpenError);
+                                       << QStringLiteral("错误|时间列表读取失败<br>错误代码：") +
+                                              QString::number(QFileDevice::OpenError);
 }
 
 // Both windows of the program are tool windows, which Qt does not count when

@@ -239,9 +239,12 @@ void tst_languages::ordinary_codes_are_file_names_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("pt_BR") << "pt_BR" << "português (Brasil)";
-    QTest::newRow("zh_Hans") << "zh_Hans" << "中文（简体）";
-    QTest::newRow("sr@latin") << "sr@latin" << "srpski (latinica)";
+    QTest::newRow("pt_BR") << "pt_BR"
+                           << "português (Brasil)";
+    QTest::newRow("zh_Hans") << "zh_Hans"
+                             << "中文（简体）";
+    QTest::newRow("sr@latin") << "sr@latin"
+                              << "srpski (latinica)";
 }
 
 // A code added to the table in "config.ini" whose file is present is offered,

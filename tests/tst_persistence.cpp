@@ -285,7 +285,7 @@ void tst_persistence::timelist_is_read_line_by_line_data()
     QTest::newRow("lines that are no time are kept word for word")
         << QByteArray("12:00\n25:00:00\n 08:00:00\n08:00:00 \n8:00:00\n10:20:30\n")
         << QStringList{QStringLiteral("12:00:00"), QStringLiteral("invalid"), QStringLiteral("invalid"),
-                       QStringLiteral("invalid"), QStringLiteral("invalid"), QStringLiteral("10:20:30")}
+                       QStringLiteral("invalid"),  QStringLiteral("invalid"), QStringLiteral("10:20:30")}
         << QByteArray("12:00:00\n25:00:00\n 08:00:00\n08:00:00 \n8:00:00\n10:20:30\n")
         << QStringList{QStringLiteral("25:00:00"), QStringLiteral(" 08:00:00"), QStringLiteral("08:00:00 "),
                        QStringLiteral("8:00:00")};
@@ -410,7 +410,8 @@ void tst_persistence::timelist_file_lines_keep_what_is_no_time_data()
 
     const QTime invalid;
     QTest::newRow("valid times in their canonical form")
-        << QList<QTime>{QTime(4, 33), QTime(12, 0, 1)} << QStringList{QStringLiteral("04:33"), QStringLiteral("12:00:01")}
+        << QList<QTime>{QTime(4, 33), QTime(12, 0, 1)}
+        << QStringList{QStringLiteral("04:33"), QStringLiteral("12:00:01")}
         << QStringList{QStringLiteral("04:33:00"), QStringLiteral("12:00:01")};
     QTest::newRow("a line that is no time, word for word")
         << QList<QTime>{invalid, QTime(8, 0)} << QStringList{QStringLiteral("lunch at 12:30"), QStringLiteral("08:00")}
@@ -472,8 +473,8 @@ void tst_persistence::key_table_is_what_a_save_writes()
     QVERIFY(ini_holds_every_key(read_bytes(QStringLiteral("config.ini"))));
     QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
     for (const ConfigKey &key : table)
-        QVERIFY2(settings.value(key.name) == key.default_value
-                     || settings.value(key.name).toString() == key.default_value.toString(),
+        QVERIFY2(settings.value(key.name) == key.default_value ||
+                     settings.value(key.name).toString() == key.default_value.toString(),
                  qPrintable(key.name));
 
     // A file without its last line, or without one key, is not complete.

@@ -4,10 +4,10 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QFileInfo>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QSettings>
@@ -84,7 +84,9 @@ bool take_stored_value(Vorlix2 &w, ConfigKeyId id, const QVariant &value)
 {
     using Id = ConfigKeyId;
     // 16-bit members keep the low 16 bits of whatever integer the file holds.
-    const auto low_16 = [&value] { return static_cast<quint16>(value.toInt()); };
+    const auto low_16 = [&value] {
+        return static_cast<quint16>(value.toInt());
+    };
     switch (id) {
     case Id::is_show_BigWindow:
         w.is_show_BigWindow = value.toBool();
@@ -208,7 +210,9 @@ void Vorlix2::load_config()
     } else {
         // A control changed below runs its handler, whose save would write
         // the members out before the rest of this load (the time list first
-        // of all) has read what the user edited: a load saves nothing.
+        // of all) has read what the user edited: a load saves nothing. (A
+        // Refresh chosen while a box of this load is open nests a load.)
+        const bool outer_load = config_loading;
         config_loading = true;
         QSettings settings(config_file, QSettings::IniFormat);
 
@@ -294,7 +298,7 @@ void Vorlix2::load_config()
         read_timelist();
         // What the controls handed back to their members (a clamped value)
         // is saved with the next change; the load itself writes nothing.
-        config_loading = false;
+        config_loading = outer_load;
     }
     if (is_show_BigWindow)
         start_reminder();

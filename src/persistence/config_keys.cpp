@@ -38,7 +38,8 @@ QList<ConfigKey> make_table()
 QList<ConfigKey> sorted_by(int ConfigKey::*order)
 {
     QList<ConfigKey> keys = config_key_table();
-    std::sort(keys.begin(), keys.end(), [order](const ConfigKey &a, const ConfigKey &b) { return a.*order < b.*order; });
+    std::sort(keys.begin(), keys.end(),
+              [order](const ConfigKey &a, const ConfigKey &b) { return a.*order < b.*order; });
     return keys;
 }
 

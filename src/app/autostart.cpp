@@ -81,8 +81,10 @@ QString windows_run_command(const QString &program, const QString &working_direc
     }
     // Inside quotes cmd takes '&', '^', '(' and blanks literally; a first word
     // that is no quote keeps /c from stripping the outer quotes.
-    return QStringLiteral("cmd.exe /d /c start \"\" /d \"") + QDir::toNativeSeparators(working_directory)
-           + QStringLiteral("\" \"") + QDir::toNativeSeparators(program) + QLatin1Char('"');
+    // Qt's paths use '/', cmd's start wants '\\'.
+    const auto native = [](QString path) { return path.replace(QLatin1Char('/'), QLatin1Char('\\')); };
+    return QStringLiteral("cmd.exe /d /c start \"\" /d \"") + native(working_directory) + QStringLiteral("\" \"")
+           + native(program) + QLatin1Char('"');
 }
 
 namespace {

@@ -30,10 +30,8 @@ class ConfigHome
 {
 public:
     explicit ConfigHome(const QString &path)
-        : saved_config(qgetenv("XDG_CONFIG_HOME"))
-        , had_config(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
-        , saved_launcher(qgetenv("VORLIX_LAUNCHER"))
-        , had_launcher(qEnvironmentVariableIsSet("VORLIX_LAUNCHER"))
+        : saved_config(qgetenv("XDG_CONFIG_HOME")), had_config(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
+          saved_launcher(qgetenv("VORLIX_LAUNCHER")), had_launcher(qEnvironmentVariableIsSet("VORLIX_LAUNCHER"))
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(path));
         qunsetenv("VORLIX_LAUNCHER");
@@ -251,14 +249,22 @@ void tst_tray::exec_argument_quoting_data()
 {
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "/opt/vorlix/vorlix" << "\"/opt/vorlix/vorlix\"";
-    QTest::newRow("blank") << "/home/a b/vorlix" << "\"/home/a b/vorlix\"";
-    QTest::newRow("double quote") << "/x\"y" << "\"/x\\\"y\"";
-    QTest::newRow("single quote") << "/x'y" << "\"/x'y\"";
-    QTest::newRow("dollar") << "/x$HOME" << "\"/x\\$HOME\"";
-    QTest::newRow("backtick") << "/x`id`" << "\"/x\\`id\\`\"";
-    QTest::newRow("backslash") << "/x\\y" << "\"/x\\\\y\"";
-    QTest::newRow("percent") << "/x%f%%" << "\"/x%%f%%%%\"";
+    QTest::newRow("plain") << "/opt/vorlix/vorlix"
+                           << "\"/opt/vorlix/vorlix\"";
+    QTest::newRow("blank") << "/home/a b/vorlix"
+                           << "\"/home/a b/vorlix\"";
+    QTest::newRow("double quote") << "/x\"y"
+                                  << "\"/x\\\"y\"";
+    QTest::newRow("single quote") << "/x'y"
+                                  << "\"/x'y\"";
+    QTest::newRow("dollar") << "/x$HOME"
+                            << "\"/x\\$HOME\"";
+    QTest::newRow("backtick") << "/x`id`"
+                              << "\"/x\\`id\\`\"";
+    QTest::newRow("backslash") << "/x\\y"
+                               << "\"/x\\\\y\"";
+    QTest::newRow("percent") << "/x%f%%"
+                             << "\"/x%%f%%%%\"";
 }
 
 void tst_tray::exec_argument_quoting()
@@ -272,12 +278,18 @@ void tst_tray::string_value_escapes_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "/home/a b" << "/home/a b";
-    QTest::newRow("backslash") << "/x\\y" << "/x\\\\y";
-    QTest::newRow("line break") << "/x\ny" << "/x\\ny";
-    QTest::newRow("tab") << "/x\ty" << "/x\\ty";
-    QTest::newRow("carriage return") << "/x\ry" << "/x\\ry";
-    QTest::newRow("leading blank") << " x y" << "\\sx y";
+    QTest::newRow("plain") << "/home/a b"
+                           << "/home/a b";
+    QTest::newRow("backslash") << "/x\\y"
+                               << "/x\\\\y";
+    QTest::newRow("line break") << "/x\ny"
+                                << "/x\\ny";
+    QTest::newRow("tab") << "/x\ty"
+                         << "/x\\ty";
+    QTest::newRow("carriage return") << "/x\ry"
+                                     << "/x\\ry";
+    QTest::newRow("leading blank") << " x y"
+                                   << "\\sx y";
     // A quoted Exec argument's backslash becomes four in the file.
     QTest::newRow("exec backslash") << desktop_exec_argument(QStringLiteral("/x\\y")) << "\"/x\\\\\\\\y\"";
 }
@@ -293,10 +305,14 @@ void tst_tray::entry_location_data()
 {
     QTest::addColumn<QString>("xdg_config_home");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("set") << "/cfg" << "/cfg/autostart/vorlix.desktop";
-    QTest::newRow("trailing slash") << "/cfg/" << "/cfg/autostart/vorlix.desktop";
-    QTest::newRow("unset") << "" << "/home/u/.config/autostart/vorlix.desktop";
-    QTest::newRow("relative, so ignored") << "cfg" << "/home/u/.config/autostart/vorlix.desktop";
+    QTest::newRow("set") << "/cfg"
+                         << "/cfg/autostart/vorlix.desktop";
+    QTest::newRow("trailing slash") << "/cfg/"
+                                    << "/cfg/autostart/vorlix.desktop";
+    QTest::newRow("unset") << ""
+                           << "/home/u/.config/autostart/vorlix.desktop";
+    QTest::newRow("relative, so ignored") << "cfg"
+                                          << "/home/u/.config/autostart/vorlix.desktop";
 }
 
 void tst_tray::entry_location()
@@ -311,13 +327,19 @@ void tst_tray::windows_run_command_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("directory");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "C:/Vorlix/vorlix.exe" << "C:/Users/a b/Vorlix"
+    QTest::newRow("plain") << "C:/Vorlix/vorlix.exe"
+                           << "C:/Users/a b/Vorlix"
                            << "cmd.exe /d /c start \"\" /d \"C:\\Users\\a b\\Vorlix\" \"C:\\Vorlix\\vorlix.exe\"";
     QTest::newRow("ampersand and caret stay quoted")
-        << "C:/V&^/vorlix.exe" << "C:/W (1)&x"
+        << "C:/V&^/vorlix.exe"
+        << "C:/W (1)&x"
         << "cmd.exe /d /c start \"\" /d \"C:\\W (1)&x\" \"C:\\V&^\\vorlix.exe\"";
-    QTest::newRow("percent is refused") << "C:/V/vorlix.exe" << "C:/%PATH%" << "";
-    QTest::newRow("quote is refused") << "C:/V\"/vorlix.exe" << "C:/W" << "";
+    QTest::newRow("percent is refused") << "C:/V/vorlix.exe"
+                                        << "C:/%PATH%"
+                                        << "";
+    QTest::newRow("quote is refused") << "C:/V\"/vorlix.exe"
+                                      << "C:/W"
+                                      << "";
 }
 
 void tst_tray::windows_run_command()
@@ -453,8 +475,10 @@ void tst_tray::entry_starts_the_right_program_in_a_hostile_directory()
     QVERIFY(QDir().mkpath(bin));
     const QString program = bin + QStringLiteral("/run me $1");
     const QString report = dir.file(QStringLiteral("report"));
-    write_bytes(program, "#!/bin/sh\n{ pwd; printf '%s\\n' \"$#\" \"$0\"; } > \"$VORLIX_REPORT.tmp\" && mv \"$VORLIX_REPORT.tmp\" "
-                         "\"$VORLIX_REPORT\"\n");
+    write_bytes(
+        program,
+        "#!/bin/sh\n{ pwd; printf '%s\\n' \"$#\" \"$0\"; } > \"$VORLIX_REPORT.tmp\" && mv \"$VORLIX_REPORT.tmp\" "
+        "\"$VORLIX_REPORT\"\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString entry = dir.file(QStringLiteral("vorlix.desktop"));
     write_bytes(entry, autostart_desktop_entry(program, work).toUtf8());

@@ -82,9 +82,11 @@ QString windows_run_command(const QString &program, const QString &working_direc
     // Inside quotes cmd takes '&', '^', '(' and blanks literally; a first word
     // that is no quote keeps /c from stripping the outer quotes.
     // Qt's paths use '/', cmd's start wants '\\'.
-    const auto native = [](QString path) { return path.replace(QLatin1Char('/'), QLatin1Char('\\')); };
-    return QStringLiteral("cmd.exe /d /c start \"\" /d \"") + native(working_directory) + QStringLiteral("\" \"")
-           + native(program) + QLatin1Char('"');
+    const auto native = [](QString path) {
+        return path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    };
+    return QStringLiteral("cmd.exe /d /c start \"\" /d \"") + native(working_directory) + QStringLiteral("\" \"") +
+           native(program) + QLatin1Char('"');
 }
 
 namespace {
@@ -138,9 +140,9 @@ void Vorlix2::set_autostart(bool enabled)
         // launcher, which finds its own working directory.
         const QString launcher = qEnvironmentVariable("VORLIX_LAUNCHER");
         const bool through_launcher = QDir::isAbsolutePath(launcher) && QFileInfo(launcher).isExecutable();
-        const QString entry = through_launcher
-                                  ? autostart_desktop_entry(launcher, QString())
-                                  : autostart_desktop_entry(QCoreApplication::applicationFilePath(), QDir::currentPath());
+        const QString entry =
+            through_launcher ? autostart_desktop_entry(launcher, QString())
+                             : autostart_desktop_entry(QCoreApplication::applicationFilePath(), QDir::currentPath());
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
@@ -161,6 +163,7 @@ void Vorlix2::set_autostart(bool enabled)
                               QMessageBox::Ok, QMessageBox::NoButton);
         write_log(QStringLiteral("ERROR"), QStringLiteral("开机启动设置失败，错误代码：") + QString::number(code));
     } else {
-        write_log(QStringLiteral("INFO"), enabled ? QStringLiteral("开机启动已开启") : QStringLiteral("开机启动已关闭"));
+        write_log(QStringLiteral("INFO"),
+                  enabled ? QStringLiteral("开机启动已开启") : QStringLiteral("开机启动已关闭"));
     }
 }

@@ -93,9 +93,8 @@ void Vorlix2::apply_screen_rect(const QRect &rect)
     {
         QGroupBox *group;
         SettingsGroup kind;
-    } groups[] = {{text_group, SettingsGroup::Text},
-                  {reminder_group, SettingsGroup::Reminder},
-                  {bar_group, SettingsGroup::Bar}};
+    } groups[] = {
+        {text_group, SettingsGroup::Text}, {reminder_group, SettingsGroup::Reminder}, {bar_group, SettingsGroup::Bar}};
     for (const auto &g : groups) {
         g.group->resize(m.group_width, g.group->height());
         g.group->setFont(font);
@@ -110,10 +109,10 @@ void Vorlix2::apply_screen_rect(const QRect &rect)
     is_show_SmallWindow_check->setStyleSheet(box_mark);
 
     font.setPixelSize(m.control_font);
-    const QList<QWidget *> controls{SmallWindow_text_caption, BigWindow_text_caption, BigWindow_small_text_caption,
-                                    targetDateTime_caption, SmallWindow_text_edit, BigWindow_text_edit,
-                                    BigWindow_small_text_edit, language_combo, countdown_sound_days_spin,
-                                    heartbeat_sound_days_spin, block_show_times_spin, SmallWindow_height_spin,
+    const QList<QWidget *> controls{SmallWindow_text_caption,  BigWindow_text_caption, BigWindow_small_text_caption,
+                                    targetDateTime_caption,    SmallWindow_text_edit,  BigWindow_text_edit,
+                                    BigWindow_small_text_edit, language_combo,         countdown_sound_days_spin,
+                                    heartbeat_sound_days_spin, block_show_times_spin,  SmallWindow_height_spin,
                                     border_radius_spin};
     for (QWidget *control : controls)
         control->setFont(font);

@@ -14,8 +14,8 @@ QString tray_tooltip_text(const QString &title, const QString &lead, int remaini
                           const QString &hour_unit)
 {
     const RemainingParts parts = split_remaining(remaining_seconds);
-    return title + QLatin1Char('\n') + lead + QString::number(parts.days) + day_unit + QString::number(parts.hours)
-           + hour_unit;
+    return title + QLatin1Char('\n') + lead + QString::number(parts.days) + day_unit + QString::number(parts.hours) +
+           hour_unit;
 }
 
 void Vorlix2::create_tray_icon()

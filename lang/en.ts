@@ -16,6 +16,10 @@
         <translation>Refresh</translation>
     </message>
     <message>
+        <source>开机启动</source>
+        <translation>Start at login</translation>
+    </message>
+    <message>
         <source>退出</source>
         <translation>Quit</translation>
     </message>
@@ -164,6 +168,10 @@
     <message>
         <source>配置文件写入失败&lt;br&gt;错误代码：</source>
         <translation>Could not write the configuration file.&lt;br&gt;Error code: </translation>
+    </message>
+    <message>
+        <source>开机启动设置失败&lt;br&gt;错误代码：</source>
+        <translation>Could not set up the start at login.&lt;br&gt;Error code: </translation>
     </message>
     <message>
         <source>时间列表读取失败&lt;br&gt;错误代码：</source>

@@ -16,6 +16,10 @@
         <translation>再読み込み</translation>
     </message>
     <message>
+        <source>开机启动</source>
+        <translation>ログイン時に起動</translation>
+    </message>
+    <message>
         <source>退出</source>
         <translation>終了</translation>
     </message>
@@ -164,6 +168,10 @@
     <message>
         <source>配置文件写入失败&lt;br&gt;错误代码：</source>
         <translation>設定ファイルに書き込めませんでした&lt;br&gt;エラーコード：</translation>
+    </message>
+    <message>
+        <source>开机启动设置失败&lt;br&gt;错误代码：</source>
+        <translation>ログイン時の起動を設定できませんでした&lt;br&gt;エラーコード：</translation>
     </message>
     <message>
         <source>时间列表读取失败&lt;br&gt;错误代码：</source>

@@ -16,6 +16,10 @@
         <translation>重新整理</translation>
     </message>
     <message>
+        <source>开机启动</source>
+        <translation>開機啟動</translation>
+    </message>
+    <message>
         <source>退出</source>
         <translation>結束</translation>
     </message>
@@ -164,6 +168,10 @@
     <message>
         <source>配置文件写入失败&lt;br&gt;错误代码：</source>
         <translation>設定檔寫入失敗&lt;br&gt;錯誤代碼：</translation>
+    </message>
+    <message>
+        <source>开机启动设置失败&lt;br&gt;错误代码：</source>
+        <translation>開機啟動設定失敗&lt;br&gt;錯誤代碼：</translation>
     </message>
     <message>
         <source>时间列表读取失败&lt;br&gt;错误代码：</source>

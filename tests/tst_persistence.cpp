@@ -820,7 +820,7 @@ void tst_persistence::refresh_takes_over_a_hand_edited_file()
     write_bytes(QStringLiteral("config.ini"), config);
     write_bytes(QStringLiteral("timelist"), timelist);
 
-    tray_action(w, 1)->trigger(); // Refresh
+    tray_action(w, tray_refresh)->trigger(); // Refresh
     QTest::qWait(20);
 
     QCOMPARE(w.is_show_SmallWindow, false);

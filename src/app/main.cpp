@@ -7,5 +7,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Vorlix2 window;
     window.show();
+    window.report_tray_availability();
     return app.exec();
 }

@@ -7,6 +7,17 @@
 #include <QSequentialAnimationGroup>
 #include <QSystemTrayIcon>
 
+#include "app/tray_texts.h"
+#include "countdown/countdown_math.h"
+
+QString tray_tooltip_text(const QString &title, const QString &lead, int remaining_seconds, const QString &day_unit,
+                          const QString &hour_unit)
+{
+    const RemainingParts parts = split_remaining(remaining_seconds);
+    return title + QLatin1Char('\n') + lead + QString::number(parts.days) + day_unit + QString::number(parts.hours) +
+           hour_unit;
+}
+
 void Vorlix2::create_tray_icon()
 {
     tray_icon = new QSystemTrayIcon(QIcon(QStringLiteral(":/img/Vorlix-2_icon.512px.png")), this);
@@ -22,9 +33,53 @@ void Vorlix2::create_tray_icon()
     });
     QAction *refresh_action = menu->addAction(tr("刷新"));
     connect(refresh_action, &QAction::triggered, this, &Vorlix2::load_config);
+    autostart_action = menu->addAction(tr("开机启动"));
+    autostart_action->setCheckable(true);
+    connect(autostart_action, &QAction::triggered, this, [this](bool checked) {
+        set_autostart(checked);
+        autostart_action->setChecked(autostart_enabled()); // a failed change leaves the mark as it was
+    });
+    // The entry is the system's, not ours: look at it each time the menu opens.
+    connect(menu, &QMenu::aboutToShow, this, [this] { autostart_action->setChecked(autostart_enabled()); });
     QAction *quit_action = menu->addAction(tr("退出"));
     connect(quit_action, &QAction::triggered, this, &QCoreApplication::quit);
 
+    // A left click does what the menu's first item does, the settings page.
+    connect(tray_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            tray_icon->contextMenu()->actions().constFirst()->trigger();
+    });
+
     tray_icon->setContextMenu(menu);
     tray_icon->show();
+}
+
+// Called from the tick. The text changes at most once an hour, so it is only
+// rebuilt when the minute changes and handed to the tray only when it differs.
+void Vorlix2::update_tray_tooltip()
+{
+    const int minute = remaining_seconds / 60;
+    if (tray_tooltip_valid && minute == tray_tooltip_minute)
+        return;
+    tray_tooltip_minute = minute;
+    tray_tooltip_valid = true;
+    const QString text =
+        tray_tooltip_text(tr("Vorlix"), SmallWindow_text, remaining_seconds, tr("天", "Floating Bar"), tr("时"));
+    if (text == tray_tooltip)
+        return;
+    tray_tooltip = text;
+    tray_icon->setToolTip(text);
+}
+
+// Run once at start: on a desktop without a tray (GNOME without an
+// extension) the menu is still reached through the floating bar.
+void Vorlix2::report_tray_availability()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        write_log(QStringLiteral("INFO"), QStringLiteral("系统托盘不可用，右键单击悬浮条打开菜单"));
+}
+
+void Vorlix2::show_bar_menu(const QPoint &pos)
+{
+    tray_icon->contextMenu()->popup(mapToGlobal(pos));
 }

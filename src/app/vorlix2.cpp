@@ -132,6 +132,17 @@ Vorlix2::Vorlix2()
 
     // Steps 26 and 27: rows 5 to 24.
     connect_handlers();
+
+    // Follow the primary screen when it changes or changes its geometry.
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &Vorlix2::watch_primary_screen);
+    primary_screen_connection = connect(QGuiApplication::primaryScreen(), &QScreen::geometryChanged, this,
+                                        [this](const QRect &rect) { apply_screen_rect(rect); });
+
+    // A right click on the bar opens the tray's menu, the one way to it where
+    // the desktop has no tray. The label defers the request to the window.
+    SmallWindow_label->setContextMenuPolicy(Qt::NoContextMenu);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &Vorlix2::show_bar_menu);
 }
 
 Vorlix2::~Vorlix2()

@@ -9,6 +9,7 @@
 #include <QTime>
 #include <QWidget>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -19,6 +20,7 @@ class QLineEdit;
 class QPropertyAnimation;
 class QPushButton;
 class QRadioButton;
+class QScreen;
 class QSequentialAnimationGroup;
 class QSoundEffect;
 class QSpinBox;
@@ -187,4 +189,21 @@ public:
     // The text of every line of "timelist" as last read, parallel to
     // `timelist`, so that a line that is no time is written back as it was.
     QStringList timelist_lines;
+
+    // Tray conveniences: the tooltip with the time left, start at login, the
+    // tray's menu on the bar where no tray exists (app/tray.cpp, app/autostart.cpp).
+    void update_tray_tooltip();
+    void report_tray_availability();
+    void show_bar_menu(const QPoint &pos);
+    bool autostart_enabled();
+    void set_autostart(bool enabled);
+    QAction *autostart_action = nullptr;
+    QString tray_tooltip;
+    int tray_tooltip_minute = 0;
+    bool tray_tooltip_valid = false;
+
+    // Following the primary screen (app/screen.cpp).
+    void watch_primary_screen(QScreen *screen);
+    void apply_screen_rect(const QRect &rect);
+    QMetaObject::Connection primary_screen_connection;
 };

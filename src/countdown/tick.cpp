@@ -13,4 +13,5 @@ void Vorlix2::tick()
         if (timelist.contains(time_of_day))
             start_reminder();
     }
+    update_tray_tooltip();
 }

@@ -1,0 +1,169 @@
+#include "app/autostart.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QSettings>
+
+#include "app/vorlix2.h"
+
+QString desktop_entry_escape(const QString &value)
+{
+    QString escaped;
+    escaped.reserve(value.size() + 8);
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('\\'))
+            escaped += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n'))
+            escaped += QLatin1String("\\n");
+        else if (c == QLatin1Char('\t'))
+            escaped += QLatin1String("\\t");
+        else if (c == QLatin1Char('\r'))
+            escaped += QLatin1String("\\r");
+        else if (c == QLatin1Char(' ') && i == 0)
+            escaped += QLatin1String("\\s"); // a leading blank would be trimmed
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+QString desktop_exec_argument(const QString &argument)
+{
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        if (c == QLatin1Char('%'))
+            quoted += QLatin1Char('%'); // field codes start with '%'
+        quoted += c;
+    }
+    quoted += QLatin1Char('"');
+    return quoted;
+}
+
+QString autostart_desktop_entry(const QString &program, const QString &working_directory)
+{
+    QString entry = QStringLiteral("[Desktop Entry]\n"
+                                   "Type=Application\n"
+                                   "Name=Vorlix\n"
+                                   "Comment=Start the Vorlix countdown when you log in\n");
+    entry += QStringLiteral("Exec=") + desktop_entry_escape(desktop_exec_argument(program)) + QLatin1Char('\n');
+    if (!working_directory.isEmpty())
+        entry += QStringLiteral("Path=") + desktop_entry_escape(working_directory) + QLatin1Char('\n');
+    // The only controls are in the tray: give the panel time to come up first.
+    entry += QStringLiteral("Terminal=false\n"
+                            "StartupNotify=false\n"
+                            "X-GNOME-Autostart-enabled=true\n"
+                            "X-GNOME-Autostart-Delay=10\n"
+                            "X-MATE-Autostart-Delay=10\n"
+                            "X-KDE-autostart-after=panel\n");
+    return entry;
+}
+
+QString autostart_file_path(const QString &xdg_config_home, const QString &home)
+{
+    const QString base = QDir::isAbsolutePath(xdg_config_home) ? xdg_config_home : home + QStringLiteral("/.config");
+    return QDir::cleanPath(base + QStringLiteral("/autostart/vorlix.desktop"));
+}
+
+QString windows_run_command(const QString &program, const QString &working_directory)
+{
+    for (const QString &path : {program, working_directory}) {
+        for (const QChar c : path) {
+            if (c == QLatin1Char('%') || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+                return QString();
+        }
+    }
+    // Inside quotes cmd takes '&', '^', '(' and blanks literally; a first word
+    // that is no quote keeps /c from stripping the outer quotes.
+    // Qt's paths use '/', cmd's start wants '\\'.
+    const auto native = [](QString path) {
+        return path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    };
+    return QStringLiteral("cmd.exe /d /c start \"\" /d \"") + native(working_directory) + QStringLiteral("\" \"") +
+           native(program) + QLatin1Char('"');
+}
+
+namespace {
+
+#ifdef Q_OS_WIN
+const QString run_key = QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+const QString run_value = QStringLiteral("Vorlix");
+#else
+QString entry_path()
+{
+    return autostart_file_path(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
+}
+#endif
+
+} // namespace
+
+// Asked of the system each time the menu opens: the entry may have been
+// removed or added behind the program's back.
+bool Vorlix2::autostart_enabled()
+{
+#ifdef Q_OS_WIN
+    QSettings run(run_key, QSettings::NativeFormat);
+    return run.contains(run_value);
+#else
+    return QFileInfo::exists(entry_path());
+#endif
+}
+
+void Vorlix2::set_autostart(bool enabled)
+{
+    int code = 0;
+#ifdef Q_OS_WIN
+    QSettings run(run_key, QSettings::NativeFormat);
+    if (enabled) {
+        const QString command = windows_run_command(QCoreApplication::applicationFilePath(), QDir::currentPath());
+        if (command.isEmpty())
+            code = QSettings::FormatError;
+        else
+            run.setValue(run_value, command);
+    } else {
+        run.remove(run_value);
+    }
+    if (code == 0) {
+        run.sync();
+        code = run.status();
+    }
+#else
+    const QString path = entry_path();
+    if (enabled) {
+        // Started through the installed launcher, the entry starts the
+        // launcher, which finds its own working directory.
+        const QString launcher = qEnvironmentVariable("VORLIX_LAUNCHER");
+        const bool through_launcher = QDir::isAbsolutePath(launcher) && QFileInfo(launcher).isExecutable();
+        const QString entry =
+            through_launcher ? autostart_desktop_entry(launcher, QString())
+                             : autostart_desktop_entry(QCoreApplication::applicationFilePath(), QDir::currentPath());
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            file.write(entry.toUtf8());
+            if (!file.commit())
+                code = file.error() != QFileDevice::NoError ? file.error() : QFileDevice::WriteError;
+        } else {
+            code = file.error() != QFileDevice::NoError ? file.error() : QFileDevice::OpenError;
+        }
+    } else {
+        QFile file(path);
+        if (file.exists() && !file.remove())
+            code = file.error() != QFileDevice::NoError ? file.error() : QFileDevice::RemoveError;
+    }
+#endif
+    if (code != 0) {
+        QMessageBox::critical(nullptr, tr("错误"), tr("开机启动设置失败<br>错误代码：") + QString::number(code),
+                              QMessageBox::Ok, QMessageBox::NoButton);
+        write_log(QStringLiteral("ERROR"), QStringLiteral("开机启动设置失败，错误代码：") + QString::number(code));
+    } else {
+        write_log(QStringLiteral("INFO"),
+                  enabled ? QStringLiteral("开机启动已开启") : QStringLiteral("开机启动已关闭"));
+    }
+}

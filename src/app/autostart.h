@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Start at login, kept free of widgets: where the entry lives and what it says.
+
+// A value as a desktop entry's string keys hold it: backslash, line breaks and
+// tabs escaped, and a leading blank kept as "\s".
+QString desktop_entry_escape(const QString &value);
+
+// One argument of a desktop entry's Exec key: in double quotes, with '"', '`',
+// '$' and '\' escaped by a backslash and '%' doubled. The result still needs
+// desktop_entry_escape to become the key's value.
+QString desktop_exec_argument(const QString &argument);
+
+// The whole "vorlix.desktop" that starts `program` in `working_directory`; an
+// empty directory leaves the Path key out (the launcher picks its own).
+QString autostart_desktop_entry(const QString &program, const QString &working_directory);
+
+// ${XDG_CONFIG_HOME:-~/.config}/autostart/vorlix.desktop; a relative or empty
+// XDG_CONFIG_HOME counts as unset, as the base directory rules say.
+QString autostart_file_path(const QString &xdg_config_home, const QString &home);
+
+// The command line of the Windows "Run" value: cmd's start sets the working
+// directory. Empty when a path holds a character that cmd would expand or end
+// the quotes at ('%', '"', a line break).
+QString windows_run_command(const QString &program, const QString &working_directory);

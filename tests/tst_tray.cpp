@@ -1,0 +1,570 @@
+// The tray's conveniences: the left click, the tooltip with the time left,
+// the "开机启动" item and its login entry, and the menu reached from the
+// floating bar where no tray exists.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QSequentialAnimationGroup>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include "app/autostart.h"
+#include "app/tray_texts.h"
+#include "countdown/countdown_math.h"
+#include "fixture.h"
+
+namespace {
+
+constexpr int day = 86400;
+constexpr int hour = 3600;
+
+// Points XDG_CONFIG_HOME (and so the login entry) into the test's directory
+// for its lifetime, and keeps VORLIX_LAUNCHER unset unless a test sets it.
+class ConfigHome
+{
+public:
+    explicit ConfigHome(const QString &path)
+        : saved_config(qgetenv("XDG_CONFIG_HOME")), had_config(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
+          saved_launcher(qgetenv("VORLIX_LAUNCHER")), had_launcher(qEnvironmentVariableIsSet("VORLIX_LAUNCHER"))
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path));
+        qunsetenv("VORLIX_LAUNCHER");
+    }
+    ~ConfigHome()
+    {
+        restore("XDG_CONFIG_HOME", had_config, saved_config);
+        restore("VORLIX_LAUNCHER", had_launcher, saved_launcher);
+    }
+    ConfigHome(const ConfigHome &) = delete;
+    ConfigHome &operator=(const ConfigHome &) = delete;
+
+private:
+    static void restore(const char *name, bool had, const QByteArray &value)
+    {
+        if (had)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    QByteArray saved_config;
+    bool had_config;
+    QByteArray saved_launcher;
+    bool had_launcher;
+};
+
+// Opens the tray menu as a user would (its aboutToShow runs) and closes it.
+bool menu_says_checked(Vorlix2 &w)
+{
+    QMenu *menu = w.tray_icon->contextMenu();
+    menu->popup(QPoint(100, 100));
+    const bool checked = tray_action(w, tray_autostart)->isChecked();
+    menu->hide();
+    return checked;
+}
+
+QString entry_value(const QString &entry, const QString &key)
+{
+    for (const QString &line : entry.split(QLatin1Char('\n')))
+        if (line.startsWith(key + QLatin1Char('=')))
+            return line.mid(key.size() + 1);
+    return QString();
+}
+
+// A working directory name that a shell, the Exec quoting or the % field
+// codes would each take apart if the entry were not quoted right.
+const QString hostile_name = QStringLiteral("a b'c\"d$HOME`touch PWNED`%f\\n $(touch PWNED2);e");
+
+} // namespace
+
+class tst_tray : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tooltip_text_data();
+    void tooltip_text();
+    void tooltip_follows_the_tick();
+    void tooltip_is_set_only_when_its_text_changes();
+    void left_click_opens_the_settings_page_data();
+    void left_click_opens_the_settings_page();
+    void menu_holds_start_at_login_between_refresh_and_quit();
+    void exec_argument_quoting_data();
+    void exec_argument_quoting();
+    void string_value_escapes_data();
+    void string_value_escapes();
+    void entry_location_data();
+    void entry_location();
+    void windows_run_command_data();
+    void windows_run_command();
+    void start_at_login_writes_and_removes_the_entry();
+    void start_at_login_through_the_launcher();
+    void checked_state_is_read_from_the_system();
+    void failure_gives_a_box_and_an_error_line_data();
+    void failure_gives_a_box_and_an_error_line();
+    void entry_starts_the_right_program_in_a_hostile_directory();
+    void right_click_on_the_bar_opens_the_menu();
+    void without_a_tray_one_info_line_says_so();
+    void the_program_logs_the_missing_tray_at_start();
+};
+
+void tst_tray::tooltip_text_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("40 days 4 hours 30 minutes") << 40 * day + 4 * hour + 30 * 60 << "Vorlix\n距会考还剩：40天4时";
+    QTest::newRow("one second short of 5 hours") << 5 * hour - 1 << "Vorlix\n距会考还剩：0天4时";
+    QTest::newRow("zero") << 0 << "Vorlix\n距会考还剩：0天0时";
+    QTest::newRow("past: -534 days -4 hours") << -(534 * day + 4 * hour + 59) << "Vorlix\n距会考还剩：-534天-4时";
+}
+
+void tst_tray::tooltip_text()
+{
+    QFETCH(int, seconds);
+    QFETCH(QString, expected);
+    QCOMPARE(tray_tooltip_text(QStringLiteral("Vorlix"), QStringLiteral("距会考还剩："), seconds, QStringLiteral("天"),
+                               QStringLiteral("时")),
+             expected);
+}
+
+void tst_tray::tooltip_follows_the_tick()
+{
+    TempWorkDir dir;
+    // 40 days, 4 hours and a half: the half hour keeps the hour from changing
+    // between the target being written and the tick.
+    const QDateTime target = QDateTime::currentDateTime().addSecs(40 * day + 4 * hour + 30 * 60);
+    write_quiet_config({{QStringLiteral("targetDateTime"), target.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}});
+    Vorlix2 w;
+    QCOMPARE(w.tray_icon->toolTip(), QStringLiteral("Vorlix"));
+    w.tick();
+    QCOMPARE(w.tray_icon->toolTip(), QStringLiteral("Vorlix\n距会考还剩：40天4时"));
+
+    // The lead text is the user's, the units follow the language.
+    QVERIFY(QFile::copy(qEnvironmentVariable("VORLIX_TEST_RUN_DIR") + QStringLiteral("/lang/en.qm"),
+                        QStringLiteral("en.qm.tmp")));
+    QDir().mkdir(QStringLiteral("lang"));
+    QVERIFY(QFile::rename(QStringLiteral("en.qm.tmp"), QStringLiteral("lang/en.qm")));
+    w.language = QStringLiteral("en");
+    w.fill_language_combo();
+    w.select_configured_language();
+    w.switch_language();
+    QCOMPARE(w.tray_icon->toolTip(), QStringLiteral("Vorlix")); // until the next tick
+    w.tick();
+    const QString tooltip = w.tray_icon->toolTip();
+    QVERIFY2(tooltip.startsWith(QStringLiteral("Vorlix\n距会考还剩：40d 4")), qPrintable(tooltip));
+    QVERIFY2(!tooltip.contains(QStringLiteral("天")) && !tooltip.contains(QStringLiteral("时")), qPrintable(tooltip));
+}
+
+void tst_tray::tooltip_is_set_only_when_its_text_changes()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    Vorlix2 w;
+    w.targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + 2 * hour + 30 * 60);
+    w.tick();
+    QCOMPARE(w.tray_icon->toolTip(), QStringLiteral("Vorlix\n距会考还剩：10天2时"));
+
+    // A mark the program would overwrite if it set the tooltip again.
+    const QString mark = QStringLiteral("mark");
+    w.tray_icon->setToolTip(mark);
+    w.tick(); // the same minute
+    QCOMPARE(w.tray_icon->toolTip(), mark);
+    w.targetDateTime = w.targetDateTime.addSecs(-120); // another minute, the same hour
+    w.tick();
+    QCOMPARE(w.tray_icon->toolTip(), mark);
+    w.targetDateTime = w.targetDateTime.addSecs(-hour); // another hour
+    w.tick();
+    QCOMPARE(w.tray_icon->toolTip(), QStringLiteral("Vorlix\n距会考还剩：10天1时"));
+}
+
+void tst_tray::left_click_opens_the_settings_page_data()
+{
+    QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("left click") << QSystemTrayIcon::Trigger << true;
+    QTest::newRow("context menu") << QSystemTrayIcon::Context << false;
+    QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << false;
+}
+
+void tst_tray::left_click_opens_the_settings_page()
+{
+    QFETCH(QSystemTrayIcon::ActivationReason, reason);
+    QFETCH(bool, opens);
+    TempWorkDir dir;
+    write_quiet_config();
+    Vorlix2 w;
+    w.show();
+    // Whatever the first item does today, the click does the same.
+    int first_item_runs = 0;
+    connect(tray_action(w, tray_settings), &QAction::triggered, &w, [&first_item_runs] { ++first_item_runs; });
+
+    emit w.tray_icon->activated(reason);
+    QCOMPARE(first_item_runs, opens ? 1 : 0);
+    QCOMPARE(w.settings_open, opens);
+    if (opens) {
+        QTRY_VERIFY_WITH_TIMEOUT(w.settings_page->isVisible(), 5000);
+        QVERIFY(w.BigWindow->isVisible());
+    } else {
+        QTest::qWait(400);
+        QVERIFY(!w.BigWindow->isVisible());
+    }
+}
+
+void tst_tray::menu_holds_start_at_login_between_refresh_and_quit()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    Vorlix2 w;
+    QStringList texts;
+    for (const QAction *action : w.tray_icon->contextMenu()->actions())
+        texts.append(action->text());
+    QCOMPARE(texts, (QStringList{QStringLiteral("设置"), QStringLiteral("刷新"), QStringLiteral("开机启动"),
+                                 QStringLiteral("退出")}));
+    QVERIFY(tray_action(w, tray_autostart)->isCheckable());
+    QCOMPARE(w.autostart_action, tray_action(w, tray_autostart));
+    for (int i : {0, 1, 3})
+        QVERIFY(!tray_action(w, i)->isCheckable());
+}
+
+void tst_tray::exec_argument_quoting_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "/opt/vorlix/vorlix"
+                           << "\"/opt/vorlix/vorlix\"";
+    QTest::newRow("blank") << "/home/a b/vorlix"
+                           << "\"/home/a b/vorlix\"";
+    QTest::newRow("double quote") << "/x\"y"
+                                  << "\"/x\\\"y\"";
+    QTest::newRow("single quote") << "/x'y"
+                                  << "\"/x'y\"";
+    QTest::newRow("dollar") << "/x$HOME"
+                            << "\"/x\\$HOME\"";
+    QTest::newRow("backtick") << "/x`id`"
+                              << "\"/x\\`id\\`\"";
+    QTest::newRow("backslash") << "/x\\y"
+                               << "\"/x\\\\y\"";
+    QTest::newRow("percent") << "/x%f%%"
+                             << "\"/x%%f%%%%\"";
+}
+
+void tst_tray::exec_argument_quoting()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, expected);
+    QCOMPARE(desktop_exec_argument(argument), expected);
+}
+
+void tst_tray::string_value_escapes_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "/home/a b"
+                           << "/home/a b";
+    QTest::newRow("backslash") << "/x\\y"
+                               << "/x\\\\y";
+    QTest::newRow("line break") << "/x\ny"
+                                << "/x\\ny";
+    QTest::newRow("tab") << "/x\ty"
+                         << "/x\\ty";
+    QTest::newRow("carriage return") << "/x\ry"
+                                     << "/x\\ry";
+    QTest::newRow("leading blank") << " x y"
+                                   << "\\sx y";
+    // A quoted Exec argument's backslash becomes four in the file.
+    QTest::newRow("exec backslash") << desktop_exec_argument(QStringLiteral("/x\\y")) << "\"/x\\\\\\\\y\"";
+}
+
+void tst_tray::string_value_escapes()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(desktop_entry_escape(value), expected);
+}
+
+void tst_tray::entry_location_data()
+{
+    QTest::addColumn<QString>("xdg_config_home");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("set") << "/cfg"
+                         << "/cfg/autostart/vorlix.desktop";
+    QTest::newRow("trailing slash") << "/cfg/"
+                                    << "/cfg/autostart/vorlix.desktop";
+    QTest::newRow("unset") << ""
+                           << "/home/u/.config/autostart/vorlix.desktop";
+    QTest::newRow("relative, so ignored") << "cfg"
+                                          << "/home/u/.config/autostart/vorlix.desktop";
+}
+
+void tst_tray::entry_location()
+{
+    QFETCH(QString, xdg_config_home);
+    QFETCH(QString, expected);
+    QCOMPARE(autostart_file_path(xdg_config_home, QStringLiteral("/home/u")), expected);
+}
+
+void tst_tray::windows_run_command_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "C:/Vorlix/vorlix.exe"
+                           << "C:/Users/a b/Vorlix"
+                           << "cmd.exe /d /c start \"\" /d \"C:\\Users\\a b\\Vorlix\" \"C:\\Vorlix\\vorlix.exe\"";
+    QTest::newRow("ampersand and caret stay quoted")
+        << "C:/V&^/vorlix.exe"
+        << "C:/W (1)&x"
+        << "cmd.exe /d /c start \"\" /d \"C:\\W (1)&x\" \"C:\\V&^\\vorlix.exe\"";
+    QTest::newRow("percent is refused") << "C:/V/vorlix.exe"
+                                        << "C:/%PATH%"
+                                        << "";
+    QTest::newRow("quote is refused") << "C:/V\"/vorlix.exe"
+                                      << "C:/W"
+                                      << "";
+}
+
+void tst_tray::windows_run_command()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, directory);
+    QFETCH(QString, expected);
+    QCOMPARE(::windows_run_command(program, directory), expected);
+}
+
+void tst_tray::start_at_login_writes_and_removes_the_entry()
+{
+    TempWorkDir dir;
+    ConfigHome home(dir.file(QStringLiteral("cfg")));
+    QDir().mkdir(hostile_name);
+    QDir::setCurrent(dir.file(hostile_name));
+    write_quiet_config();
+    const QByteArray config_before = read_bytes(QStringLiteral("config.ini"));
+    Vorlix2 w;
+    const QString entry_file = dir.file(QStringLiteral("cfg/autostart/vorlix.desktop"));
+
+    QVERIFY(!menu_says_checked(w));
+    w.autostart_action->trigger(); // unchecked -> checked
+    QVERIFY(QFileInfo::exists(entry_file));
+    QVERIFY(w.autostart_action->isChecked());
+    const QString entry = read_text(entry_file);
+    QCOMPARE(entry.section(QLatin1Char('\n'), 0, 0), QStringLiteral("[Desktop Entry]"));
+    QCOMPARE(entry_value(entry, QStringLiteral("Type")), QStringLiteral("Application"));
+    QCOMPARE(entry_value(entry, QStringLiteral("Exec")),
+             desktop_entry_escape(desktop_exec_argument(QCoreApplication::applicationFilePath())));
+    QCOMPARE(entry_value(entry, QStringLiteral("Path")), desktop_entry_escape(QDir::currentPath()));
+    QVERIFY(QDir::currentPath().endsWith(hostile_name));
+    QCOMPARE(count_log_ending(QStringLiteral("[INFO] - 开机启动已开启")), 1);
+    // Nothing of it goes into the configuration.
+    QCOMPARE(read_bytes(QStringLiteral("config.ini")), config_before);
+
+    QVERIFY(menu_says_checked(w));
+    w.autostart_action->trigger(); // checked -> unchecked
+    QVERIFY(!QFileInfo::exists(entry_file));
+    QVERIFY(!w.autostart_action->isChecked());
+    QCOMPARE(count_log_ending(QStringLiteral("[INFO] - 开机启动已关闭")), 1);
+    QVERIFY(QDir(dir.file(QStringLiteral("cfg/autostart"))).exists());
+    QCOMPARE(read_bytes(QStringLiteral("config.ini")), config_before);
+}
+
+void tst_tray::start_at_login_through_the_launcher()
+{
+    TempWorkDir dir;
+    ConfigHome home(dir.file(QStringLiteral("cfg")));
+    write_quiet_config();
+    const QString launcher = dir.file(QStringLiteral("bin $x/vorlix-launcher"));
+    QDir().mkpath(QFileInfo(launcher).absolutePath());
+    write_bytes(launcher, "#!/bin/sh\n");
+    QFile::setPermissions(launcher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("VORLIX_LAUNCHER", QFile::encodeName(launcher));
+    Vorlix2 w;
+    w.autostart_action->trigger();
+    const QString entry = read_text(dir.file(QStringLiteral("cfg/autostart/vorlix.desktop")));
+    QCOMPARE(entry_value(entry, QStringLiteral("Exec")), desktop_entry_escape(desktop_exec_argument(launcher)));
+    // The launcher finds its own working directory.
+    QVERIFY2(!entry.contains(QStringLiteral("\nPath=")), qPrintable(entry));
+}
+
+void tst_tray::checked_state_is_read_from_the_system()
+{
+    TempWorkDir dir;
+    ConfigHome home(dir.file(QStringLiteral("cfg")));
+    write_quiet_config();
+    Vorlix2 w;
+    QVERIFY(!menu_says_checked(w));
+    QDir().mkpath(dir.file(QStringLiteral("cfg/autostart")));
+    write_bytes(dir.file(QStringLiteral("cfg/autostart/vorlix.desktop")), "[Desktop Entry]\n");
+    QVERIFY(menu_says_checked(w));
+    QVERIFY(QFile::remove(dir.file(QStringLiteral("cfg/autostart/vorlix.desktop"))));
+    QVERIFY(!menu_says_checked(w));
+    QCOMPARE(config_keys.size(), 17);
+    QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
+    QVERIFY(settings.allKeys().size() <= 17);
+}
+
+void tst_tray::failure_gives_a_box_and_an_error_line_data()
+{
+    QTest::addColumn<bool>("enable");
+    QTest::addColumn<int>("code");
+    // "autostart" is a file, so no entry can be made in it.
+    QTest::newRow("writing") << true << int(QFileDevice::OpenError);
+    // "vorlix.desktop" is a directory holding a file, so it cannot be removed.
+    QTest::newRow("removing") << false << int(QFileDevice::RemoveError);
+}
+
+void tst_tray::failure_gives_a_box_and_an_error_line()
+{
+    QFETCH(bool, enable);
+    QFETCH(int, code);
+    TempWorkDir dir;
+    ConfigHome home(dir.file(QStringLiteral("cfg")));
+    QDir().mkpath(dir.file(QStringLiteral("cfg")));
+    if (enable) {
+        write_bytes(dir.file(QStringLiteral("cfg/autostart")), "a file\n");
+    } else {
+        QDir().mkpath(dir.file(QStringLiteral("cfg/autostart/vorlix.desktop")));
+        write_bytes(dir.file(QStringLiteral("cfg/autostart/vorlix.desktop/x")), "x\n");
+    }
+    write_quiet_config();
+    Vorlix2 w;
+    MessageBoxCatcher catcher;
+    QCOMPARE(menu_says_checked(w), !enable);
+    w.autostart_action->trigger();
+
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes.at(0).title, QStringLiteral("错误"));
+    QCOMPARE(catcher.boxes.at(0).text, QStringLiteral("开机启动设置失败<br>错误代码：") + QString::number(code));
+    QCOMPARE(count_log_ending(QStringLiteral("[ERROR] - 开机启动设置失败，错误代码：") + QString::number(code)), 1);
+    // The mark shows what the system has, not what was asked for.
+    QCOMPARE(w.autostart_action->isChecked(), !enable);
+}
+
+// The entry is given to GLib's launcher, which reads Exec and Path as a
+// desktop session does. The program is a script in the hostile directory that
+// reports where it runs and with how many arguments; a file "PWNED" would mean
+// that part of a name ran as a command.
+void tst_tray::entry_starts_the_right_program_in_a_hostile_directory()
+{
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        QSKIP("gio (libglib2.0-bin) is not installed");
+    TempWorkDir dir;
+    const QString work = dir.file(hostile_name);
+    QVERIFY(QDir().mkpath(work));
+    // GLib looks for the program before it undoes the doubled '%', so a '%'
+    // in the program's own path is left to the working directory's name.
+    const QString bin = dir.file(QStringLiteral("bin a'b\"c$HOME`touch PWNED`\\f"));
+    QVERIFY(QDir().mkpath(bin));
+    const QString program = bin + QStringLiteral("/run me $1");
+    const QString report = dir.file(QStringLiteral("report"));
+    write_bytes(
+        program,
+        "#!/bin/sh\n{ pwd; printf '%s\\n' \"$#\" \"$0\"; } > \"$VORLIX_REPORT.tmp\" && mv \"$VORLIX_REPORT.tmp\" "
+        "\"$VORLIX_REPORT\"\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString entry = dir.file(QStringLiteral("vorlix.desktop"));
+    write_bytes(entry, autostart_desktop_entry(program, work).toUtf8());
+
+    const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (!validate.isEmpty()) {
+        QProcess check;
+        check.start(validate, {entry});
+        QVERIFY(check.waitForFinished(20000));
+        const QString said = QString::fromUtf8(check.readAllStandardOutput() + check.readAllStandardError());
+        QVERIFY2(check.exitCode() == 0 && !said.contains(QStringLiteral("error")), qPrintable(said));
+    }
+
+    QProcess launch;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VORLIX_REPORT"), report);
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    launch.setProcessEnvironment(env);
+    launch.setWorkingDirectory(dir.path());
+    launch.start(gio, {QStringLiteral("launch"), entry});
+    QVERIFY(launch.waitForFinished(20000));
+    QVERIFY2(launch.exitCode() == 0, launch.readAllStandardError().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(report), 10000);
+    const QStringList lines = read_text(report).split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), work);
+    QCOMPARE(lines.value(1), QStringLiteral("0"));
+    QCOMPARE(lines.value(2), program);
+    QStringList pwned;
+    for (const QString &base : {dir.path(), work, bin, QDir::homePath(), QDir::rootPath()})
+        for (const QString &name : {QStringLiteral("PWNED"), QStringLiteral("PWNED2")})
+            if (QFileInfo::exists(base + QLatin1Char('/') + name))
+                pwned.append(base + QLatin1Char('/') + name);
+    QVERIFY2(pwned.isEmpty(), qPrintable(pwned.join(QLatin1Char(' '))));
+}
+
+void tst_tray::right_click_on_the_bar_opens_the_menu()
+{
+    TempWorkDir dir;
+    ConfigHome home(dir.file(QStringLiteral("cfg")));
+    write_quiet_config();
+    Vorlix2 w;
+    w.show();
+    w.tick();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QDir().mkpath(dir.file(QStringLiteral("cfg/autostart")));
+    write_bytes(dir.file(QStringLiteral("cfg/autostart/vorlix.desktop")), "[Desktop Entry]\n");
+
+    QMenu *menu = w.tray_icon->contextMenu();
+    QVERIFY(!menu->isVisible());
+    // Through the window system, as a real right click on the label's text.
+    const QPoint on_label = w.SmallWindow_label->geometry().center();
+    QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, on_label);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 3000);
+    QVERIFY(w.autostart_action->isChecked()); // read from the system as it opened
+    menu->hide();
+
+    // A left click opens nothing.
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, on_label);
+    QTest::qWait(200);
+    QVERIFY(!menu->isVisible());
+}
+
+void tst_tray::without_a_tray_one_info_line_says_so()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    Vorlix2 w;
+    const QString line = QStringLiteral("[INFO] - 系统托盘不可用，右键单击悬浮条打开菜单");
+    QCOMPARE(count_log_ending(line), 0); // not from the constructor
+    w.report_tray_availability();
+    // The offscreen platform has no tray.
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    QCOMPARE(count_log_ending(line), 1);
+}
+
+void tst_tray::the_program_logs_the_missing_tray_at_start()
+{
+    const QString program = qEnvironmentVariable("VORLIX_PROGRAM");
+    if (program.isEmpty())
+        QSKIP("VORLIX_PROGRAM is not set");
+    TempWorkDir dir;
+    write_quiet_config();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.file(QStringLiteral("cfg")));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, {});
+    QVERIFY(process.waitForStarted(10000));
+    const QString line = QStringLiteral("[INFO] - 系统托盘不可用，右键单击悬浮条打开菜单");
+    QTRY_VERIFY_WITH_TIMEOUT(count_log_ending(line) == 1, 15000);
+    QTest::qWait(300);
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    QCOMPARE(count_log_ending(line), 1);
+    QCOMPARE(count_log_ending(QStringLiteral("[INFO] - 配置文件读取成功！")), 1);
+}
+
+QTEST_MAIN(tst_tray)
+#include "tst_tray.moc"

@@ -1,6 +1,7 @@
 #include "app/vorlix2.h"
 
 #include <QLabel>
+#include <QTimer>
 
 #include "countdown/countdown_math.h"
 
@@ -87,6 +88,11 @@ void Vorlix2::create_reminder_window()
     sweep_label->setStyleSheet(style_block);
     // Opaque: Qt then stops painting what lies beneath the moving panel.
     sweep_label->setAutoFillBackground(true);
+
+    // The flash and wait steps of the reminder.
+    step_timer = new QTimer(this);
+    step_timer->setSingleShot(true);
+    connect(step_timer, &QTimer::timeout, this, &Vorlix2::step_elapsed);
 }
 
 void Vorlix2::layout_countdown_page(double factor)

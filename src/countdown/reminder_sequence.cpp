@@ -54,7 +54,6 @@ void Vorlix2::show_BigWindow_passive()
 // The settings and welcome pages take input, so they take the keyboard.
 void Vorlix2::activate_page(QWidget *focus)
 {
-    BigWindow->raise();
     BigWindow->activateWindow();
     if (focus)
         focus->setFocus(Qt::ActiveWindowFocusReason);

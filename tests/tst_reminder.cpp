@@ -854,10 +854,10 @@ void tst_reminder::countdown_page_shows_every_word_whole_data()
     QTest::addColumn<QString>("unit");
     QTest::addColumn<qint64>("to_target");
 
-    QTest::newRow("English, target long past") << QStringLiteral("Remaining") << QStringLiteral("days")
-                                               << -534 * day - hour;
-    QTest::newRow("English, five-digit days") << QStringLiteral("Remaining") << QStringLiteral("days")
-                                              << 12345 * day + hour;
+    QTest::newRow("English, target long past")
+        << QStringLiteral("Remaining") << QStringLiteral("days") << -534 * day - hour;
+    QTest::newRow("English, five-digit days")
+        << QStringLiteral("Remaining") << QStringLiteral("days") << 12345 * day + hour;
     QTest::newRow("Chinese, target long past") << QStringLiteral("还剩") << QStringLiteral("天") << -534 * day - hour;
     QTest::newRow("Chinese, five-digit days") << QStringLiteral("还剩") << QStringLiteral("天") << 12345 * day + hour;
     QTest::newRow("Chinese, 123 days") << QStringLiteral("还剩") << QStringLiteral("天") << 123 * day + hour;

@@ -82,41 +82,61 @@ void tst_window_states::transitions_data()
     QTest::addColumn<WindowState>("to");
 
     QTest::newRow("reminder from hidden") << S::Hidden << E::Reminder << false << false << false << S::SweepingIn;
-    QTest::newRow("reminder keeps a running sweep") << S::SweepingIn << E::Reminder << false << false << false << S::SweepingIn;
+    QTest::newRow("reminder keeps a running sweep")
+        << S::SweepingIn << E::Reminder << false << false << false << S::SweepingIn;
     QTest::newRow("reminder over a fade") << S::FadingOut << E::Reminder << false << false << false << S::SweepingIn;
-    QTest::newRow("reminder over the settings page") << S::SettingsPage << E::Reminder << false << true << false << S::SweepingIn;
-    QTest::newRow("welcome page holds a reminder") << S::WelcomePage << E::Reminder << true << false << false << S::WelcomePage;
-    QTest::newRow("reminder after the welcome start") << S::WelcomePage << E::Reminder << false << false << false << S::SweepingIn;
+    QTest::newRow("reminder over the settings page")
+        << S::SettingsPage << E::Reminder << false << true << false << S::SweepingIn;
+    QTest::newRow("welcome page holds a reminder")
+        << S::WelcomePage << E::Reminder << true << false << false << S::WelcomePage;
+    QTest::newRow("reminder after the welcome start")
+        << S::WelcomePage << E::Reminder << false << false << false << S::SweepingIn;
     QTest::newRow("settings from hidden") << S::Hidden << E::Settings << false << true << false << S::SweepingIn;
-    QTest::newRow("settings over a flashing reminder") << S::Flashing << E::Settings << false << true << true << S::SweepingIn;
-    QTest::newRow("settings during the sweep-out") << S::CountdownPage << E::Settings << false << true << false << S::SweepingIn;
-    QTest::newRow("settings during the closing fade") << S::FadingOut << E::Settings << false << true << false << S::SweepingIn;
+    QTest::newRow("settings over a flashing reminder")
+        << S::Flashing << E::Settings << false << true << true << S::SweepingIn;
+    QTest::newRow("settings during the sweep-out")
+        << S::CountdownPage << E::Settings << false << true << false << S::SweepingIn;
+    QTest::newRow("settings during the closing fade")
+        << S::FadingOut << E::Settings << false << true << false << S::SweepingIn;
     QTest::newRow("settings while up") << S::SettingsPage << E::Settings << false << true << false << S::SettingsPage;
-    QTest::newRow("settings wait for the welcome page") << S::WelcomePage << E::Settings << true << true << false << S::WelcomePage;
+    QTest::newRow("settings wait for the welcome page")
+        << S::WelcomePage << E::Settings << true << true << false << S::WelcomePage;
     QTest::newRow("welcome from hidden") << S::Hidden << E::Welcome << true << false << false << S::SweepingIn;
-    QTest::newRow("welcome over the settings page") << S::SettingsPage << E::Welcome << true << true << false << S::SweepingIn;
+    QTest::newRow("welcome over the settings page")
+        << S::SettingsPage << E::Welcome << true << true << false << S::SweepingIn;
     QTest::newRow("welcome rebuilt") << S::WelcomePage << E::Welcome << true << false << false << S::WelcomePage;
-    QTest::newRow("welcome start, settings asked") << S::WelcomePage << E::WelcomeStart << false << true << false << S::SweepingIn;
-    QTest::newRow("welcome start, nothing asked") << S::WelcomePage << E::WelcomeStart << false << false << false << S::FadingOut;
-    QTest::newRow("welcome start, page built again") << S::WelcomePage << E::WelcomeStart << true << false << false << S::WelcomePage;
-    QTest::newRow("welcome start after a reminder began") << S::SweepingIn << E::WelcomeStart << false << false << false << S::SweepingIn;
+    QTest::newRow("welcome start, settings asked")
+        << S::WelcomePage << E::WelcomeStart << false << true << false << S::SweepingIn;
+    QTest::newRow("welcome start, nothing asked")
+        << S::WelcomePage << E::WelcomeStart << false << false << false << S::FadingOut;
+    QTest::newRow("welcome start, page built again")
+        << S::WelcomePage << E::WelcomeStart << true << false << false << S::WelcomePage;
+    QTest::newRow("welcome start after a reminder began")
+        << S::SweepingIn << E::WelcomeStart << false << false << false << S::SweepingIn;
     QTest::newRow("close the settings page") << S::SettingsPage << E::Close << false << false << false << S::FadingOut;
     QTest::newRow("close during a sweep") << S::SweepingIn << E::Close << false << false << false << S::SweepingIn;
     QTest::newRow("close while hidden") << S::Hidden << E::Close << false << false << false << S::Hidden;
-    QTest::newRow("dismiss the countdown page") << S::CountdownPage << E::Dismiss << false << false << false << S::FadingOut;
+    QTest::newRow("dismiss the countdown page")
+        << S::CountdownPage << E::Dismiss << false << false << false << S::FadingOut;
     QTest::newRow("dismiss a flashing reminder") << S::Flashing << E::Dismiss << false << false << true << S::FadingOut;
     QTest::newRow("dismiss a waiting reminder") << S::Waiting << E::Dismiss << false << false << false << S::FadingOut;
-    QTest::newRow("dismiss leaves the settings page") << S::SettingsPage << E::Dismiss << false << true << false << S::SettingsPage;
-    QTest::newRow("covered: welcome first") << S::SweepingIn << E::SweepCovered << true << true << false << S::WelcomePage;
+    QTest::newRow("dismiss leaves the settings page")
+        << S::SettingsPage << E::Dismiss << false << true << false << S::SettingsPage;
+    QTest::newRow("covered: welcome first")
+        << S::SweepingIn << E::SweepCovered << true << true << false << S::WelcomePage;
     QTest::newRow("covered: settings") << S::SweepingIn << E::SweepCovered << false << true << false << S::SettingsPage;
-    QTest::newRow("covered: countdown") << S::SweepingIn << E::SweepCovered << false << false << false << S::CountdownPage;
-    QTest::newRow("covered after a close") << S::FadingOut << E::SweepCovered << false << false << false << S::FadingOut;
+    QTest::newRow("covered: countdown") << S::SweepingIn << E::SweepCovered << false << false << false
+                                        << S::CountdownPage;
+    QTest::newRow("covered after a close")
+        << S::FadingOut << E::SweepCovered << false << false << false << S::FadingOut;
     QTest::newRow("sweep done: flashes") << S::CountdownPage << E::SweepDone << false << false << true << S::Flashing;
     QTest::newRow("sweep done: wait") << S::CountdownPage << E::SweepDone << false << false << false << S::Waiting;
     QTest::newRow("sweep done over a fade") << S::FadingOut << E::SweepDone << false << false << true << S::FadingOut;
-    QTest::newRow("sweep done: settings hold") << S::SettingsPage << E::SweepDone << false << true << true << S::SettingsPage;
+    QTest::newRow("sweep done: settings hold")
+        << S::SettingsPage << E::SweepDone << false << true << true << S::SettingsPage;
     QTest::newRow("flashes done") << S::Flashing << E::FlashesDone << false << false << true << S::FadingOut;
-    QTest::newRow("stale flashes done") << S::SettingsPage << E::FlashesDone << false << true << true << S::SettingsPage;
+    QTest::newRow("stale flashes done") << S::SettingsPage << E::FlashesDone << false << true << true
+                                        << S::SettingsPage;
     QTest::newRow("wait done") << S::Waiting << E::WaitDone << false << false << false << S::FadingOut;
     QTest::newRow("stale wait done") << S::SweepingIn << E::WaitDone << false << false << false << S::SweepingIn;
     QTest::newRow("fade done") << S::FadingOut << E::FadeDone << false << false << false << S::Hidden;
@@ -191,10 +211,10 @@ void tst_window_states::flash_timeline_data()
         << QStringList{c.arg(1), h.arg(1), c.arg(2), c.arg(3), h.arg(3), c.arg(4)}.join(QLatin1Char(' '));
     QTest::newRow("20 days: countdown alone")
         << 20 * day + hour << 30 << 14 << 3 << QStringList{c.arg(1), c.arg(2), c.arg(3)}.join(QLatin1Char(' '));
-    QTest::newRow("one flash after the target") << -3 * day - hour << 30 << 14 << 1
-                                                << QStringList{c.arg(1), h.arg(1)}.join(QLatin1Char(' '));
-    QTest::newRow("threshold day counts") << 30 * day + hour << 30 << 14 << 2
-                                          << QStringList{c.arg(1), c.arg(2)}.join(QLatin1Char(' '));
+    QTest::newRow("one flash after the target")
+        << -3 * day - hour << 30 << 14 << 1 << QStringList{c.arg(1), h.arg(1)}.join(QLatin1Char(' '));
+    QTest::newRow("threshold day counts")
+        << 30 * day + hour << 30 << 14 << 2 << QStringList{c.arg(1), c.arg(2)}.join(QLatin1Char(' '));
 }
 
 void tst_window_states::flash_timeline()
@@ -355,10 +375,7 @@ namespace {
 class Walk
 {
 public:
-    Walk(Vorlix2 &w, SoundLog &log)
-        : w(w), log(log)
-    {
-    }
+    Walk(Vorlix2 &w, SoundLog &log) : w(w), log(log) {}
 
     enum Action {
         TraySettings,
@@ -379,9 +396,19 @@ public:
 
     static QString name(int action)
     {
-        static const char *const names[] = {"tray Settings", "Refresh", "Refresh without config.ini", "Preview",
-                                            "Close", "welcome Start", "tick at a listed time", "toggle reminders",
-                                            "toggle bar", "sweep-in ends", "sweep ends", "fade ends", "step fires"};
+        static const char *const names[] = {"tray Settings",
+                                            "Refresh",
+                                            "Refresh without config.ini",
+                                            "Preview",
+                                            "Close",
+                                            "welcome Start",
+                                            "tick at a listed time",
+                                            "toggle reminders",
+                                            "toggle bar",
+                                            "sweep-in ends",
+                                            "sweep ends",
+                                            "fade ends",
+                                            "step fires"};
         return QString::fromLatin1(names[action]);
     }
 
@@ -451,8 +478,8 @@ public:
         QWidget *big = w.BigWindow;
         const bool welcome_shown = w.welcome_label && w.welcome_label->isVisible();
         const bool page_shown = w.countdown_page->isVisible() || w.settings_page->isVisible() || welcome_shown;
-        const bool animating = w.sweep_sequence->state() == QAbstractAnimation::Running
-                               || w.fade_out->state() == QAbstractAnimation::Running;
+        const bool animating = w.sweep_sequence->state() == QAbstractAnimation::Running ||
+                               w.fade_out->state() == QAbstractAnimation::Running;
         const S state = w.window_state;
         if (!log.violations.isEmpty())
             return QStringLiteral("a sound without the countdown page: ") + log.violations.join(QStringLiteral(", "));
@@ -519,10 +546,9 @@ private:
 void tst_window_states::random_sequences_keep_the_invariants()
 {
     const quint32 seed = qEnvironmentVariableIsSet("VORLIX_SEED") ? qEnvironmentVariableIntValue("VORLIX_SEED")
-                                                                   : QRandomGenerator::global()->generate();
-    const int sequences = qEnvironmentVariableIsSet("VORLIX_SEQUENCES")
-                              ? qEnvironmentVariableIntValue("VORLIX_SEQUENCES")
-                              : 300;
+                                                                  : QRandomGenerator::global()->generate();
+    const int sequences =
+        qEnvironmentVariableIsSet("VORLIX_SEQUENCES") ? qEnvironmentVariableIntValue("VORLIX_SEQUENCES") : 300;
     qInfo("seed %u (set VORLIX_SEED to repeat), %d sequences", seed, sequences);
     QRandomGenerator random(seed);
     MessageBoxCatcher boxes;

@@ -17,8 +17,7 @@
 // Lets the sweep run until the panel covers the screen (show_page runs).
 inline bool run_out_sweep_in(Vorlix2 &w)
 {
-    if (w.sweep_sequence->state() != QAbstractAnimation::Running
-        || w.sweep_sequence->currentAnimation() != w.sweep_in)
+    if (w.sweep_sequence->state() != QAbstractAnimation::Running || w.sweep_sequence->currentAnimation() != w.sweep_in)
         return false;
     w.sweep_sequence->setCurrentTime(w.sweep_in->duration());
     return true;

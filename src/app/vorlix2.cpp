@@ -141,13 +141,13 @@ Vorlix2::~Vorlix2()
     BigWindow = nullptr;
 }
 
-// Rows 5 to 24 of the connection table, in their order. Rows 5 to 7 use the
-// animation itself as context; every other row uses the main object.
+// Rows 5 to 24 of the connection table, in their order, each with the main
+// object as context.
 void Vorlix2::connect_handlers()
 {
-    connect(sweep_in, &QAbstractAnimation::finished, this, &Vorlix2::show_page);                            // 5
-    connect(sweep_sequence, &QAbstractAnimation::finished, this, &Vorlix2::after_sweep);                   // 6
-    connect(fade_out, &QAbstractAnimation::finished, this, &Vorlix2::close_reminder);                      // 7
+    connect(sweep_in, &QAbstractAnimation::finished, this, &Vorlix2::show_page);         // 5
+    connect(sweep_sequence, &QAbstractAnimation::finished, this, &Vorlix2::after_sweep); // 6
+    connect(fade_out, &QAbstractAnimation::finished, this, &Vorlix2::close_reminder);    // 7
 
     connect(SmallWindow_text_edit, &QLineEdit::textChanged, this, [this](const QString &text) {            // 8
         SmallWindow_text = text;

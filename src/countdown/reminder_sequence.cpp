@@ -25,8 +25,8 @@ constexpr int page_wait_ms = 3000;
 WindowConditions Vorlix2::window_conditions() const
 {
     return {welcome_open, settings_open,
-            block_show_times > 0
-                && reminder_flashes(remaining_days(remaining_seconds), remaining_days_to_play_countdown_sound)};
+            block_show_times > 0 &&
+                reminder_flashes(remaining_days(remaining_seconds), remaining_days_to_play_countdown_sound)};
 }
 
 void Vorlix2::set_countdown_texts()
@@ -98,8 +98,8 @@ void Vorlix2::start_reminder()
 void Vorlix2::open_settings()
 {
     settings_open = true;
-    if (next_window_state(window_state, WindowEvent::Settings, window_conditions()) == WindowState::SweepingIn
-        && window_state != WindowState::SweepingIn)
+    if (next_window_state(window_state, WindowEvent::Settings, window_conditions()) == WindowState::SweepingIn &&
+        window_state != WindowState::SweepingIn)
         begin_sweep();
 }
 
@@ -175,8 +175,8 @@ void Vorlix2::step_elapsed()
             step_timer->start(flash_phase_ms);
         } else if (flash_number < block_show_times) {
             flash_blocks(flash_number + 1);
-        } else if (next_window_state(window_state, WindowEvent::FlashesDone, window_conditions())
-                   == WindowState::FadingOut) {
+        } else if (next_window_state(window_state, WindowEvent::FlashesDone, window_conditions()) ==
+                   WindowState::FadingOut) {
             start_fade();
         }
     } else if (next_window_state(window_state, WindowEvent::WaitDone, window_conditions()) == WindowState::FadingOut) {

@@ -59,32 +59,22 @@ bool window_shown_in(WindowState state)
 const char *window_state_name(WindowState state)
 {
     switch (state) {
-    case WindowState::Hidden: return "hidden";
-    case WindowState::SweepingIn: return "sweeping in";
-    case WindowState::CountdownPage: return "countdown page";
-    case WindowState::Flashing: return "flashing";
-    case WindowState::Waiting: return "waiting";
-    case WindowState::FadingOut: return "fading out";
-    case WindowState::SettingsPage: return "settings page";
-    case WindowState::WelcomePage: return "welcome page";
-    }
-    return "?";
-}
-
-const char *window_event_name(WindowEvent event)
-{
-    switch (event) {
-    case WindowEvent::Reminder: return "reminder";
-    case WindowEvent::Settings: return "settings";
-    case WindowEvent::Welcome: return "welcome";
-    case WindowEvent::WelcomeStart: return "welcome start";
-    case WindowEvent::Close: return "close";
-    case WindowEvent::Dismiss: return "dismiss";
-    case WindowEvent::SweepCovered: return "sweep covered";
-    case WindowEvent::SweepDone: return "sweep done";
-    case WindowEvent::FlashesDone: return "flashes done";
-    case WindowEvent::WaitDone: return "wait done";
-    case WindowEvent::FadeDone: return "fade done";
+    case WindowState::Hidden:
+        return "hidden";
+    case WindowState::SweepingIn:
+        return "sweeping in";
+    case WindowState::CountdownPage:
+        return "countdown page";
+    case WindowState::Flashing:
+        return "flashing";
+    case WindowState::Waiting:
+        return "waiting";
+    case WindowState::FadingOut:
+        return "fading out";
+    case WindowState::SettingsPage:
+        return "settings page";
+    case WindowState::WelcomePage:
+        return "welcome page";
     }
     return "?";
 }

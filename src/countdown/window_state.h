@@ -46,4 +46,3 @@ WindowState next_window_state(WindowState from, WindowEvent event, const WindowC
 bool window_shown_in(WindowState state);
 
 const char *window_state_name(WindowState state);
-const char *window_event_name(WindowEvent event);

@@ -65,7 +65,7 @@ QString bar_state(Vorlix2 &v)
 
 QString layer_state(Vorlix2 &v)
 {
-    const Qt::WindowFlags base = Qt::Tool | Qt::FramelessWindowHint;
+    const Qt::WindowFlags base = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
     QString layer = QStringLiteral("other");
     if (v.windowFlags() == (base | Qt::WindowStaysOnTopHint))
         layer = QStringLiteral("top");

@@ -178,10 +178,13 @@ void verify_page_layout(Vorlix2 &w)
     QLabel *small = w.BigWindow_small_text_label;
     QLabel *bar = w.red_bar;
 
-    QCOMPARE(text->pos(), QPoint(0, 0));
-    QCOMPARE(remaining->x() + remaining->width(), text->width());
+    // The main text and the remaining label end where the number starts; that
+    // column holds the wider of the two, the red bar included.
+    const int column = qMax(text->width(), remaining->width() + bar->width());
+    QCOMPARE(text->pos(), QPoint(column - text->width(), 0));
+    QCOMPARE(remaining->x() + remaining->width(), column);
     QCOMPARE(remaining->y(), int(0.2 * h));
-    QCOMPARE(days->x(), text->width());
+    QCOMPARE(days->x(), column);
     QCOMPARE(days->y(), remaining->y() + remaining->height() - (4 * days->height()) / 5);
     QCOMPARE(unit->pos(), QPoint(days->x() + days->width(), remaining->y()));
     QCOMPARE(small->pos(), QPoint(int(remaining->x() + 0.05 * h), remaining->y() + remaining->height()));
@@ -220,6 +223,13 @@ private slots:
     void settings_opened_during_sweep_out_comes_in();
     void preview_during_sweep_out_sweeps_the_countdown_page_in();
     void preview_replaces_settings_page_with_reminder();
+    void closing_settings_during_sweep_out_flashes_nothing();
+    void settings_again_during_closing_fade_come_back();
+    void welcome_page_shows_with_reminders_off_data();
+    void welcome_page_shows_with_reminders_off();
+    void bar_returns_after_welcome_start();
+    void countdown_page_shows_every_word_whole_data();
+    void countdown_page_shows_every_word_whole();
 };
 
 void tst_reminder::page_fonts_at_full_scale_data()
@@ -338,7 +348,7 @@ void tst_reminder::page_layout_follows_its_labels_data()
 
     QTest::newRow("default text, 10 days") << QStringLiteral("距会考") << QStringLiteral("10");
     QTest::newRow("three-digit days") << QStringLiteral("距高考") << QStringLiteral("123");
-    // Narrower than "还剩": the label and the bar go to negative x.
+    // Narrower than "还剩": the main text moves right instead.
     QTest::newRow("main text narrower than 还剩") << QStringLiteral("a") << QStringLiteral("5");
     QTest::newRow("after the target") << QStringLiteral("距会考") << QStringLiteral("-3");
 }
@@ -361,8 +371,11 @@ void tst_reminder::page_layout_follows_its_labels()
     QCOMPARE(w->countdown_page->pos(), QPoint((s.width() - w->countdown_page->width()) / 2,
                                               (s.height() - w->countdown_page->height()) / 2));
     if (main_text == QStringLiteral("a")) {
-        QVERIFY(w->remaining_label->x() < 0);
-        QVERIFY(w->red_bar->x() < 0);
+        QCOMPARE(w->red_bar->x(), 0);
+        QVERIFY(w->BigWindow_text_label->x() > 0);
+    } else {
+        // A main text wider than "还剩" and the bar: laid out from the page's left edge.
+        QCOMPARE(w->BigWindow_text_label->pos(), QPoint(0, 0));
     }
 }
 
@@ -719,6 +732,169 @@ void tst_reminder::preview_replaces_settings_page_with_reminder()
     QVERIFY(w->settings_page->isHidden());
     QCOMPARE(w->BigWindow->windowOpacity(), 1.0);
     QVERIFY(boxes.boxes.isEmpty());
+}
+
+// Closing the settings page while the panel that brought it is still sliding
+// out: the window fades away, and no flash, block or sound follows.
+void tst_reminder::closing_settings_during_sweep_out_flashes_nothing()
+{
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    auto w = quiet_main_object();
+    // Within 14 days: a reminder here would flash with both sounds.
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
+
+    w->tray_icon->contextMenu()->actions().at(0)->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 3000));
+    QCOMPARE(w->sweep_sequence->state(), QAbstractAnimation::Running);
+    w->close_settings_button->click();
+
+    // Well past the end of the sweep and of the fade: no block ever came up.
+    QVERIFY(!QTest::qWaitFor([&] { return any_block_visible(*w) || !w->blocks.first()->isHidden(); }, 3000));
+    QVERIFY(!w->BigWindow->isVisible());
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// "设置" chosen again during the fade that closes the settings page: the page
+// comes back and holds.
+void tst_reminder::settings_again_during_closing_fade_come_back()
+{
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    auto w = quiet_main_object();
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
+
+    QAction *settings = w->tray_icon->contextMenu()->actions().at(0);
+    settings->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 3000));
+    w->close_settings_button->click();
+    QTest::qWait(100);
+    settings->trigger();
+
+    QTest::qWait(2500);
+    QVERIFY(w->BigWindow->isVisible());
+    QVERIFY(w->settings_page->isVisible());
+    QCOMPARE(w->BigWindow->windowOpacity(), 1.0);
+    w->close_settings_button->click();
+    QVERIFY(wait_for_hidden(w->BigWindow, 3000));
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void tst_reminder::welcome_page_shows_with_reminders_off_data()
+{
+    QTest::addColumn<bool>("settings_meanwhile");
+
+    QTest::newRow("Start alone") << false;
+    QTest::newRow("Settings chosen while the page is up") << true;
+}
+
+// "config.ini" removed, reminders off, "刷新": the welcome page comes up; its
+// Start button leads to the settings page when it was asked for, and
+// otherwise takes the window away.
+void tst_reminder::welcome_page_shows_with_reminders_off()
+{
+    QFETCH(bool, settings_meanwhile);
+
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    auto w = quiet_main_object();
+    w->show();
+    QVERIFY(QFile::remove(QStringLiteral("config.ini")));
+    w->tray_icon->contextMenu()->actions().at(1)->trigger();
+    QVERIFY(!w->is_show_BigWindow);
+    QVERIFY(w->welcome_open);
+    QVERIFY(QTest::qWaitFor([&] { return w->welcome_label && w->welcome_label->isVisible(); }, 3000));
+
+    if (settings_meanwhile) {
+        w->tray_icon->contextMenu()->actions().at(0)->trigger();
+        QTest::qWait(1500);
+        QVERIFY(w->welcome_label->isVisible());
+        QVERIFY(!w->settings_page->isVisible());
+    }
+    QVERIFY(QTest::qWaitFor([&] { return w->sweep_sequence->state() == QAbstractAnimation::Stopped; }, 3000));
+    w->welcome_button->click();
+
+    if (settings_meanwhile) {
+        QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 3000));
+        QTest::qWait(1500);
+        QVERIFY(w->settings_page->isVisible());
+        QVERIFY(w->BigWindow->isVisible());
+        w->close_settings_button->click();
+    }
+    // No veil without a page is left on screen.
+    QVERIFY(wait_for_hidden(w->BigWindow, 3000));
+    QVERIFY(!w->countdown_page->isVisible());
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// "config.ini" removed, "刷新", "开始": the floating bar is back on screen.
+void tst_reminder::bar_returns_after_welcome_start()
+{
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    auto w = quiet_main_object({{QStringLiteral("is_show_BigWindow"), true}});
+    w->timelist.clear();
+    w->show();
+    QVERIFY(w->is_show_SmallWindow);
+    QVERIFY(QFile::remove(QStringLiteral("config.ini")));
+    w->tray_icon->contextMenu()->actions().at(1)->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return w->welcome_label && w->welcome_label->isVisible(); }, 3000));
+
+    w->welcome_button->click();
+    QVERIFY(!w->welcome_open);
+    QVERIFY(w->isVisible());
+    QVERIFY(w->SmallWindow_label->isVisible());
+    QVERIFY(wait_for_hidden(w->BigWindow, 15000));
+    QVERIFY(w->isVisible());
+}
+
+void tst_reminder::countdown_page_shows_every_word_whole_data()
+{
+    QTest::addColumn<QString>("remaining");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<qint64>("to_target");
+
+    QTest::newRow("English, target long past")
+        << QStringLiteral("Remaining") << QStringLiteral("days") << -534 * day - hour;
+    QTest::newRow("English, five-digit days")
+        << QStringLiteral("Remaining") << QStringLiteral("days") << 12345 * day + hour;
+    QTest::newRow("Chinese, target long past") << QStringLiteral("还剩") << QStringLiteral("天") << -534 * day - hour;
+    QTest::newRow("Chinese, five-digit days") << QStringLiteral("还剩") << QStringLiteral("天") << 12345 * day + hour;
+    QTest::newRow("Chinese, 123 days") << QStringLiteral("还剩") << QStringLiteral("天") << 123 * day + hour;
+}
+
+// No label of the countdown page is narrower than its text or cut by the page.
+void tst_reminder::countdown_page_shows_every_word_whole()
+{
+    QFETCH(QString, remaining);
+    QFETCH(QString, unit);
+    QFETCH(qint64, to_target);
+
+    TempWorkDir work;
+    auto w = quiet_main_object();
+    w->remaining_label->setText(remaining);
+    w->days_unit_label->setText(unit);
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(to_target);
+    w->start_reminder();
+
+    QVERIFY(w->countdown_page->width() <= screen().width());
+    const QRect page(QPoint(0, 0), w->countdown_page->size());
+    for (QLabel *label : {w->BigWindow_text_label, w->remaining_label, w->days_label, w->days_unit_label,
+                          w->BigWindow_small_text_label}) {
+        const QString what = QStringLiteral("\"%1\" at %2,%3 width %4 in a page %5 wide")
+                                 .arg(label->text())
+                                 .arg(label->x())
+                                 .arg(label->y())
+                                 .arg(label->width())
+                                 .arg(page.width());
+        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(what));
+        QVERIFY2(label->x() >= 0 && label->x() + label->width() <= page.width(), qPrintable(what));
+    }
+    // The bar keeps its size; on a shrunk page its foot may go below the page.
+    QVERIFY2(w->red_bar->x() >= 0 && page.intersects(w->red_bar->geometry()), "the red bar shows");
+    verify_page_layout(*w);
+    if (remaining == QStringLiteral("还剩"))
+        QCOMPARE(w->BigWindow_text_label->pos(), QPoint(0, 0)); // as the Chinese reminder always looked
 }
 
 QTEST_MAIN(tst_reminder)

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
-#include <QSequentialAnimationGroup>
 #include <QSystemTrayIcon>
 
 #include "app/tray_texts.h"
@@ -26,11 +25,7 @@ void Vorlix2::create_tray_icon()
 
     // The order of the actions matters: retranslate finds them by position.
     QAction *settings_action = menu->addAction(tr("设置"));
-    connect(settings_action, &QAction::triggered, this, [this] {
-        settings_open = true;
-        BigWindow->show();
-        sweep_sequence->start(QAbstractAnimation::KeepWhenStopped);
-    });
+    connect(settings_action, &QAction::triggered, this, &Vorlix2::open_settings);
     QAction *refresh_action = menu->addAction(tr("刷新"));
     connect(refresh_action, &QAction::triggered, this, &Vorlix2::load_config);
     autostart_action = menu->addAction(tr("开机启动"));

@@ -25,6 +25,8 @@
 namespace {
 
 const Qt::WindowFlags on_top_flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+// The floating bar has no input and never takes the keyboard.
+const Qt::WindowFlags bar_flags = on_top_flags | Qt::WindowDoesNotAcceptFocus;
 
 // A zero period would make the tick spin a core; such a value still stays in
 // the member and the file, only the timer falls back to one second.
@@ -68,8 +70,9 @@ Vorlix2::Vorlix2()
     now = QDateTime::currentDateTime();
 
     // Step 9.
-    setWindowFlags(on_top_flags);
+    setWindowFlags(bar_flags);
     setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     // Steps 10 to 12.
     translator = new QTranslator(this);
@@ -86,6 +89,8 @@ Vorlix2::Vorlix2()
     BigWindow->setGeometry(screen_rect);
     BigWindow->setAttribute(Qt::WA_TranslucentBackground);
     BigWindow->setWindowFlags(on_top_flags);
+    // Shown without taking the keyboard; the pages that take input activate it.
+    BigWindow->setAttribute(Qt::WA_ShowWithoutActivating);
 
     // Step 15: the floating bar's label.
     SmallWindow_label = new QLabel(this);
@@ -152,13 +157,13 @@ Vorlix2::~Vorlix2()
     BigWindow = nullptr;
 }
 
-// Rows 5 to 24 of the connection table, in their order. Rows 5 to 7 use the
-// animation itself as context; every other row uses the main object.
+// Rows 5 to 24 of the connection table, in their order, each with the main
+// object as context.
 void Vorlix2::connect_handlers()
 {
-    connect(sweep_in, &QAbstractAnimation::finished, sweep_in, [this] { show_page(); });                      // 5
-    connect(sweep_sequence, &QAbstractAnimation::finished, sweep_sequence, [this] { after_sweep(); });       // 6
-    connect(fade_out, &QAbstractAnimation::finished, fade_out, [this] { close_reminder(); });               // 7
+    connect(sweep_in, &QAbstractAnimation::finished, this, &Vorlix2::show_page);         // 5
+    connect(sweep_sequence, &QAbstractAnimation::finished, this, &Vorlix2::after_sweep); // 6
+    connect(fade_out, &QAbstractAnimation::finished, this, &Vorlix2::close_reminder);    // 7
 
     connect(SmallWindow_text_edit, &QLineEdit::textChanged, this, [this](const QString &text) {            // 8
         SmallWindow_text = text;

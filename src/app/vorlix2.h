@@ -9,6 +9,10 @@
 #include <QTime>
 #include <QWidget>
 
+#include <functional>
+
+#include "countdown/window_state.h"
+
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -62,7 +66,6 @@ public:
     void set_countdown_texts();
     void start_reminder();
     void show_page();
-    void end_running_reminder();
     void after_sweep();
     void flash_blocks(quint16 k);
     void close_reminder();
@@ -171,10 +174,6 @@ public:
     QPropertyAnimation *fade_out = nullptr;
     QSequentialAnimationGroup *sweep_sequence = nullptr;
 
-    // Bumped whenever the settings or welcome page takes the full-screen window
-    // over, so that flash and wait steps of an earlier reminder stop there.
-    quint32 reminder_generation = 0;
-
     // The floating bar as its last update laid it out, so that a text of the
     // same shape (only digits changed) is not measured again.
     QString bar_layout_key;
@@ -206,4 +205,23 @@ public:
     void watch_primary_screen(QScreen *screen);
     void apply_screen_rect(const QRect &rect);
     QMetaObject::Connection primary_screen_connection;
+
+    // The full-screen window's life (countdown/window_state.h). Its flash and
+    // wait steps run on the one single-shot step_timer, which every change of
+    // state stops. Sounds go through play_sound when it is set (tests record
+    // them there); otherwise they are played.
+    WindowState window_state = WindowState::Hidden;
+    QTimer *step_timer = nullptr;
+    quint16 flash_number = 0;
+    bool blocks_lit = false;
+    std::function<void(QSoundEffect *)> play_sound;
+    void open_settings();
+    WindowConditions window_conditions() const;
+    void begin_sweep();
+    void start_fade();
+    void step_elapsed();
+    void play_effect(QSoundEffect *effect);
+    void show_blocks(bool visible);
+    void show_BigWindow_passive();
+    void activate_page(QWidget *focus);
 };

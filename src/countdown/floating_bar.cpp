@@ -55,7 +55,7 @@ void Vorlix2::update_SmallWindow()
 void Vorlix2::apply_bar_layer()
 {
     const Qt::WindowFlags layer = SmallWindow_on_top ? Qt::WindowStaysOnTopHint : Qt::WindowStaysOnBottomHint;
-    const Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | layer;
+    const Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | layer;
     if (windowFlags() == flags)
         return;
     // Changing the flags hides a visible window; put it back on screen.

@@ -1,12 +1,33 @@
 #include "app/vorlix2.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QSequentialAnimationGroup>
 #include <QSoundEffect>
 #include <QTimer>
 
 #include "countdown/countdown_math.h"
+
+// Every operation below is a transition of window_state: it asks the table in
+// window_state.cpp where the event leads and acts only when it leads somewhere.
+// An animation end or a timer step that arrives in another state than the one
+// that armed it does nothing.
+
+namespace {
+
+constexpr int flash_phase_ms = 500;
+constexpr int page_wait_ms = 3000;
+
+} // namespace
+
+WindowConditions Vorlix2::window_conditions() const
+{
+    return {welcome_open, settings_open,
+            block_show_times > 0 &&
+                reminder_flashes(remaining_days(remaining_seconds), remaining_days_to_play_countdown_sound)};
+}
 
 void Vorlix2::set_countdown_texts()
 {
@@ -15,8 +36,50 @@ void Vorlix2::set_countdown_texts()
     BigWindow_small_text_label->setText(BigWindow_small_text + days + QStringLiteral(" DAYS"));
 }
 
+void Vorlix2::show_blocks(bool visible)
+{
+    for (QLabel *block : std::as_const(blocks))
+        block->setVisible(visible);
+    blocks_lit = visible;
+}
+
+// The countdown page takes no input: the window comes up without taking the
+// keyboard from whatever the user is typing into.
+void Vorlix2::show_BigWindow_passive()
+{
+    if (!BigWindow->isVisible())
+        BigWindow->show();
+}
+
+// The settings and welcome pages take input, so they take the keyboard.
+void Vorlix2::activate_page(QWidget *focus)
+{
+    BigWindow->activateWindow();
+    if (focus)
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// Enters SweepingIn: whatever the window was doing ends, and the panel enters
+// from the left again.
+void Vorlix2::begin_sweep()
+{
+    step_timer->stop();
+    fade_out->stop();
+    show_blocks(false);
+    BigWindow->setWindowOpacity(1.0);
+    window_state = WindowState::SweepingIn;
+    sweep_label->show();
+    show_BigWindow_passive();
+    sweep_sequence->stop();
+    sweep_sequence->start(QAbstractAnimation::KeepWhenStopped);
+}
+
 void Vorlix2::start_reminder()
 {
+    const WindowState from = window_state;
+    const WindowState to = next_window_state(from, WindowEvent::Reminder, window_conditions());
+    if (to == WindowState::WelcomePage)
+        return; // the welcome page holds until its button
     now = QDateTime::currentDateTime();
     remaining_seconds = seconds_until(now, targetDateTime);
     set_countdown_texts();
@@ -24,46 +87,39 @@ void Vorlix2::start_reminder()
     centre_countdown_page();
     countdown_page->hide();
     backdrop_label->hide();
-    sweep_label->show();
-    BigWindow->show();
-    if (sweep_sequence->state() == QAbstractAnimation::Running && sweep_sequence->currentAnimation() == sweep_out) {
-        // The running sweep has already swapped its page in: take it back to
-        // the start, so that this reminder's page is swept in too instead of
-        // an empty backdrop being left behind.
-        sweep_sequence->setCurrentTime(0);
-        return;
+    if (from == WindowState::SweepingIn) {
+        sweep_label->show();
+        show_BigWindow_passive();
+        return; // the running sweep brings the page
     }
-    sweep_sequence->start(QAbstractAnimation::KeepWhenStopped);
+    begin_sweep();
 }
 
-// A settings or welcome page takes the window over from a reminder that may
-// still be flashing or fading: that reminder ends here.
-void Vorlix2::end_running_reminder()
+void Vorlix2::open_settings()
 {
-    ++reminder_generation;
-    for (QLabel *block : std::as_const(blocks))
-        block->hide();
-    if (fade_out->state() == QAbstractAnimation::Running)
-        fade_out->stop();
-    // A fade that ended while the panel was sweeping in has hidden the window
-    // under the page about to be shown; the page holds, so the window must be up.
-    BigWindow->setWindowOpacity(1.0);
-    BigWindow->show();
+    settings_open = true;
+    if (next_window_state(window_state, WindowEvent::Settings, window_conditions()) == WindowState::SweepingIn &&
+        window_state != WindowState::SweepingIn)
+        begin_sweep();
 }
 
-// The red panel covers the screen: swap in the page the flags ask for.
+// The red panel covers the screen: swap in the page the state leads to.
 void Vorlix2::show_page()
 {
+    const WindowState to = next_window_state(window_state, WindowEvent::SweepCovered, window_conditions());
+    if (to == window_state)
+        return;
+    window_state = to;
     backdrop_label->show();
-    if (welcome_open) {
-        end_running_reminder();
+    if (to == WindowState::WelcomePage) {
         countdown_page->hide();
         settings_page->hide();
-    } else if (settings_open) {
-        end_running_reminder();
+        activate_page(welcome_button);
+    } else if (to == WindowState::SettingsPage) {
         layout_settings_page();
         countdown_page->hide();
         settings_page->show();
+        activate_page(SmallWindow_text_edit);
     } else {
         set_countdown_texts();
         layout_countdown_page(1.0);
@@ -75,65 +131,74 @@ void Vorlix2::show_page()
 
 void Vorlix2::after_sweep()
 {
-    if (settings_open && !welcome_open && !settings_page->isVisible()) {
-        // Settings was chosen after this sweep had passed the point where it
-        // swaps pages: sweep again so the settings page comes in, rather than
-        // leave the countdown page on screen with nothing to close it.
-        sweep_sequence->start(QAbstractAnimation::KeepWhenStopped);
-        return;
-    }
-    if (welcome_open || settings_open)
-        return; // the page holds until the user acts
-    if (reminder_flashes(remaining_days(remaining_seconds), remaining_days_to_play_countdown_sound)) {
+    const WindowState to = next_window_state(window_state, WindowEvent::SweepDone, window_conditions());
+    if (to == window_state)
+        return; // a page that holds until the user acts, or a state left already
+    window_state = to;
+    if (to == WindowState::Flashing) {
         flash_blocks(1);
     } else {
-        const quint32 generation = reminder_generation;
-        QTimer::singleShot(3000, this, [this, generation] {
-            if (generation == reminder_generation)
-                fade_out->start(QAbstractAnimation::KeepWhenStopped);
-        });
+        step_timer->start(page_wait_ms);
     }
+}
+
+void Vorlix2::play_effect(QSoundEffect *effect)
+{
+    if (play_sound)
+        play_sound(effect);
+    else
+        effect->play();
 }
 
 void Vorlix2::flash_blocks(quint16 k)
 {
-    const quint32 generation = reminder_generation;
-    if (block_show_times == 0) {
-        QTimer::singleShot(3000, this, [this, generation] {
-            if (generation == reminder_generation)
-                fade_out->start(QAbstractAnimation::KeepWhenStopped);
-        });
+    if (window_state != WindowState::Flashing)
         return;
-    }
+    flash_number = k;
     const FlashSounds sounds = flash_sounds(remaining_days(remaining_seconds), remaining_days_to_play_countdown_sound,
                                             remaining_days_to_play_heartbeat_sound, k);
     if (sounds.countdown)
-        countdown_sound->play();
+        play_effect(countdown_sound);
     if (sounds.heartbeat)
-        heartbeat_sound->play();
-    for (QLabel *block : std::as_const(blocks))
-        block->show();
+        play_effect(heartbeat_sound);
+    show_blocks(true);
+    step_timer->start(flash_phase_ms);
+}
 
-    // A settings or welcome page that took the window over in the meantime
-    // ends this reminder: no more blocks, sounds or fade.
-    QTimer::singleShot(500, this, [this, k, generation] {
-        if (generation != reminder_generation)
-            return;
-        for (QLabel *block : std::as_const(blocks))
-            block->hide();
-        QTimer::singleShot(500, this, [this, k, generation] {
-            if (generation != reminder_generation)
-                return;
-            if (k < block_show_times)
-                flash_blocks(k + 1);
-            else
-                fade_out->start(QAbstractAnimation::KeepWhenStopped);
-        });
-    });
+// The step timer ran out: the next phase of a flash, or the end of the flashes
+// or of the wait.
+void Vorlix2::step_elapsed()
+{
+    if (window_state == WindowState::Flashing) {
+        if (blocks_lit) {
+            show_blocks(false);
+            step_timer->start(flash_phase_ms);
+        } else if (flash_number < block_show_times) {
+            flash_blocks(flash_number + 1);
+        } else if (next_window_state(window_state, WindowEvent::FlashesDone, window_conditions()) ==
+                   WindowState::FadingOut) {
+            start_fade();
+        }
+    } else if (next_window_state(window_state, WindowEvent::WaitDone, window_conditions()) == WindowState::FadingOut) {
+        start_fade();
+    }
+}
+
+// Enters FadingOut.
+void Vorlix2::start_fade()
+{
+    window_state = WindowState::FadingOut;
+    step_timer->stop();
+    show_blocks(false);
+    fade_out->stop();
+    fade_out->start(QAbstractAnimation::KeepWhenStopped);
 }
 
 void Vorlix2::close_reminder()
 {
+    if (next_window_state(window_state, WindowEvent::FadeDone, window_conditions()) != WindowState::Hidden)
+        return; // a sweep or a page came in during the fade
+    window_state = WindowState::Hidden;
     BigWindow->hide();
     BigWindow->setWindowOpacity(1.0);
     countdown_page->hide();

@@ -1,6 +1,9 @@
 #include "app/vorlix2.h"
 
 #include <QLabel>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "countdown/countdown_math.h"
 
@@ -87,6 +90,11 @@ void Vorlix2::create_reminder_window()
     sweep_label->setStyleSheet(style_block);
     // Opaque: Qt then stops painting what lies beneath the moving panel.
     sweep_label->setAutoFillBackground(true);
+
+    // The flash and wait steps of the reminder.
+    step_timer = new QTimer(this);
+    step_timer->setSingleShot(true);
+    connect(step_timer, &QTimer::timeout, this, &Vorlix2::step_elapsed);
 }
 
 void Vorlix2::layout_countdown_page(double factor)
@@ -111,10 +119,13 @@ void Vorlix2::layout_countdown_page(double factor)
         BigWindow_small_text_label->adjustSize();
         days_label->adjustSize();
 
-        BigWindow_text_label->move(0, 0);
-        remaining_label->move(BigWindow_text_label->width() - remaining_label->width(), screen_fraction(h, 0.2));
-        days_label->move(BigWindow_text_label->width(),
-                         remaining_label->y() + remaining_label->height() - (4 * days_label->height()) / 5);
+        // The main text and "还剩" share their right edge, where the number
+        // starts. That column is as wide as the wider of the two, the red bar
+        // left of "还剩" included, so that no word is cut by the page's edge.
+        const int column = std::max(BigWindow_text_label->width(), remaining_label->width() + red_bar->width());
+        BigWindow_text_label->move(column - BigWindow_text_label->width(), 0);
+        remaining_label->move(column - remaining_label->width(), screen_fraction(h, 0.2));
+        days_label->move(column, remaining_label->y() + remaining_label->height() - (4 * days_label->height()) / 5);
         days_unit_label->move(days_label->x() + days_label->width(), remaining_label->y());
         BigWindow_small_text_label->move(static_cast<int>(remaining_label->x() + 0.05 * h),
                                          remaining_label->y() + remaining_label->height());

@@ -18,8 +18,10 @@ void Vorlix2::show_welcome_page()
 
     // A page left from an earlier run of this branch (the file removed again
     // before a Refresh) would otherwise stay on the backdrop for good.
-    if (welcome_label)
+    if (welcome_label) {
+        welcome_label->hide();
         welcome_label->deleteLater();
+    }
 
     welcome_open = true;
     const int w = screen_rect.width();
@@ -48,6 +50,19 @@ void Vorlix2::show_welcome_page()
     if (QFile::exists(QStringLiteral("timelist")))
         read_timelist();
     save_config();
+
+    // The page is shown whether or not reminders are enabled: the panel sweeps
+    // it in, or it is up already. Nothing else shows while it exists.
+    countdown_page->hide();
+    settings_page->hide();
+    const WindowState to = next_window_state(window_state, WindowEvent::Welcome, window_conditions());
+    if (to == WindowState::SweepingIn) {
+        backdrop_label->hide();
+        if (window_state != WindowState::SweepingIn)
+            begin_sweep();
+    } else if (to == WindowState::WelcomePage) {
+        activate_page(welcome_button);
+    }
 }
 
 void Vorlix2::dismiss_welcome_page()
@@ -55,9 +70,23 @@ void Vorlix2::dismiss_welcome_page()
     if (!welcome_label)
         return; // a second click before the page is gone
     welcome_open = false;
+    welcome_label->hide();
     welcome_label->deleteLater(); // takes welcome_button with it
     welcome_label = nullptr;
     welcome_button = nullptr;
     backdrop_label->setPixmap(QPixmap());
     load_config();
+
+    // The load started no reminder (reminders off): serve a settings request
+    // made while the page was up, or let the window go.
+    const WindowState to = next_window_state(window_state, WindowEvent::WelcomeStart, window_conditions());
+    if (to == WindowState::SweepingIn)
+        begin_sweep();
+    else if (to == WindowState::FadingOut)
+        start_fade();
+
+    // The first-run branch hid the floating bar; the normal load shows it only
+    // when its setting changes.
+    if (!welcome_open && is_show_SmallWindow)
+        set_bar_visible(true);
 }

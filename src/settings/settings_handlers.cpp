@@ -22,7 +22,8 @@ void Vorlix2::choose_bar_layer()
 {
     SmallWindow_on_top = on_top_radio->isChecked();
     const Qt::WindowFlags layer = SmallWindow_on_top ? Qt::WindowStaysOnTopHint : Qt::WindowStaysOnBottomHint;
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | layer);
+    // The bar has no input: it never takes the keyboard, whatever its layer.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | layer);
     hide();
     show();
     save_config();
@@ -46,7 +47,8 @@ void Vorlix2::choose_bar_position()
 void Vorlix2::close_settings()
 {
     settings_open = false;
-    fade_out->start(QAbstractAnimation::KeepWhenStopped);
+    if (next_window_state(window_state, WindowEvent::Close, window_conditions()) == WindowState::FadingOut)
+        start_fade();
 }
 
 void Vorlix2::choose_bar_height()

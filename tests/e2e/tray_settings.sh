@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # End-to-end run of the real program, driven like a user: under Xvfb at
-# 1920x1080 with a real freedesktop system tray (trayer, XEmbed), in an empty
-# working directory. It goes through the first run, docks the tray icon, opens
-# the settings page from the tray menu, types into the floating-bar text field,
-# checks that "config.ini" and "Vorlix.log" took the change, and quits from the
-# tray menu.
+# 1920x1080 with a window manager (openbox) and a real freedesktop system tray
+# (trayer, XEmbed), in an empty working directory. It goes through the first
+# run, docks the tray icon, opens the settings page from the tray menu, types
+# into the floating-bar text field, checks that "config.ini" and "Vorlix.log"
+# took the change, and quits from the tray menu. Then it starts the program
+# again while another client has the keyboard focus and checks that the
+# client keeps it, and gets every key typed, through the start's reminder.
 #
 #   tray_settings.sh <path of the built vorlix> <run dir holding lang/ and sound/>
 #
@@ -33,9 +35,9 @@ use_program "FAIL: " "$1" "$2"
 # Xvfb, trayer and xdotool are the point of this test; xwininfo (x11-utils) and
 # ImageMagick find the tray icon and the text field. Without any of them the
 # test cannot run here, which is a skip, not a failure.
-missing=$(missing_tools Xvfb trayer xdotool xwininfo import convert od timeout)
+missing=$(missing_tools Xvfb trayer openbox xdotool xwininfo xprop xev import convert od timeout)
 if [ -n "$missing" ]; then
-    echo "SKIP: missing $missing (packages xvfb, trayer, xdotool, x11-utils, imagemagick); scripts/setup.sh installs them"
+    echo "SKIP: missing $missing (packages xvfb, trayer, openbox, xdotool, x11-utils, imagemagick); scripts/setup.sh installs them"
     exit 77
 fi
 
@@ -95,6 +97,7 @@ start_xvfb
 # trap fails the test and whose EXIT trap ends every process it started.
 start_watchdog "$BUDGET_SECONDS"
 session_environment
+start_window_manager
 start_trayer
 
 # ---------------------------------------------------------------------------
@@ -106,18 +109,14 @@ log_count() {
     echo "${n:-0}"
 }
 
-# bar_crop <file>: the start of the bar's text, 100 x 40 px from 5 px inside
-# its left edge. Without a window manager the full-screen window covers the
-# bar, which a desktop would keep on top (it asks to stay on top), so the bar
-# is raised first.
-bar_crop() {
+# bar_width: the floating bar's width. The bar is sized to its text, so the
+# width changes with the lead text. (The settings page, activated last, lies
+# over the bar: a window manager keeps it above the bar, which a plain raise
+# does not change, so the bar's pixels cannot be read while the page is up.)
+bar_width() {
     local id bx bw
     read -r id bx bw <<<"$(floating_bar)"
-    [ -n "$bw" ] || return 1
-    x windowraise "$id" || return 1
-    sleep 0.2
-    screenshot "$top/bar-screen.png" || return 1
-    convert "$top/bar-screen.png" -crop "100x40+$((bx + 5))+5" +repage "$1" 2>/dev/null
+    [ -n "$bw" ] && echo "$bw"
 }
 
 # ---------------------------------------------------------------------------
@@ -237,8 +236,13 @@ if [ -n "${VORLIX_E2E_SHOT_DIR:-}" ]; then
     cp "$(shot_file settings)" "$VORLIX_E2E_SHOT_DIR/"
 fi
 
+# The page takes input, so it has taken the keyboard.
+focus=$(focused_window)
+info "keyboard focus: window $(printf '0x%x' "${focus:-0}")"
+[ "$focus" = "$big" ] || fail "the settings page came in without the keyboard focus (focus on $(printf '0x%x' "${focus:-0}"), the page is $(printf '0x%x' "$big"))"
+
 writes_before=$(log_count "配置文件写入成功！")
-bar_crop "$top/bar-before.png" || fail "no floating bar (a visible window of the program at the top edge, 50 px high)"
+width_before=$(bar_width) || fail "no floating bar (a visible window of the program at the top edge, 50 px high)"
 info "click the field at ($COLUMN_X, $field_y), select all, type \"$TYPED_TEXT\""
 x mousemove "$COLUMN_X" "$field_y" click 1 || fail "xdotool click on the text field"
 sleep 0.3
@@ -262,15 +266,12 @@ info "Vorlix.log: \"配置文件写入成功！\" lines $writes_before -> $write
 grep -F "配置文件写入成功！" "$work/Vorlix.log" | tail -n 1 |
     grep -Eq '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} - \[INFO\] - 配置文件写入成功！$' ||
     fail "the last write line has not the form \"yyyy-MM-dd hh:mm:ss - [INFO] - 配置文件写入成功！\""
-# The bar shows the new lead text from its next tick on. Its first 100 px hold
-# only the lead text (the numbers follow it), so that strip changes exactly
-# when the lead text does: "距会考还剩：" gives way to "E2E-typed".
+# The bar shows the new lead text from its next tick on: "距会考还剩：" gives
+# way to "E2E-typed", and the bar's width follows.
 bar_changed() {
-    bar_crop "$top/bar-after.png" || return 1
-    local difference
-    difference=$(convert "$top/bar-before.png" "$top/bar-after.png" -compose difference -composite \
-        -format '%[fx:mean]' info: 2>/dev/null)
-    awk -v d="${difference:-0}" 'BEGIN {exit !(d > 0.02)}'
+    local now
+    now=$(bar_width) || return 1
+    ((now != width_before))
 }
 wait_until 5 bar_changed || fail "the floating bar's lead text did not change within 5 s of typing"
 bar_centred() {
@@ -284,7 +285,26 @@ if [ -n "${VORLIX_E2E_SHOT_DIR:-}" ]; then
 fi
 
 # ---------------------------------------------------------------------------
-step "9. Tray menu: choose \"退出\""
+step "9. Close the settings page, then choose \"退出\" in the tray menu"
+# The settings page, activated last, lies over the panel as over the bar. Its
+# close button "关闭设置" is the one light thing in the right-hand column (the
+# reminder group spans x 1056 to 1824) between y 500 and 1000.
+readonly CLOSE_X=1440
+close_top="" close_bottom=""
+find_close_button() {
+    local shot
+    shot=$(shot_file close)
+    screenshot "$shot" || return 1
+    read -r close_top close_bottom <<<"$(pixel_column "$shot" "$CLOSE_X" | awk '
+        NR - 1 >= 500 && NR - 1 < 1000 && $1 >= 150 && $2 >= 150 && $3 >= 150 { if (!top) top = NR - 1; bottom = NR - 1 }
+        END { if (top) print top, bottom }')"
+    [ -n "$close_top" ]
+}
+wait_until 5 find_close_button || fail "no close button found in column x $CLOSE_X"
+info "click \"关闭设置\" at ($CLOSE_X, $(((close_top + close_bottom) / 2)))"
+x mousemove "$CLOSE_X" $(((close_top + close_bottom) / 2)) click 1 || fail "xdotool click on the close button"
+wait_until 5 no_full_screen || fail "the settings page did not close"
+info "the settings page faded out"
 vorlix_alive
 open_tray_menu 2
 choose_menu_item 2
@@ -307,6 +327,38 @@ fi
 info "the icon window has left trayer's panel"
 saved || fail "config.ini lost SmallWindow_text=$TYPED_TEXT at exit"
 
+# ---------------------------------------------------------------------------
+step "10. Keyboard: another client keeps the focus through a start and its reminder"
+start_focus_holder
+start_program zh_CN.UTF-8
+info "$program started again, pid $vorlix_pid; config.ini is there, so a reminder plays at once"
+wait_until 10 find_big || fail "no reminder window after the second start"
+wait_until 10 has_floating_bar || fail "no floating bar after the second start"
+# Type while the reminder is on screen, one key every 100 ms, and watch where
+# the focus is.
+readonly KEYS=abcdefghijklmnopqrstuvwxyz
+presses_before=$(holder_key_presses)
+lost_to=""
+for ((i = 0; i < ${#KEYS}; i++)); do
+    x type --delay 0 "${KEYS:i:1}" || fail "xdotool type"
+    focus=$(focused_window)
+    [ "$focus" = "$holder" ] || lost_to=${lost_to:-$focus}
+    sleep 0.1
+done
+still_up=0
+has_full_screen_window && still_up=1
+info "typed ${#KEYS} keys; the reminder window was $( ((still_up)) && echo "still up" || echo "gone") after the last"
+[ -z "$lost_to" ] || fail "the focus went to window $(printf '0x%x' "$lost_to") during the start or the reminder"
+got_keys() { (($(holder_key_presses) - presses_before >= ${#KEYS})); }
+wait_until 3 got_keys
+received=$(($(holder_key_presses) - presses_before))
+info "the focus holder received $received of ${#KEYS} key presses"
+((received == ${#KEYS})) || fail "only $received of ${#KEYS} keys typed during the reminder reached the focused client"
+wait_until 20 no_full_screen || fail "the reminder window was still up 20 s after the second start"
+[ "$(focused_window)" = "$holder" ] || fail "the focus left the holder when the reminder ended"
+info "the focus holder kept the focus through the start and the reminder"
+stop_program
+
 echo
-echo "PASS: first run, tray icon docked, settings from the tray menu, typed text saved and logged, quit with code 0"
+echo "PASS: first run, tray icon docked, settings from the tray menu, typed text saved and logged, quit with code 0, keyboard left to the focused client"
 exit 0

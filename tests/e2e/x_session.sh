@@ -11,16 +11,16 @@
 #   run_dir          the directory holding lang/ and sound/
 #   program          the built vorlix
 #   SCREEN_W SCREEN_H  the screen size (start_display sets them)
-# Every process started here is recorded by id (xvfb_pid, trayer_pid,
-# vorlix_pid, watchdog_pid) so that stop_session ends exactly those.
+# Every process started here is recorded by id (xvfb_pid, trayer_pid, wm_pid,
+# holder_pid, vorlix_pid, watchdog_pid) so that stop_session ends exactly those.
 
 # Most functions here run only through traps or wait_until; the variables set
 # here are read by the sourcing script, which sets those named above.
 # shellcheck disable=SC2317,SC2034,SC2154
 
-xvfb_pid="" trayer_pid="" vorlix_pid="" watchdog_pid=""
+xvfb_pid="" trayer_pid="" wm_pid="" holder_pid="" vorlix_pid="" watchdog_pid=""
 vorlix_exited=0
-panel="" icon="" work=""
+panel="" icon="" work="" holder=""
 # 1: every click and every window found is narrated (the test's log is read
 # after a failure); 0: only what a run produced is listed.
 x_session_details=1
@@ -76,6 +76,10 @@ stop_program() {
 
 stop_display() {
     stop_program
+    stop_pid "$holder_pid"
+    holder_pid="" holder=""
+    stop_pid "$wm_pid"
+    wm_pid=""
     stop_pid "$trayer_pid"
     trayer_pid=""
     stop_pid "$xvfb_pid"
@@ -160,6 +164,61 @@ start_trayer() {
     fi
     info "trayer (pid $trayer_pid), panel window $(printf '0x%x' "$panel")$where"
 }
+
+# start_window_manager: openbox, so that focus and activation follow a
+# desktop's rules; returns once it has taken over the screen.
+start_window_manager() {
+    openbox --sm-disable >"$top/openbox.out" 2>&1 &
+    wm_pid=$!
+    local up=0
+    for _ in $(seq 50); do
+        if timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            up=1
+            break
+        fi
+        kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended at start-up"
+        sleep 0.1
+    done
+    ((up)) || fail "openbox did not take over the screen within 5 s"
+    info "openbox (pid $wm_pid) manages the screen"
+}
+
+# raise_window <id>: brings a window to the top of its layer. A window manager
+# takes restacking from a pager's activation request, not from a plain raise.
+raise_window() {
+    if [ -n "$wm_pid" ]; then
+        x windowactivate "$1" 2>/dev/null
+        x windowraise "$1"
+    else
+        x windowraise "$1"
+    fi
+}
+
+# The window that has the keyboard focus.
+focused_window() { x getwindowfocus 2>/dev/null; }
+
+# start_focus_holder: another X client, xev's window, given the keyboard focus
+# as a user would give it to the window they type into; sets holder. Its key
+# presses are listed in top/holder.out.
+start_focus_holder() {
+    xev -name vorlix-focus-holder -geometry 400x200+200+400 -event keyboard >"$top/holder.out" 2>&1 &
+    holder_pid=$!
+    holder=""
+    local w
+    for _ in $(seq 50); do
+        w=$(x search --onlyvisible --name '^vorlix-focus-holder$' 2>/dev/null | head -n 1)
+        if [ -n "$w" ]; then
+            x windowactivate --sync "$w" >/dev/null 2>&1
+            [ "$(focused_window)" = "$w" ] && holder=$w && break
+        fi
+        sleep 0.1
+    done
+    [ -n "$holder" ] || fail "xev's window did not get the keyboard focus"
+    info "focus holder: xev (pid $holder_pid), window $(printf '0x%x' "$holder")"
+}
+
+# Key presses the focus holder has received.
+holder_key_presses() { grep -c '^KeyPress event' "$top/holder.out" 2>/dev/null; }
 
 # start_display <width> <height>: Xvfb and trayer at that screen size.
 start_display() {
@@ -302,7 +361,7 @@ open_tray_menu() {
     # Without a window manager, stacking is mapping order, so the full-screen
     # window can lie over the panel; a desktop keeps its panel on top, as
     # raising it does here.
-    x windowraise "$panel" || fail "raising trayer's panel"
+    raise_window "$panel" || fail "raising trayer's panel"
     sleep 0.3
     local before menu="" attempt
     for ((attempt = 1; attempt <= tries; attempt++)); do

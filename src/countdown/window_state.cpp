@@ -1,0 +1,80 @@
+#include "countdown/window_state.h"
+
+WindowState next_window_state(WindowState from, WindowEvent event, const WindowConditions &c)
+{
+    using S = WindowState;
+    switch (event) {
+    case WindowEvent::Reminder:
+        // A running sweep carries on; the welcome page holds until its button.
+        if (from == S::SweepingIn || (from == S::WelcomePage && c.welcome_open))
+            return from;
+        return S::SweepingIn;
+    case WindowEvent::Settings:
+        // The page comes with the running sweep, is up already, or follows the
+        // welcome page (settings_open stays set until then).
+        if (from == S::SweepingIn || from == S::SettingsPage || from == S::WelcomePage)
+            return from;
+        return S::SweepingIn;
+    case WindowEvent::Welcome:
+        if (from == S::SweepingIn || from == S::WelcomePage)
+            return from;
+        return S::SweepingIn;
+    case WindowEvent::WelcomeStart:
+        // The configuration load has started no reminder: a settings request
+        // made meanwhile is served now, otherwise the window goes.
+        if (from != S::WelcomePage || c.welcome_open)
+            return from;
+        return c.settings_open ? S::SweepingIn : S::FadingOut;
+    case WindowEvent::Close:
+        return from == S::SettingsPage ? S::FadingOut : from;
+    case WindowEvent::Dismiss:
+        if (from == S::CountdownPage || from == S::Flashing || from == S::Waiting)
+            return S::FadingOut;
+        return from;
+    case WindowEvent::SweepCovered:
+        if (from != S::SweepingIn)
+            return from;
+        if (c.welcome_open)
+            return S::WelcomePage;
+        return c.settings_open ? S::SettingsPage : S::CountdownPage;
+    case WindowEvent::SweepDone:
+        if (from != S::CountdownPage)
+            return from;
+        return c.flashes ? S::Flashing : S::Waiting;
+    case WindowEvent::FlashesDone:
+        return from == S::Flashing ? S::FadingOut : from;
+    case WindowEvent::WaitDone:
+        return from == S::Waiting ? S::FadingOut : from;
+    case WindowEvent::FadeDone:
+        return from == S::FadingOut ? S::Hidden : from;
+    }
+    return from;
+}
+
+bool window_shown_in(WindowState state)
+{
+    return state != WindowState::Hidden;
+}
+
+const char *window_state_name(WindowState state)
+{
+    switch (state) {
+    case WindowState::Hidden:
+        return "hidden";
+    case WindowState::SweepingIn:
+        return "sweeping in";
+    case WindowState::CountdownPage:
+        return "countdown page";
+    case WindowState::Flashing:
+        return "flashing";
+    case WindowState::Waiting:
+        return "waiting";
+    case WindowState::FadingOut:
+        return "fading out";
+    case WindowState::SettingsPage:
+        return "settings page";
+    case WindowState::WelcomePage:
+        return "welcome page";
+    }
+    return "?";
+}

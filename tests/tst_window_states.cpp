@@ -1,0 +1,604 @@
+// The full-screen window's states: the transition table, the reminder's
+// timeline read from its animations and timer, and a seeded random walk over
+// the user's actions and the animation and timer ends, checking after every
+// event what must always hold.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include "fixture.h"
+#include "window_fixture.h"
+
+Q_DECLARE_METATYPE(WindowState)
+Q_DECLARE_METATYPE(WindowEvent)
+
+namespace {
+
+constexpr qint64 day = 86400;
+constexpr qint64 hour = 3600;
+
+using S = WindowState;
+using E = WindowEvent;
+
+std::unique_ptr<Vorlix2> quiet_object(const QList<QPair<QString, QVariant>> &extra = {})
+{
+    write_quiet_config(extra);
+    auto w = std::make_unique<Vorlix2>();
+    w->timelist.clear();
+    w->show(); // as the entry point does
+    return w;
+}
+
+QAction *tray_action(Vorlix2 &w, int position)
+{
+    return w.tray_icon->contextMenu()->actions().at(position);
+}
+
+// Runs a reminder from the sweep to its first step (flash or wait).
+void sweep_to_page(Vorlix2 &w)
+{
+    QVERIFY(run_out_sweep_in(w));
+    QCOMPARE(w.window_state, S::CountdownPage);
+    QVERIFY(w.countdown_page->isVisible());
+    QVERIFY(run_out_sweep(w));
+}
+
+} // namespace
+
+class tst_window_states : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void transitions_data();
+    void transitions();
+    void animations_are_pinned();
+    void flash_timeline_data();
+    void flash_timeline();
+    void page_wait_is_three_seconds_data();
+    void page_wait_is_three_seconds();
+    void stale_steps_do_nothing();
+    void keyboard_flags();
+    void random_sequences_keep_the_invariants();
+};
+
+void tst_window_states::transitions_data()
+{
+    QTest::addColumn<WindowState>("from");
+    QTest::addColumn<WindowEvent>("event");
+    QTest::addColumn<bool>("welcome");
+    QTest::addColumn<bool>("settings");
+    QTest::addColumn<bool>("flashes");
+    QTest::addColumn<WindowState>("to");
+
+    QTest::newRow("reminder from hidden") << S::Hidden << E::Reminder << false << false << false << S::SweepingIn;
+    QTest::newRow("reminder keeps a running sweep")
+        << S::SweepingIn << E::Reminder << false << false << false << S::SweepingIn;
+    QTest::newRow("reminder over a fade") << S::FadingOut << E::Reminder << false << false << false << S::SweepingIn;
+    QTest::newRow("reminder over the settings page")
+        << S::SettingsPage << E::Reminder << false << true << false << S::SweepingIn;
+    QTest::newRow("welcome page holds a reminder")
+        << S::WelcomePage << E::Reminder << true << false << false << S::WelcomePage;
+    QTest::newRow("reminder after the welcome start")
+        << S::WelcomePage << E::Reminder << false << false << false << S::SweepingIn;
+    QTest::newRow("settings from hidden") << S::Hidden << E::Settings << false << true << false << S::SweepingIn;
+    QTest::newRow("settings over a flashing reminder")
+        << S::Flashing << E::Settings << false << true << true << S::SweepingIn;
+    QTest::newRow("settings during the sweep-out")
+        << S::CountdownPage << E::Settings << false << true << false << S::SweepingIn;
+    QTest::newRow("settings during the closing fade")
+        << S::FadingOut << E::Settings << false << true << false << S::SweepingIn;
+    QTest::newRow("settings while up") << S::SettingsPage << E::Settings << false << true << false << S::SettingsPage;
+    QTest::newRow("settings wait for the welcome page")
+        << S::WelcomePage << E::Settings << true << true << false << S::WelcomePage;
+    QTest::newRow("welcome from hidden") << S::Hidden << E::Welcome << true << false << false << S::SweepingIn;
+    QTest::newRow("welcome over the settings page")
+        << S::SettingsPage << E::Welcome << true << true << false << S::SweepingIn;
+    QTest::newRow("welcome rebuilt") << S::WelcomePage << E::Welcome << true << false << false << S::WelcomePage;
+    QTest::newRow("welcome start, settings asked")
+        << S::WelcomePage << E::WelcomeStart << false << true << false << S::SweepingIn;
+    QTest::newRow("welcome start, nothing asked")
+        << S::WelcomePage << E::WelcomeStart << false << false << false << S::FadingOut;
+    QTest::newRow("welcome start, page built again")
+        << S::WelcomePage << E::WelcomeStart << true << false << false << S::WelcomePage;
+    QTest::newRow("welcome start after a reminder began")
+        << S::SweepingIn << E::WelcomeStart << false << false << false << S::SweepingIn;
+    QTest::newRow("close the settings page") << S::SettingsPage << E::Close << false << false << false << S::FadingOut;
+    QTest::newRow("close during a sweep") << S::SweepingIn << E::Close << false << false << false << S::SweepingIn;
+    QTest::newRow("close while hidden") << S::Hidden << E::Close << false << false << false << S::Hidden;
+    QTest::newRow("dismiss the countdown page")
+        << S::CountdownPage << E::Dismiss << false << false << false << S::FadingOut;
+    QTest::newRow("dismiss a flashing reminder") << S::Flashing << E::Dismiss << false << false << true << S::FadingOut;
+    QTest::newRow("dismiss a waiting reminder") << S::Waiting << E::Dismiss << false << false << false << S::FadingOut;
+    QTest::newRow("dismiss leaves the settings page")
+        << S::SettingsPage << E::Dismiss << false << true << false << S::SettingsPage;
+    QTest::newRow("covered: welcome first")
+        << S::SweepingIn << E::SweepCovered << true << true << false << S::WelcomePage;
+    QTest::newRow("covered: settings") << S::SweepingIn << E::SweepCovered << false << true << false << S::SettingsPage;
+    QTest::newRow("covered: countdown") << S::SweepingIn << E::SweepCovered << false << false << false
+                                        << S::CountdownPage;
+    QTest::newRow("covered after a close")
+        << S::FadingOut << E::SweepCovered << false << false << false << S::FadingOut;
+    QTest::newRow("sweep done: flashes") << S::CountdownPage << E::SweepDone << false << false << true << S::Flashing;
+    QTest::newRow("sweep done: wait") << S::CountdownPage << E::SweepDone << false << false << false << S::Waiting;
+    QTest::newRow("sweep done over a fade") << S::FadingOut << E::SweepDone << false << false << true << S::FadingOut;
+    QTest::newRow("sweep done: settings hold")
+        << S::SettingsPage << E::SweepDone << false << true << true << S::SettingsPage;
+    QTest::newRow("flashes done") << S::Flashing << E::FlashesDone << false << false << true << S::FadingOut;
+    QTest::newRow("stale flashes done") << S::SettingsPage << E::FlashesDone << false << true << true
+                                        << S::SettingsPage;
+    QTest::newRow("wait done") << S::Waiting << E::WaitDone << false << false << false << S::FadingOut;
+    QTest::newRow("stale wait done") << S::SweepingIn << E::WaitDone << false << false << false << S::SweepingIn;
+    QTest::newRow("fade done") << S::FadingOut << E::FadeDone << false << false << false << S::Hidden;
+    QTest::newRow("stale fade done") << S::SweepingIn << E::FadeDone << false << true << false << S::SweepingIn;
+}
+
+void tst_window_states::transitions()
+{
+    QFETCH(WindowState, from);
+    QFETCH(WindowEvent, event);
+    QFETCH(bool, welcome);
+    QFETCH(bool, settings);
+    QFETCH(bool, flashes);
+    QFETCH(WindowState, to);
+
+    const WindowState got = next_window_state(from, event, {welcome, settings, flashes});
+    QCOMPARE(QString::fromLatin1(window_state_name(got)), QString::fromLatin1(window_state_name(to)));
+}
+
+void tst_window_states::animations_are_pinned()
+{
+    TempWorkDir work;
+    auto w = quiet_object();
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
+
+    QCOMPARE(w->sweep_in->targetObject(), static_cast<QObject *>(w->sweep_label));
+    QCOMPARE(w->sweep_in->propertyName(), QByteArray("pos"));
+    QCOMPARE(w->sweep_in->duration(), 250);
+    QCOMPARE(w->sweep_in->easingCurve().type(), QEasingCurve::Linear);
+    QCOMPARE(w->sweep_in->startValue().toPoint(), QPoint(-s.width(), 0));
+    QCOMPARE(w->sweep_in->endValue().toPoint(), s.topLeft());
+
+    QCOMPARE(w->sweep_out->targetObject(), static_cast<QObject *>(w->sweep_label));
+    QCOMPARE(w->sweep_out->propertyName(), QByteArray("pos"));
+    QCOMPARE(w->sweep_out->duration(), 1000);
+    QCOMPARE(w->sweep_out->easingCurve().type(), QEasingCurve::OutCubic);
+    QCOMPARE(w->sweep_out->startValue().toPoint(), s.topLeft());
+    QCOMPARE(w->sweep_out->endValue().toPoint(), QPoint(s.width(), 0));
+
+    QCOMPARE(w->sweep_sequence->animationCount(), 2);
+    QCOMPARE(w->sweep_sequence->animationAt(0), static_cast<QAbstractAnimation *>(w->sweep_in));
+    QCOMPARE(w->sweep_sequence->animationAt(1), static_cast<QAbstractAnimation *>(w->sweep_out));
+    QCOMPARE(w->sweep_sequence->totalDuration(), 1250);
+
+    QCOMPARE(w->fade_out->targetObject(), static_cast<QObject *>(w->BigWindow));
+    QCOMPARE(w->fade_out->propertyName(), QByteArray("windowOpacity"));
+    QCOMPARE(w->fade_out->duration(), 1000);
+    QCOMPARE(w->fade_out->easingCurve().type(), QEasingCurve::InCubic);
+    QCOMPARE(w->fade_out->startValue().toDouble(), 1.0);
+    QCOMPARE(w->fade_out->endValue().toDouble(), 0.0);
+
+    // The reminder starts the panel off the left edge and ends it off the right one.
+    w->start_reminder();
+    QCOMPARE(w->sweep_label->pos(), QPoint(-s.width(), 0));
+    QCOMPARE(w->sweep_sequence->state(), QAbstractAnimation::Running);
+    QVERIFY(run_out_sweep(*w));
+    QCOMPARE(w->sweep_label->pos(), QPoint(s.width(), 0));
+}
+
+void tst_window_states::flash_timeline_data()
+{
+    QTest::addColumn<qint64>("to_target");
+    QTest::addColumn<int>("countdown_days");
+    QTest::addColumn<int>("heartbeat_days");
+    QTest::addColumn<int>("flashes");
+    QTest::addColumn<QString>("sounds");
+
+    const QString c = QStringLiteral("%1:countdown.wav");
+    const QString h = QStringLiteral("%1:heartbeat.wav");
+    QTest::newRow("10 days: heartbeat on odd flashes")
+        << 10 * day + hour << 30 << 14 << 4
+        << QStringList{c.arg(1), h.arg(1), c.arg(2), c.arg(3), h.arg(3), c.arg(4)}.join(QLatin1Char(' '));
+    QTest::newRow("20 days: countdown alone")
+        << 20 * day + hour << 30 << 14 << 3 << QStringList{c.arg(1), c.arg(2), c.arg(3)}.join(QLatin1Char(' '));
+    QTest::newRow("one flash after the target")
+        << -3 * day - hour << 30 << 14 << 1 << QStringList{c.arg(1), h.arg(1)}.join(QLatin1Char(' '));
+    QTest::newRow("threshold day counts")
+        << 30 * day + hour << 30 << 14 << 2 << QStringList{c.arg(1), c.arg(2)}.join(QLatin1Char(' '));
+}
+
+void tst_window_states::flash_timeline()
+{
+    QFETCH(qint64, to_target);
+    QFETCH(int, countdown_days);
+    QFETCH(int, heartbeat_days);
+    QFETCH(int, flashes);
+    QFETCH(QString, sounds);
+
+    TempWorkDir work;
+    auto w = quiet_object({{QStringLiteral("block_show_times"), flashes},
+                           {QStringLiteral("remaining_days_to_play_countdown_sound"), countdown_days},
+                           {QStringLiteral("remaining_days_to_play_heartbeat_sound"), heartbeat_days}});
+    SoundLog log;
+    log.attach(*w);
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(to_target);
+
+    w->start_reminder();
+    QVERIFY(log.calls.isEmpty());
+    sweep_to_page(*w);
+    for (int k = 1; k <= flashes; ++k) {
+        QCOMPARE(w->window_state, S::Flashing);
+        for (QLabel *block : w->blocks)
+            QVERIFY2(block->isVisible(), qPrintable(QStringLiteral("flash %1 on").arg(k)));
+        QCOMPARE(w->step_timer->interval(), 500);
+        QVERIFY(w->step_timer->isSingleShot());
+        QVERIFY(fire_step(*w));
+        QVERIFY2(!any_block_shown(*w), qPrintable(QStringLiteral("flash %1 off").arg(k)));
+        QCOMPARE(w->step_timer->interval(), 500);
+        QCOMPARE(w->fade_out->state(), QAbstractAnimation::Stopped);
+        QVERIFY(fire_step(*w));
+    }
+    // The fade starts right after the last off-phase.
+    QCOMPARE(w->window_state, S::FadingOut);
+    QCOMPARE(w->fade_out->state(), QAbstractAnimation::Running);
+    QVERIFY(!w->step_timer->isActive());
+    QCOMPARE(log.calls.join(QLatin1Char(' ')), sounds);
+    QVERIFY(run_out_fade(*w));
+    QCOMPARE(w->window_state, S::Hidden);
+    QVERIFY(!w->BigWindow->isVisible());
+    QCOMPARE(w->BigWindow->windowOpacity(), 1.0);
+    QVERIFY(log.violations.isEmpty());
+}
+
+void tst_window_states::page_wait_is_three_seconds_data()
+{
+    QTest::addColumn<qint64>("to_target");
+    QTest::addColumn<int>("flashes");
+
+    QTest::newRow("40 days, beyond the countdown threshold") << 40 * day + hour << 4;
+    QTest::newRow("5 days with no flashes set") << 5 * day + hour << 0;
+}
+
+void tst_window_states::page_wait_is_three_seconds()
+{
+    QFETCH(qint64, to_target);
+    QFETCH(int, flashes);
+
+    TempWorkDir work;
+    auto w = quiet_object({{QStringLiteral("block_show_times"), flashes}});
+    SoundLog log;
+    log.attach(*w);
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(to_target);
+
+    w->start_reminder();
+    sweep_to_page(*w);
+    QCOMPARE(w->window_state, S::Waiting);
+    QVERIFY(w->step_timer->isActive());
+    QCOMPARE(w->step_timer->interval(), 3000);
+    QVERIFY(w->countdown_page->isVisible());
+    QVERIFY(!any_block_shown(*w));
+    QCOMPARE(w->fade_out->state(), QAbstractAnimation::Stopped);
+    QVERIFY(fire_step(*w));
+    QCOMPARE(w->window_state, S::FadingOut);
+    QCOMPARE(w->fade_out->state(), QAbstractAnimation::Running);
+    QVERIFY(run_out_fade(*w));
+    QVERIFY(!w->BigWindow->isVisible());
+    QVERIFY(log.calls.isEmpty());
+}
+
+// Steps armed by a state that has been left change nothing, however they arrive.
+void tst_window_states::stale_steps_do_nothing()
+{
+    TempWorkDir work;
+    auto w = quiet_object();
+    SoundLog log;
+    log.attach(*w);
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
+
+    w->start_reminder();
+    sweep_to_page(*w);
+    QCOMPARE(w->window_state, S::Flashing);
+    QCOMPARE(log.calls.size(), 2);
+
+    tray_action(*w, 0)->trigger();
+    QCOMPARE(w->window_state, S::SweepingIn);
+    QVERIFY(!w->step_timer->isActive());
+    QVERIFY(!any_block_shown(*w));
+
+    w->step_elapsed();
+    w->flash_blocks(2);
+    w->after_sweep();
+    w->close_reminder();
+    QCOMPARE(w->window_state, S::SweepingIn);
+    QCOMPARE(log.calls.size(), 2);
+    QVERIFY(!any_block_shown(*w));
+    QVERIFY(w->BigWindow->isVisible());
+    QCOMPARE(w->fade_out->state(), QAbstractAnimation::Stopped);
+
+    QVERIFY(run_out_sweep_in(*w));
+    QCOMPARE(w->window_state, S::SettingsPage);
+    QVERIFY(run_out_sweep(*w));
+    w->step_elapsed();
+    w->close_reminder();
+    QCOMPARE(w->window_state, S::SettingsPage);
+    QVERIFY(w->settings_page->isVisible());
+    QVERIFY(!w->step_timer->isActive());
+    QCOMPARE(log.calls.size(), 2);
+}
+
+void tst_window_states::keyboard_flags()
+{
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), true}});
+    w->timelist.clear();
+
+    // The floating bar has no input: it never takes the keyboard, in either layer.
+    QVERIFY(w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QVERIFY(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    w->on_bottom_radio->click();
+    QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnBottomHint));
+    QVERIFY(w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QVERIFY(w->isVisible());
+    w->SmallWindow_on_top = true;
+    w->apply_bar_layer();
+    QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+
+    // The full-screen window comes up without activation for the countdown
+    // page, and is activated, with the first field focused, for the settings page.
+    QVERIFY(w->BigWindow->testAttribute(Qt::WA_ShowWithoutActivating));
+    QVERIFY(!w->BigWindow->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    w->start_reminder();
+    QVERIFY(run_out_sweep(*w));
+    QVERIFY(QApplication::activeWindow() != w->BigWindow);
+    tray_action(*w, 0)->trigger();
+    QVERIFY(run_out_sweep_in(*w));
+    QVERIFY(w->settings_page->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(w->BigWindow, 2000));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->SmallWindow_text_edit));
+}
+
+namespace {
+
+// One random walk: the user's actions and the window's own steps.
+class Walk
+{
+public:
+    Walk(Vorlix2 &w, SoundLog &log) : w(w), log(log) {}
+
+    enum Action {
+        TraySettings,
+        RefreshWithConfig,
+        RefreshWithoutConfig,
+        Preview,
+        Close,
+        WelcomeStart,
+        TickAtListedTime,
+        ToggleReminders,
+        ToggleBar,
+        SweepInEnds,
+        SweepEnds,
+        FadeEnds,
+        StepFires,
+        ActionCount
+    };
+
+    static QString name(int action)
+    {
+        static const char *const names[] = {"tray Settings",
+                                            "Refresh",
+                                            "Refresh without config.ini",
+                                            "Preview",
+                                            "Close",
+                                            "welcome Start",
+                                            "tick at a listed time",
+                                            "toggle reminders",
+                                            "toggle bar",
+                                            "sweep-in ends",
+                                            "sweep ends",
+                                            "fade ends",
+                                            "step fires"};
+        return QString::fromLatin1(names[action]);
+    }
+
+    // Runs the action when a user or the clock could; returns whether it ran.
+    bool run(int action)
+    {
+        switch (action) {
+        case TraySettings:
+            tray_action(w, 0)->trigger();
+            settings_asked = true;
+            return true;
+        case RefreshWithConfig:
+            if (!QFile::exists(QStringLiteral("config.ini")))
+                w.save_config();
+            tray_action(w, 1)->trigger();
+            return true;
+        case RefreshWithoutConfig:
+            QFile::remove(QStringLiteral("config.ini"));
+            tray_action(w, 1)->trigger();
+            return true;
+        case Preview:
+            if (!w.preview_button->isVisible() || !w.preview_button->isEnabled())
+                return false;
+            w.preview_button->click();
+            settings_asked = false;
+            return true;
+        case Close:
+            if (!w.close_settings_button->isVisible())
+                return false;
+            w.close_settings_button->click();
+            settings_asked = false;
+            return true;
+        case WelcomeStart:
+            if (!w.welcome_button || !w.welcome_button->isVisible())
+                return false;
+            w.welcome_button->click();
+            return true;
+        case TickAtListedTime: {
+            const QTime second = QTime::currentTime();
+            w.timelist = {QTime(second.hour(), second.minute(), second.second()),
+                          QTime(second.hour(), second.minute(), second.second()).addSecs(1)};
+            w.tick();
+            w.timelist.clear();
+            return true;
+        }
+        case ToggleReminders:
+            w.is_show_BigWindow_check->setChecked(!w.is_show_BigWindow_check->isChecked());
+            return true;
+        case ToggleBar:
+            w.is_show_SmallWindow_check->setChecked(!w.is_show_SmallWindow_check->isChecked());
+            return true;
+        case SweepInEnds:
+            return run_out_sweep_in(w);
+        case SweepEnds:
+            return run_out_sweep(w);
+        case FadeEnds:
+            return run_out_fade(w);
+        case StepFires:
+            return fire_step(w);
+        }
+        return false;
+    }
+
+    // What must hold after every event; an empty text when it does.
+    QString broken() const
+    {
+        QWidget *big = w.BigWindow;
+        const bool welcome_shown = w.welcome_label && w.welcome_label->isVisible();
+        const bool page_shown = w.countdown_page->isVisible() || w.settings_page->isVisible() || welcome_shown;
+        const bool animating = w.sweep_sequence->state() == QAbstractAnimation::Running ||
+                               w.fade_out->state() == QAbstractAnimation::Running;
+        const S state = w.window_state;
+        if (!log.violations.isEmpty())
+            return QStringLiteral("a sound without the countdown page: ") + log.violations.join(QStringLiteral(", "));
+        if (big->isVisible() && !page_shown && !animating)
+            return QStringLiteral("the window is on screen without a page or an animation");
+        if (big->isVisible() != window_shown_in(state))
+            return QStringLiteral("the window's visibility does not match its state");
+        if (state == S::CountdownPage || state == S::Flashing || state == S::Waiting) {
+            if (!w.countdown_page->isVisible())
+                return QStringLiteral("the countdown page is missing");
+        }
+        if (state == S::SettingsPage && !w.settings_page->isVisible())
+            return QStringLiteral("the settings page is missing");
+        if (state != S::Flashing && any_block_shown(w))
+            return QStringLiteral("blocks shown outside the flashes");
+        if (w.welcome_open) {
+            if (!big->isVisible())
+                return QStringLiteral("the welcome page exists but the window is hidden");
+            if (w.settings_page->isVisible() || w.countdown_page->isVisible())
+                return QStringLiteral("another page shows while the welcome page exists");
+            if (state != S::SweepingIn && !welcome_shown)
+                return QStringLiteral("the welcome page is not what shows");
+        }
+        if (!w.welcome_open && w.is_show_SmallWindow && !w.isVisible())
+            return QStringLiteral("the floating bar is enabled but not on screen");
+        if (settings_asked) {
+            if (!w.settings_open)
+                return QStringLiteral("the settings request was dropped");
+            if (state != S::SweepingIn && state != S::SettingsPage && state != S::WelcomePage)
+                return QStringLiteral("a settings request leads nowhere");
+        }
+        return QString();
+    }
+
+    // Lets the animations and steps run out; what is left must be a page that
+    // waits for the user, or nothing.
+    QString settles()
+    {
+        for (int i = 0; i < 100; ++i) {
+            if (!run_out_sweep(w) && !fire_step(w) && !run_out_fade(w))
+                break;
+            const QString error = broken();
+            if (!error.isEmpty())
+                return error;
+        }
+        const S state = w.window_state;
+        if (state == S::Hidden && !settings_asked && !w.welcome_open)
+            return QString();
+        if (state == S::SettingsPage && settings_asked && !w.welcome_open)
+            return QString();
+        if (state == S::WelcomePage && w.welcome_open)
+            return QString();
+        return QStringLiteral("settled in state %1").arg(QString::fromLatin1(window_state_name(state)));
+    }
+
+private:
+    Vorlix2 &w;
+    SoundLog &log;
+    bool settings_asked = false;
+};
+
+} // namespace
+
+void tst_window_states::random_sequences_keep_the_invariants()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("VORLIX_SEED") ? qEnvironmentVariableIntValue("VORLIX_SEED")
+                                                                  : QRandomGenerator::global()->generate();
+    const int sequences =
+        qEnvironmentVariableIsSet("VORLIX_SEQUENCES") ? qEnvironmentVariableIntValue("VORLIX_SEQUENCES") : 300;
+    qInfo("seed %u (set VORLIX_SEED to repeat), %d sequences", seed, sequences);
+    QRandomGenerator random(seed);
+    MessageBoxCatcher boxes;
+    const qint64 targets[] = {-3 * day - hour, 5 * day + hour, 20 * day + hour, 40 * day + hour};
+    const int flash_counts[] = {0, 1, 4};
+    QMap<QString, int> reached; // how often each state was reached, to show the walk covers them
+
+    for (int n = 0; n < sequences; ++n) {
+        TempWorkDir work;
+        const bool reminders = random.bounded(2) == 1;
+        auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), reminders},
+                               {QStringLiteral("block_show_times"), flash_counts[random.bounded(3)]}});
+        w->targetDateTime = QDateTime::currentDateTime().addSecs(targets[random.bounded(4)]);
+        SoundLog log;
+        log.attach(*w);
+        Walk walk(*w, log);
+        QStringList done;
+        const int length = 4 + random.bounded(12);
+        QString error;
+        while (done.size() < length && error.isEmpty()) {
+            const int action = random.bounded(int(Walk::ActionCount));
+            if (!walk.run(action))
+                continue;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QString state = QString::fromLatin1(window_state_name(w->window_state));
+            done.append(Walk::name(action) + QStringLiteral(" -> ") + state);
+            ++reached[state];
+            error = walk.broken();
+        }
+        if (error.isEmpty()) {
+            error = walk.settles();
+            if (!error.isEmpty())
+                done.append(QStringLiteral("(everything run out)"));
+        }
+        if (!error.isEmpty()) {
+            const QString message = QStringLiteral("seed %1, sequence %2 (reminders %3): %4\n  %5")
+                                        .arg(seed)
+                                        .arg(n)
+                                        .arg(reminders ? QStringLiteral("on") : QStringLiteral("off"), error,
+                                             done.join(QStringLiteral("\n  ")));
+            QFAIL(qPrintable(message));
+        }
+    }
+    QStringList summary;
+    for (auto it = reached.cbegin(); it != reached.cend(); ++it)
+        summary.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
+    qInfo("states after events: %s", qPrintable(summary.join(QStringLiteral(", "))));
+    QCOMPARE(reached.size(), 8);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+QTEST_MAIN(tst_window_states)
+#include "tst_window_states.moc"

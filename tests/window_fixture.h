@@ -1,0 +1,76 @@
+#pragma once
+
+// Runs the full-screen window's animations and waits out at once, without
+// sleeping, and records the sounds the reminder plays.
+
+#include <QLabel>
+#include <QMetaObject>
+#include <QPropertyAnimation>
+#include <QSequentialAnimationGroup>
+#include <QSoundEffect>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/vorlix2.h"
+
+// Lets the sweep run until the panel covers the screen (show_page runs).
+inline bool run_out_sweep_in(Vorlix2 &w)
+{
+    if (w.sweep_sequence->state() != QAbstractAnimation::Running || w.sweep_sequence->currentAnimation() != w.sweep_in)
+        return false;
+    w.sweep_sequence->setCurrentTime(w.sweep_in->duration());
+    return true;
+}
+
+// Lets the whole sweep run out (show_page, if still due, then the after-sweep step).
+inline bool run_out_sweep(Vorlix2 &w)
+{
+    if (w.sweep_sequence->state() != QAbstractAnimation::Running)
+        return false;
+    w.sweep_sequence->setCurrentTime(w.sweep_sequence->totalDuration());
+    return true;
+}
+
+inline bool run_out_fade(Vorlix2 &w)
+{
+    if (w.fade_out->state() != QAbstractAnimation::Running)
+        return false;
+    w.fade_out->setCurrentTime(w.fade_out->totalDuration());
+    return true;
+}
+
+// Fires the pending flash or wait step now, through the timer's own signal.
+inline bool fire_step(Vorlix2 &w)
+{
+    if (!w.step_timer->isActive())
+        return false;
+    w.step_timer->stop();
+    QMetaObject::invokeMethod(w.step_timer, "timeout", Qt::DirectConnection);
+    return true;
+}
+
+inline bool any_block_shown(const Vorlix2 &w)
+{
+    for (QLabel *block : w.blocks)
+        if (!block->isHidden())
+            return true;
+    return false;
+}
+
+// Sound calls as "k:countdown.wav", k being the flash they belong to.
+struct SoundLog
+{
+    QStringList calls;
+    QStringList violations; // sounds played with the countdown page not on screen
+
+    void attach(Vorlix2 &w)
+    {
+        w.play_sound = [this, &w](QSoundEffect *effect) {
+            calls.append(QString::number(w.flash_number) + QLatin1Char(':') + effect->source().fileName());
+            if (w.window_state != WindowState::Flashing || !w.BigWindow->isVisible() || !w.countdown_page->isVisible())
+                violations.append(QStringLiteral("%1 in state %2")
+                                      .arg(effect->source().fileName(), window_state_name(w.window_state)));
+        };
+    }
+};

@@ -180,4 +180,10 @@ public:
     bool bar_digits_tabular = false;
     QRect bar_label_geometry;
     QRect bar_geometry;
+
+    // The tick: its period in whole seconds, fixed at start-up, and the time
+    // of the previous tick, which bounds the seconds a tick examines for
+    // listed times.
+    int tick_period = 1;
+    QDateTime previous_tick;
 };

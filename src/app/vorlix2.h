@@ -25,6 +25,7 @@ class QSpinBox;
 class QSystemTrayIcon;
 class QTimer;
 class QTranslator;
+struct CharSpan;
 
 // The program's one main object. It is the floating bar itself and owns every
 // setting, flag and widget. Members are plain data in a fixed order; the member
@@ -186,4 +187,9 @@ public:
     // listed times.
     int tick_period = 1;
     QDateTime previous_tick;
+
+    // The floating bar's repaint of changed digits alone: the rectangle of a
+    // span of characters and the advances of the current text's prefixes.
+    QRect bar_chars_rect(const CharSpan &span);
+    QList<qreal> bar_prefix_advances;
 };

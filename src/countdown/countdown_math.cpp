@@ -146,3 +146,15 @@ bool listed_time_due(const QDateTime &previous, const QDateTime &current, const 
     }
     return false;
 }
+
+CharSpan changed_chars(const QString &before, const QString &after)
+{
+    const int n = qMin(before.size(), after.size());
+    int first = 0;
+    while (first < n && before[first] == after[first])
+        ++first;
+    int last = qMax(before.size(), after.size());
+    while (last > first && last <= n && before[last - 1] == after[last - 1])
+        --last;
+    return {first, last};
+}

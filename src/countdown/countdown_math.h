@@ -112,3 +112,12 @@ bool listed_time_due(const QDateTime &previous, const QDateTime &current, const 
 
 // The longest gap between two ticks, in seconds, whose seconds are all examined.
 constexpr int tick_catch_up_seconds = 60;
+
+// Characters [first, last) of two texts of one length that differ; empty
+// (first == last) when they are equal.
+struct CharSpan
+{
+    int first = 0;
+    int last = 0;
+};
+CharSpan changed_chars(const QString &before, const QString &after);

@@ -1,6 +1,8 @@
 #include "app/vorlix2.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QLabel>
 
 #include "countdown/countdown_math.h"
@@ -23,7 +25,7 @@ void Vorlix2::update_SmallWindow()
 {
     const BarUnits units{tr("天", "Floating Bar"), tr("时"), tr("分"), tr("秒 ")};
     const QString text = bar_text(SmallWindow_text, remaining_seconds, units);
-    SmallWindow_label->setText(text);
+    const QString previous_text = SmallWindow_label->text();
 
     // From one second to the next only digits change. With a font whose digits
     // share one advance, a text of the same shape keeps the bar's size and
@@ -39,9 +41,21 @@ void Vorlix2::update_SmallWindow()
                                + QString::number(SmallWindow_height) + QLatin1Char(' ')
                                + QString::number(SmallWindow_position);
     if (bar_digits_tabular && layout_key == bar_layout_key && SmallWindow_label->geometry() == bar_label_geometry
-        && geometry() == bar_geometry)
+        && geometry() == bar_geometry) {
+        if (text == previous_text)
+            return;
+        // Repaint the changed digits alone: a whole-bar repaint costs in
+        // proportion to the bar's area (background and large glyphs), which a
+        // tall bar makes dozens of times dearer than the text change itself.
+        const CharSpan changed = changed_chars(previous_text, text);
+        SmallWindow_label->setAttribute(Qt::WA_UpdatesDisabled, true);
+        SmallWindow_label->setText(text);
+        SmallWindow_label->setAttribute(Qt::WA_UpdatesDisabled, false);
+        SmallWindow_label->update(bar_chars_rect(changed));
         return;
+    }
 
+    SmallWindow_label->setText(text);
     SmallWindow_label->adjustSize();
     SmallWindow_label->resize(SmallWindow_label->width() + 20, SmallWindow_height);
     adjustSize();
@@ -50,6 +64,30 @@ void Vorlix2::update_SmallWindow()
     bar_layout_key = layout_key;
     bar_label_geometry = SmallWindow_label->geometry();
     bar_geometry = geometry();
+    bar_prefix_advances.clear();
+}
+
+// The part of the bar's label that shows characters [first, last) of its
+// text, widened on both sides for glyphs that reach past their advance and
+// for the rounding of the centred text's position; the full height.
+QRect Vorlix2::bar_chars_rect(const CharSpan &span)
+{
+    const QString shape = bar_text_shape(SmallWindow_label->text());
+    const QFontMetricsF metrics(SmallWindow_label->font());
+    if (bar_prefix_advances.size() != shape.size() + 1)
+        bar_prefix_advances = QList<qreal>(shape.size() + 1, -1.0);
+    // Digits share one advance, so the offsets hold for every text of this shape.
+    auto advance_to = [&](int index) {
+        qreal &cached = bar_prefix_advances[index];
+        if (cached < 0)
+            cached = metrics.horizontalAdvance(shape.left(index));
+        return cached;
+    };
+    const qreal text_left = (SmallWindow_label->width() - advance_to(shape.size())) / 2.0;
+    const qreal pad = qMax(metrics.horizontalAdvance(QLatin1Char('0')), metrics.height() / 4.0) + 2.0;
+    const int left = qFloor(text_left + advance_to(span.first) - pad);
+    const int right = qCeil(text_left + advance_to(span.last) + pad);
+    return QRect(left, 0, right - left, SmallWindow_label->height()) & SmallWindow_label->rect();
 }
 
 void Vorlix2::apply_bar_layer()

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
+#include <QBackingStore>
+#include <QPaintDevice>
 
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +127,16 @@ int reminder(FrameApplication &app, int count)
     return 0;
 }
 
+// The window's pixels as its backing store holds them (off-screen parts too);
+// on xcb the paint device is that image.
+QImage backing_image(QWidget &window)
+{
+    QPaintDevice *device = window.backingStore() ? window.backingStore()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return QImage();
+    return static_cast<QImage *>(device)->copy();
+}
+
 int pixels()
 {
     int failures = 0;
@@ -141,16 +153,21 @@ int pixels()
             window.remaining_seconds = remaining;
             window.update_SmallWindow();
             run_events_for(300);
-            window.remaining_seconds = remaining - 8; // two digits change
-            window.update_SmallWindow();
-            run_events_for(300);
-            QScreen *screen = QGuiApplication::primaryScreen();
-            const QRect r = window.geometry() & screen->geometry();
-            const QImage digits = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+            // 47, 39, 29, 38: the last one shows a "3" kept from the second one.
+            for (const int back : {8, 18, 9}) {
+                window.remaining_seconds = remaining - back;
+                window.update_SmallWindow();
+                run_events_for(200);
+            }
+            // The whole window as the backing store holds it, off-screen parts too.
+            const QImage digits = backing_image(window);
+            for (QLabel *digit : std::as_const(window.bar_digit_labels))
+                digit->hide();
             window.repaint();
             run_events_for(300);
-            const QImage full = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
-            const bool equal = digits == full;
+            const QImage full = backing_image(window);
+            const QRect r = window.rect();
+            const bool equal = digits == full && !digits.isNull();
             failures += equal ? 0 : 1;
             std::printf("pixels height=%d language=%s size=%dx%d equal=%d\n", height, language, r.width(), r.height(),
                         equal ? 1 : 0);

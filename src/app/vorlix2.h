@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -190,6 +192,11 @@ public:
 
     // The floating bar's repaint of changed digits alone: the rectangle of a
     // span of characters and the advances of the current text's prefixes.
-    QRect bar_chars_rect(const CharSpan &span);
+    QRect bar_chars_rect(const CharSpan &span, bool padded);
     QList<qreal> bar_prefix_advances;
+    // The seconds' digits laid over the bar, and the pixmaps they show, by
+    // place and digit, for the current layout.
+    void show_bar_digit(int index, int place);
+    QList<QLabel *> bar_digit_labels;
+    QHash<QString, QPixmap> bar_digit_pixmaps;
 };

@@ -158,3 +158,16 @@ CharSpan changed_chars(const QString &before, const QString &after)
         --last;
     return {first, last};
 }
+
+CharSpan last_digit_run(const QString &text)
+{
+    int last = text.size();
+    while (last > 0 && !text[last - 1].isDigit())
+        --last;
+    if (last == 0)
+        return {static_cast<int>(text.size()), static_cast<int>(text.size())};
+    int first = last;
+    while (first > 0 && text[first - 1].isDigit())
+        --first;
+    return {first, last};
+}

@@ -121,3 +121,7 @@ struct CharSpan
     int last = 0;
 };
 CharSpan changed_chars(const QString &before, const QString &after);
+
+// Characters [first, last) of the last run of digits in a text (the bar's
+// seconds); both equal to the text's length when it holds no digit.
+CharSpan last_digit_run(const QString &text);

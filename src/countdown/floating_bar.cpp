@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QtMath>
 #include <QLabel>
+#include <QPixmap>
+#include <QRegion>
 
 #include "countdown/countdown_math.h"
 
@@ -47,14 +49,26 @@ void Vorlix2::update_SmallWindow()
         // Repaint the changed digits alone: a whole-bar repaint costs in
         // proportion to the bar's area (background and large glyphs), which a
         // tall bar makes dozens of times dearer than the text change itself.
+        // The seconds, which change every tick, come from pixmaps of the
+        // label's own rendering, kept per place and digit: after their first
+        // minute no tick paints style sheets or glyphs for them again.
         const CharSpan changed = changed_chars(previous_text, text);
+        const CharSpan seconds = last_digit_run(text);
         SmallWindow_label->setAttribute(Qt::WA_UpdatesDisabled, true);
         SmallWindow_label->setText(text);
         SmallWindow_label->setAttribute(Qt::WA_UpdatesDisabled, false);
-        SmallWindow_label->update(bar_chars_rect(changed));
+        if (changed.first < seconds.first)
+            SmallWindow_label->update(bar_chars_rect({changed.first, qMin(changed.last, seconds.first)}, true));
+        for (int i = qMax(changed.first, seconds.first); i < qMin(changed.last, seconds.last); ++i)
+            show_bar_digit(i, i - seconds.first);
         return;
     }
 
+    // A new layout: the label paints everything again and the kept digits
+    // belong to the old one.
+    for (QLabel *digit : std::as_const(bar_digit_labels))
+        digit->hide();
+    bar_digit_pixmaps.clear();
     SmallWindow_label->setText(text);
     SmallWindow_label->adjustSize();
     SmallWindow_label->resize(SmallWindow_label->width() + 20, SmallWindow_height);
@@ -68,9 +82,10 @@ void Vorlix2::update_SmallWindow()
 }
 
 // The part of the bar's label that shows characters [first, last) of its
-// text, widened on both sides for glyphs that reach past their advance and
-// for the rounding of the centred text's position; the full height.
-QRect Vorlix2::bar_chars_rect(const CharSpan &span)
+// text, the full height. Padded, it is widened on both sides for glyphs that
+// reach past their advance; unpadded, by one pixel for the rounding of the
+// centred text's position (digits keep inside their advance).
+QRect Vorlix2::bar_chars_rect(const CharSpan &span, bool padded)
 {
     const QString shape = bar_text_shape(SmallWindow_label->text());
     const QFontMetricsF metrics(SmallWindow_label->font());
@@ -84,10 +99,40 @@ QRect Vorlix2::bar_chars_rect(const CharSpan &span)
         return cached;
     };
     const qreal text_left = (SmallWindow_label->width() - advance_to(shape.size())) / 2.0;
-    const qreal pad = qMax(metrics.horizontalAdvance(QLatin1Char('0')), metrics.height() / 4.0) + 2.0;
+    const qreal pad = padded ? qMax(metrics.horizontalAdvance(QLatin1Char('0')), metrics.height() / 4.0) + 2.0 : 1.0;
     const int left = qFloor(text_left + advance_to(span.first) - pad);
     const int right = qCeil(text_left + advance_to(span.last) + pad);
     return QRect(left, 0, right - left, SmallWindow_label->height()) & SmallWindow_label->rect();
+}
+
+// Shows character `index` of the bar's text, a digit of the seconds, through
+// the digit label `place` laid over the bar: a pixmap of exactly what the
+// bar's label paints there, made once per place and digit.
+void Vorlix2::show_bar_digit(int index, int place)
+{
+    const QRect cell = bar_chars_rect({index, index + 1}, false);
+    const QString key = QString::number(index) + QLatin1Char(' ') + SmallWindow_label->text().at(index);
+    QPixmap pixmap = bar_digit_pixmaps.value(key);
+    if (pixmap.isNull()) {
+        const qreal ratio = SmallWindow_label->devicePixelRatioF();
+        pixmap = QPixmap(cell.size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        SmallWindow_label->render(&pixmap, QPoint(), QRegion(cell), QWidget::RenderFlags());
+        bar_digit_pixmaps.insert(key, pixmap);
+    }
+    while (bar_digit_labels.size() <= place) {
+        // Opaque to the window's repaint: the label beneath is not painted
+        // again, and the cleared backing store takes the pixmap as it is.
+        auto *digit = new QLabel(this);
+        digit->setAttribute(Qt::WA_OpaquePaintEvent);
+        digit->setAttribute(Qt::WA_TransparentForMouseEvents);
+        bar_digit_labels.append(digit);
+    }
+    QLabel *digit = bar_digit_labels.at(place);
+    digit->setGeometry(cell.translated(SmallWindow_label->pos()));
+    digit->setPixmap(pixmap);
+    digit->show();
 }
 
 void Vorlix2::apply_bar_layer()

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QEventLoop>
 #include <QScreen>
 #include <QTimer>
 #include <QBackingStore>
@@ -178,6 +179,54 @@ int pixels()
     return failures == 0 ? 0 : 1;
 }
 
+// CPU time of the bar's updates at a height, each followed by its frame:
+// ticks that change digits only, and ticks whose text changes its shape
+// (the bar resizes, as at 10 -> 9 seconds and 0 -> 59).
+int cost(int height)
+{
+    BenchWorkDir work({{QStringLiteral("is_show_BigWindow"), false}, {QStringLiteral("SmallWindow_height"), height}});
+    Vorlix2 window;
+    window.update_timer->stop();
+    window.show();
+    wait_until_exposed(&window, 10000);
+    const int base = 123 * 86400 + 4 * 3600 + 35 * 60;
+    auto cpu_ns = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    };
+    auto measure = [&](const std::vector<int> &seconds) {
+        window.remaining_seconds = base + seconds.front();
+        window.update_SmallWindow();
+        run_events_for(200);
+        qint64 total = 0;
+        for (size_t i = 1; i < seconds.size(); ++i) {
+            const qint64 start = cpu_ns();
+            window.remaining_seconds = base + seconds[i];
+            window.update_SmallWindow();
+            QEventLoop loop; // waits without spinning, so that the CPU time is the bar's
+            QTimer::singleShot(60, &loop, &QEventLoop::quit);
+            loop.exec();
+            total += cpu_ns() - start;
+        }
+        return total / 1e6 / double(seconds.size() - 1);
+    };
+    std::vector<int> digits, shapes, idle(21, 47);
+    for (int k = 0; k < 2; ++k)
+        for (int s = 59; s >= 10; --s)
+            digits.push_back(s);
+    for (int k = 0; k < 10; ++k) {
+        shapes.push_back(10);
+        shapes.push_back(9);
+    }
+    const double idle_ms = measure(idle);
+    measure(digits); // the first pass makes the kept digits
+    const double digit_ms = measure(digits);
+    const double shape_ms = measure(shapes);
+    std::printf("cost height=%d idle_ms=%.3f digits_ms=%.3f shape_ms=%.3f\n", height, idle_ms, digit_ms, shape_ms);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -189,5 +238,7 @@ int main(int argc, char **argv)
         return reminder(app, n);
     if (std::strcmp(mode, "pixels") == 0)
         return pixels();
+    if (std::strcmp(mode, "cost") == 0)
+        return cost(n);
     return bar(app, n);
 }

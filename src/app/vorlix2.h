@@ -199,4 +199,5 @@ public:
     void show_bar_digit(int index, int place);
     QList<QLabel *> bar_digit_labels;
     QHash<QString, QPixmap> bar_digit_pixmaps;
+    qreal bar_digit_baseline = -1;
 };

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QRegion>
+#include <QTextLayout>
 
 #include "countdown/countdown_math.h"
 
@@ -69,6 +70,7 @@ void Vorlix2::update_SmallWindow()
     for (QLabel *digit : std::as_const(bar_digit_labels))
         digit->hide();
     bar_digit_pixmaps.clear();
+    bar_digit_baseline = -1;
     SmallWindow_label->setText(text);
     SmallWindow_label->adjustSize();
     SmallWindow_label->resize(SmallWindow_label->width() + 20, SmallWindow_height);
@@ -110,7 +112,22 @@ QRect Vorlix2::bar_chars_rect(const CharSpan &span, bool padded)
 // bar's label paints there, made once per place and digit.
 void Vorlix2::show_bar_digit(int index, int place)
 {
-    const QRect cell = bar_chars_rect({index, index + 1}, false);
+    // Only the rows the digits' ink can reach: the rest of the cell is the
+    // bar's background, the same for every digit.
+    QRect cell = bar_chars_rect({index, index + 1}, false);
+    // The line's height and ascent come from every font the text falls back
+    // to, as when the label lays its text out; measured once per layout.
+    if (bar_digit_baseline < 0) {
+        QTextLayout layout(SmallWindow_label->text(), SmallWindow_label->font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        bar_digit_baseline = (SmallWindow_label->height() - line.height()) / 2.0 + line.ascent();
+    }
+    const qreal baseline = bar_digit_baseline;
+    const QRectF ink = QFontMetricsF(SmallWindow_label->font()).tightBoundingRect(QStringLiteral("0123456789"));
+    cell.setTop(qMax(cell.top(), qFloor(baseline + ink.top()) - 2));
+    cell.setBottom(qMin(cell.bottom(), qCeil(baseline + ink.bottom()) + 2));
     const QString key = QString::number(index) + QLatin1Char(' ') + SmallWindow_label->text().at(index);
     QPixmap pixmap = bar_digit_pixmaps.value(key);
     if (pixmap.isNull()) {

@@ -36,16 +36,26 @@ public:
     QWidget *watched = nullptr;
     std::vector<qint64> frames_wall_ms; // wall-clock ms since the epoch
 
+    // Only dispatches during which a widget of the watched window was painted.
     bool notify(QObject *receiver, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        if (watched && type == QEvent::Paint && receiver->isWidgetType()
+            && static_cast<QWidget *>(receiver)->window() == watched)
+            painted = true;
         const bool boundary = watched && (type == QEvent::UpdateRequest || type == QEvent::Expose)
                               && (receiver == watched || receiver == watched->windowHandle());
+        if (!boundary)
+            return QApplication::notify(receiver, event);
+        painted = false;
         const bool result = QApplication::notify(receiver, event);
-        if (boundary)
+        if (painted)
             frames_wall_ms.push_back(QDateTime::currentMSecsSinceEpoch());
         return result;
     }
+
+private:
+    bool painted = false;
 };
 
 int bar(FrameApplication &app, int seconds)

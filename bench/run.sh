@@ -238,8 +238,9 @@ for size in 1080 2160; do
     cold=$(grep '^reminder 1 ' "$f" | grep -o 'ms=[0-9-]*' | cut -d= -f2)
     row "reminder at ${size}p: first frame after its listed second, cold (first reminder of the process)" "$cold ms" \
         "the listed second" "–" "≤ 100 ms" "$(yes_no "$cold >= 0 && $cold <= 100")"
-    row "reminder at ${size}p: the same, worst of all 4" "$(kv "$f" max_ms) ms (median $(kv "$f" median_ms) ms)" \
-        "the listed second" "–" "≤ 100 ms" "$(yes_no "$(kv "$f" max_ms) <= 100")"
+    warm=$(grep -E '^reminder [234] ' "$f" | grep -o 'ms=[0-9-]*' | cut -d= -f2 | sort -n | tail -1)
+    row "reminder at ${size}p: the same, warm (worst of reminders 2 to 4)" "$warm ms" \
+        "the listed second" "–" "≤ 100 ms" "$(yes_no "$warm >= 0 && $warm <= 100")"
 done
 DISPLAY=$display_1080 "$bin/bench_clock" pixels >"$out/clock-pixels.txt" 2>"$out/clock-pixels.log" || true
 row "bar after a digits-only repaint against a whole repaint (heights 50, 200, 1000; zh, en)" \

@@ -108,6 +108,7 @@ Vorlix2::Vorlix2()
     sweep_sequence = new QSequentialAnimationGroup(sweep_label);
     sweep_sequence->addAnimation(sweep_in);
     sweep_sequence->addAnimation(sweep_out);
+    prepare_reminder_window();
 
     // Step 24: no control is connected yet, so the values the load puts into
     // them cause no save.

@@ -200,4 +200,7 @@ public:
     QList<QLabel *> bar_digit_labels;
     QHash<QString, QPixmap> bar_digit_pixmaps;
     qreal bar_digit_baseline = -1;
+
+    // The reminder window made ready at start-up for a quick first frame.
+    void prepare_reminder_window();
 };

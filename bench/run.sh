@@ -6,7 +6,7 @@
 #   bench/run.sh
 #
 # Needs Xvfb, valgrind and conky (Debian's conky-std); missing ones are
-# installed with apt-get when run as root. Takes about six minutes.
+# installed with apt-get when run as root. Takes about eight minutes.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

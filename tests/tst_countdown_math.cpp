@@ -59,6 +59,10 @@ private slots:
     void next_tick_delay_lands_after_the_second();
     void listed_time_due_examines_seconds_since_previous_tick_data();
     void listed_time_due_examines_seconds_since_previous_tick();
+    void changed_chars_spans_the_differences_data();
+    void changed_chars_spans_the_differences();
+    void last_digit_run_finds_the_seconds_data();
+    void last_digit_run_finds_the_seconds();
     void centred_position_truncates_toward_zero_data();
     void centred_position_truncates_toward_zero();
     void flash_sounds_follow_thresholds_data();
@@ -534,6 +538,55 @@ void tst_countdown_math::listed_time_due_examines_seconds_since_previous_tick()
     QFETCH(QList<QTime>, times);
     QFETCH(bool, due);
     QCOMPARE(listed_time_due(previous, current, times), due);
+}
+
+void tst_countdown_math::changed_chars_spans_the_differences_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+
+    QTest::newRow("equal") << QStringLiteral(" 1天2时3分47秒 ") << QStringLiteral(" 1天2时3分47秒 ") << 11 << 11;
+    QTest::newRow("one digit") << QStringLiteral(" 1天2时3分47秒 ") << QStringLiteral(" 1天2时3分46秒 ") << 8 << 9;
+    QTest::newRow("two digits") << QStringLiteral(" 1天2时3分40秒 ") << QStringLiteral(" 1天2时3分39秒 ") << 7 << 9;
+    QTest::newRow("across units") << QStringLiteral(" 1天2时4分10秒 ") << QStringLiteral(" 1天2时3分19秒 ") << 5
+                                  << 9;
+    QTest::newRow("first character") << QStringLiteral("9秒") << QStringLiteral("8秒") << 0 << 1;
+}
+
+void tst_countdown_math::changed_chars_spans_the_differences()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    const CharSpan span = changed_chars(before, after);
+    QCOMPARE(span.first, first);
+    QCOMPARE(span.last, last);
+}
+
+void tst_countdown_math::last_digit_run_finds_the_seconds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+
+    QTest::newRow("two digits") << QStringLiteral(" 距会考还剩：12天5时30分47秒 ") << 15 << 17;
+    QTest::newRow("one digit") << QStringLiteral(" 距会考还剩：12天5时30分7秒 ") << 15 << 16;
+    QTest::newRow("after the target") << QStringLiteral(" -1天-2时-3分-4秒 ") << 11 << 12;
+    QTest::newRow("English units") << QStringLiteral(" 1 d 2 h 3 min 45 s ") << 15 << 17;
+    QTest::newRow("no digit") << QStringLiteral("abc") << 3 << 3;
+}
+
+void tst_countdown_math::last_digit_run_finds_the_seconds()
+{
+    QFETCH(QString, text);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    const CharSpan span = last_digit_run(text);
+    QCOMPARE(span.first, first);
+    QCOMPARE(span.last, last);
 }
 
 QTEST_MAIN(tst_countdown_math)

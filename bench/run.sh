@@ -244,7 +244,7 @@ for size in 1080 2160; do
 done
 DISPLAY=$display_1080 "$bin/bench_clock" pixels >"$out/clock-pixels.txt" 2>"$out/clock-pixels.log" || true
 row "bar after a digits-only repaint against a whole repaint (heights 50, 200, 1000; zh, en)" \
-    "$(grep -c 'equal=1' "$out/clock-pixels.txt") of 6 identical" "on-screen pixels of a whole repaint" "–" "6 of 6" \
+    "$(grep -c 'equal=1' "$out/clock-pixels.txt") of 6 identical" "the backing store after a whole repaint" "–" "6 of 6" \
     "$(yes_no "$(kv "$out/clock-pixels.txt" failures) == 0")"
 
 # ---------------------------------------------------------------- a keystroke

@@ -12,12 +12,12 @@
 // watched window, when its backing store has been flushed to the X server.
 
 #include <QApplication>
-#include <QLabel>
+#include <QBackingStore>
 #include <QEventLoop>
+#include <QLabel>
+#include <QPaintDevice>
 #include <QScreen>
 #include <QTimer>
-#include <QBackingStore>
-#include <QPaintDevice>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,11 +40,11 @@ public:
     bool notify(QObject *receiver, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (watched && type == QEvent::Paint && receiver->isWidgetType()
-            && static_cast<QWidget *>(receiver)->window() == watched)
+        if (watched && type == QEvent::Paint && receiver->isWidgetType() &&
+            static_cast<QWidget *>(receiver)->window() == watched)
             painted = true;
-        const bool boundary = watched && (type == QEvent::UpdateRequest || type == QEvent::Expose)
-                              && (receiver == watched || receiver == watched->windowHandle());
+        const bool boundary = watched && (type == QEvent::UpdateRequest || type == QEvent::Expose) &&
+                              (receiver == watched || receiver == watched->windowHandle());
         if (!boundary)
             return QApplication::notify(receiver, event);
         painted = false;
@@ -60,8 +60,8 @@ private:
 
 int bar(FrameApplication &app, int seconds)
 {
-    BenchWorkDir work({{QStringLiteral("is_show_BigWindow"), false},
-                       {QStringLiteral("targetDateTime"), bench_target_text()}});
+    BenchWorkDir work(
+        {{QStringLiteral("is_show_BigWindow"), false}, {QStringLiteral("targetDateTime"), bench_target_text()}});
     Vorlix2 window;
     window.show();
     wait_until_exposed(&window, 10000);
@@ -94,14 +94,15 @@ int bar(FrameApplication &app, int seconds)
         previous = s;
     }
     std::printf("bar changes=%zu seconds=%d repeats_or_skips=%d late_median_ms=%.0f late_max_ms=%.0f\n", shown.size(),
-                seconds, repeats_or_skips, median_of(late), late.empty() ? 0.0 : *std::max_element(late.begin(), late.end()));
+                seconds, repeats_or_skips, median_of(late),
+                late.empty() ? 0.0 : *std::max_element(late.begin(), late.end()));
     return 0;
 }
 
 int reminder(FrameApplication &app, int count)
 {
-    BenchWorkDir work({{QStringLiteral("is_show_BigWindow"), false},
-                       {QStringLiteral("targetDateTime"), bench_target_text()}});
+    BenchWorkDir work(
+        {{QStringLiteral("is_show_BigWindow"), false}, {QStringLiteral("targetDateTime"), bench_target_text()}});
     Vorlix2 window;
     window.show();
     wait_until_exposed(&window, 10000);

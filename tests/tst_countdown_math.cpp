@@ -501,33 +501,32 @@ void tst_countdown_math::listed_time_due_examines_seconds_since_previous_tick_da
     const QDateTime at_0812_59(date, QTime(8, 12, 59, 3));
     const QList<QTime> list{QTime(8, 13), QTime(18, 6)};
 
-    QTest::newRow("first tick on the listed second") << QDateTime() << QDateTime(date, QTime(8, 13, 0, 500)) << list
-                                                     << true;
+    QTest::newRow("first tick on the listed second")
+        << QDateTime() << QDateTime(date, QTime(8, 13, 0, 500)) << list << true;
     QTest::newRow("first tick after it") << QDateTime() << QDateTime(date, QTime(8, 13, 1, 4)) << list << false;
     QTest::newRow("on time, the listed second") << at_0812_59 << QDateTime(date, QTime(8, 13, 0, 4)) << list << true;
-    QTest::newRow("on time, the second before") << QDateTime(date, QTime(8, 12, 58, 4)) << at_0812_59 << list
-                                                << false;
+    QTest::newRow("on time, the second before") << QDateTime(date, QTime(8, 12, 58, 4)) << at_0812_59 << list << false;
     QTest::newRow("a second jumped over") << at_0812_59 << QDateTime(date, QTime(8, 13, 1, 600)) << list << true;
-    QTest::newRow("held up 1.6 s around it") << QDateTime(date, QTime(8, 12, 59, 900))
-                                             << QDateTime(date, QTime(8, 13, 1, 500)) << list << true;
-    QTest::newRow("a gap of exactly a minute") << QDateTime(date, QTime(8, 12, 30)) << QDateTime(date, QTime(8, 13, 30))
-                                               << list << true;
+    QTest::newRow("held up 1.6 s around it")
+        << QDateTime(date, QTime(8, 12, 59, 900)) << QDateTime(date, QTime(8, 13, 1, 500)) << list << true;
+    QTest::newRow("a gap of exactly a minute")
+        << QDateTime(date, QTime(8, 12, 30)) << QDateTime(date, QTime(8, 13, 30)) << list << true;
     QTest::newRow("a gap over a minute replays nothing")
         << QDateTime(date, QTime(8, 12, 29)) << QDateTime(date, QTime(8, 13, 30)) << list << false;
-    QTest::newRow("a one-hour gap replays nothing") << QDateTime(date, QTime(7, 30)) << QDateTime(date, QTime(8, 30))
-                                                    << list << false;
+    QTest::newRow("a one-hour gap replays nothing")
+        << QDateTime(date, QTime(7, 30)) << QDateTime(date, QTime(8, 30)) << list << false;
     QTest::newRow("a one-hour gap still sees its own second")
         << QDateTime(date, QTime(7, 13)) << QDateTime(date, QTime(8, 13, 0, 20)) << list << true;
-    QTest::newRow("the same second again") << QDateTime(date, QTime(8, 13, 0, 4)) << QDateTime(date, QTime(8, 13, 0, 900))
-                                           << list << false;
-    QTest::newRow("a jump back replays nothing") << QDateTime(date, QTime(8, 13, 5)) << QDateTime(date, QTime(8, 12, 50))
-                                                 << list << false;
-    QTest::newRow("a jump back onto a listed second") << QDateTime(date, QTime(8, 13, 5))
-                                                      << QDateTime(date, QTime(8, 13, 0, 4)) << list << true;
+    QTest::newRow("the same second again")
+        << QDateTime(date, QTime(8, 13, 0, 4)) << QDateTime(date, QTime(8, 13, 0, 900)) << list << false;
+    QTest::newRow("a jump back replays nothing")
+        << QDateTime(date, QTime(8, 13, 5)) << QDateTime(date, QTime(8, 12, 50)) << list << false;
+    QTest::newRow("a jump back onto a listed second")
+        << QDateTime(date, QTime(8, 13, 5)) << QDateTime(date, QTime(8, 13, 0, 4)) << list << true;
     QTest::newRow("over midnight") << QDateTime(date, QTime(23, 59, 59)) << QDateTime(date.addDays(1), QTime(0, 0, 1))
                                    << QList<QTime>{QTime(0, 0)} << true;
-    QTest::newRow("invalid entries never match") << at_0812_59 << QDateTime(date, QTime(8, 13, 0, 4))
-                                                 << QList<QTime>{QTime(), QTime(25, 0)} << false;
+    QTest::newRow("invalid entries never match")
+        << at_0812_59 << QDateTime(date, QTime(8, 13, 0, 4)) << QList<QTime>{QTime(), QTime(25, 0)} << false;
     QTest::newRow("empty list") << at_0812_59 << QDateTime(date, QTime(8, 13, 0, 4)) << QList<QTime>() << false;
 }
 
@@ -550,8 +549,7 @@ void tst_countdown_math::changed_chars_spans_the_differences_data()
     QTest::newRow("equal") << QStringLiteral(" 1天2时3分47秒 ") << QStringLiteral(" 1天2时3分47秒 ") << 11 << 11;
     QTest::newRow("one digit") << QStringLiteral(" 1天2时3分47秒 ") << QStringLiteral(" 1天2时3分46秒 ") << 8 << 9;
     QTest::newRow("two digits") << QStringLiteral(" 1天2时3分40秒 ") << QStringLiteral(" 1天2时3分39秒 ") << 7 << 9;
-    QTest::newRow("across units") << QStringLiteral(" 1天2时4分10秒 ") << QStringLiteral(" 1天2时3分19秒 ") << 5
-                                  << 9;
+    QTest::newRow("across units") << QStringLiteral(" 1天2时4分10秒 ") << QStringLiteral(" 1天2时3分19秒 ") << 5 << 9;
     QTest::newRow("first character") << QStringLiteral("9秒") << QStringLiteral("8秒") << 0 << 1;
 }
 

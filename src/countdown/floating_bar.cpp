@@ -2,11 +2,11 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QtMath>
 #include <QLabel>
 #include <QPixmap>
 #include <QRegion>
 #include <QTextLayout>
+#include <QtMath>
 
 #include "countdown/countdown_math.h"
 

@@ -53,6 +53,16 @@ private slots:
     void countdown_font_sizes_follow_screen_height();
     void countdown_sizes_usable_ends_the_shrink_data();
     void countdown_sizes_usable_ends_the_shrink();
+    void tick_period_seconds_never_spins_data();
+    void tick_period_seconds_never_spins();
+    void next_tick_delay_lands_after_the_second_data();
+    void next_tick_delay_lands_after_the_second();
+    void listed_time_due_examines_seconds_since_previous_tick_data();
+    void listed_time_due_examines_seconds_since_previous_tick();
+    void changed_chars_spans_the_differences_data();
+    void changed_chars_spans_the_differences();
+    void last_digit_run_finds_the_seconds_data();
+    void last_digit_run_finds_the_seconds();
     void centred_position_truncates_toward_zero_data();
     void centred_position_truncates_toward_zero();
     void flash_sounds_follow_thresholds_data();
@@ -428,6 +438,153 @@ void tst_countdown_math::flash_sounds_follow_thresholds()
     QCOMPARE(sounds.heartbeat, heartbeat);
     // The heartbeat never plays without the countdown sound.
     QVERIFY(!sounds.heartbeat || sounds.countdown);
+}
+
+void tst_countdown_math::tick_period_seconds_never_spins_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("seconds");
+
+    QTest::newRow("default") << 1000 << 1;
+    QTest::newRow("0 ticks once a second") << 0 << 1;
+    QTest::newRow("250 still once a second") << 250 << 1;
+    QTest::newRow("1499 rounds down") << 1499 << 1;
+    QTest::newRow("1500 rounds up") << 1500 << 2;
+    QTest::newRow("2000") << 2000 << 2;
+    QTest::newRow("a minute") << 60000 << 60;
+    QTest::newRow("the largest stored value") << 65535 << 60;
+}
+
+void tst_countdown_math::tick_period_seconds_never_spins()
+{
+    QFETCH(int, interval);
+    QFETCH(int, seconds);
+    QCOMPARE(tick_period_seconds(interval), seconds);
+}
+
+void tst_countdown_math::next_tick_delay_lands_after_the_second_data()
+{
+    QTest::addColumn<int>("ms_into_second");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("delay");
+
+    QTest::newRow("on time") << tick_margin_ms << 1 << 1000;
+    QTest::newRow("late by 300 ms") << 300 << 1 << 700 + tick_margin_ms;
+    QTest::newRow("early, just before the boundary") << 998 << 1 << 2 + tick_margin_ms;
+    QTest::newRow("exactly on the boundary") << 0 << 1 << 1000 + tick_margin_ms;
+    QTest::newRow("two-second period") << 100 << 2 << 1900 + tick_margin_ms;
+}
+
+void tst_countdown_math::next_tick_delay_lands_after_the_second()
+{
+    QFETCH(int, ms_into_second);
+    QFETCH(int, period);
+    QFETCH(int, delay);
+
+    const QDateTime now(QDate(2026, 3, 4), QTime(10, 20, 30).addMSecs(ms_into_second));
+    QCOMPARE(next_tick_delay(now, period), delay);
+    // The next tick falls in a later wall-clock second, just after its start.
+    const QDateTime next = now.addMSecs(delay);
+    QCOMPARE(next.time().msec(), tick_margin_ms);
+    QVERIFY(next.toSecsSinceEpoch() > now.toSecsSinceEpoch());
+}
+
+// The clock is injected: two tick times and the list, no waiting.
+void tst_countdown_math::listed_time_due_examines_seconds_since_previous_tick_data()
+{
+    QTest::addColumn<QDateTime>("previous");
+    QTest::addColumn<QDateTime>("current");
+    QTest::addColumn<QList<QTime>>("times");
+    QTest::addColumn<bool>("due");
+
+    const QDate date(2026, 3, 4);
+    const QDateTime at_0812_59(date, QTime(8, 12, 59, 3));
+    const QList<QTime> list{QTime(8, 13), QTime(18, 6)};
+
+    QTest::newRow("first tick on the listed second")
+        << QDateTime() << QDateTime(date, QTime(8, 13, 0, 500)) << list << true;
+    QTest::newRow("first tick after it") << QDateTime() << QDateTime(date, QTime(8, 13, 1, 4)) << list << false;
+    QTest::newRow("on time, the listed second") << at_0812_59 << QDateTime(date, QTime(8, 13, 0, 4)) << list << true;
+    QTest::newRow("on time, the second before") << QDateTime(date, QTime(8, 12, 58, 4)) << at_0812_59 << list << false;
+    QTest::newRow("a second jumped over") << at_0812_59 << QDateTime(date, QTime(8, 13, 1, 600)) << list << true;
+    QTest::newRow("held up 1.6 s around it")
+        << QDateTime(date, QTime(8, 12, 59, 900)) << QDateTime(date, QTime(8, 13, 1, 500)) << list << true;
+    QTest::newRow("a gap of exactly a minute")
+        << QDateTime(date, QTime(8, 12, 30)) << QDateTime(date, QTime(8, 13, 30)) << list << true;
+    QTest::newRow("a gap over a minute replays nothing")
+        << QDateTime(date, QTime(8, 12, 29)) << QDateTime(date, QTime(8, 13, 30)) << list << false;
+    QTest::newRow("a one-hour gap replays nothing")
+        << QDateTime(date, QTime(7, 30)) << QDateTime(date, QTime(8, 30)) << list << false;
+    QTest::newRow("a one-hour gap still sees its own second")
+        << QDateTime(date, QTime(7, 13)) << QDateTime(date, QTime(8, 13, 0, 20)) << list << true;
+    QTest::newRow("the same second again")
+        << QDateTime(date, QTime(8, 13, 0, 4)) << QDateTime(date, QTime(8, 13, 0, 900)) << list << false;
+    QTest::newRow("a jump back replays nothing")
+        << QDateTime(date, QTime(8, 13, 5)) << QDateTime(date, QTime(8, 12, 50)) << list << false;
+    QTest::newRow("a jump back onto a listed second")
+        << QDateTime(date, QTime(8, 13, 5)) << QDateTime(date, QTime(8, 13, 0, 4)) << list << true;
+    QTest::newRow("over midnight") << QDateTime(date, QTime(23, 59, 59)) << QDateTime(date.addDays(1), QTime(0, 0, 1))
+                                   << QList<QTime>{QTime(0, 0)} << true;
+    QTest::newRow("invalid entries never match")
+        << at_0812_59 << QDateTime(date, QTime(8, 13, 0, 4)) << QList<QTime>{QTime(), QTime(25, 0)} << false;
+    QTest::newRow("empty list") << at_0812_59 << QDateTime(date, QTime(8, 13, 0, 4)) << QList<QTime>() << false;
+}
+
+void tst_countdown_math::listed_time_due_examines_seconds_since_previous_tick()
+{
+    QFETCH(QDateTime, previous);
+    QFETCH(QDateTime, current);
+    QFETCH(QList<QTime>, times);
+    QFETCH(bool, due);
+    QCOMPARE(listed_time_due(previous, current, times), due);
+}
+
+void tst_countdown_math::changed_chars_spans_the_differences_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+
+    QTest::newRow("equal") << QStringLiteral(" 1天2时3分47秒 ") << QStringLiteral(" 1天2时3分47秒 ") << 11 << 11;
+    QTest::newRow("one digit") << QStringLiteral(" 1天2时3分47秒 ") << QStringLiteral(" 1天2时3分46秒 ") << 8 << 9;
+    QTest::newRow("two digits") << QStringLiteral(" 1天2时3分40秒 ") << QStringLiteral(" 1天2时3分39秒 ") << 7 << 9;
+    QTest::newRow("across units") << QStringLiteral(" 1天2时4分10秒 ") << QStringLiteral(" 1天2时3分19秒 ") << 5 << 9;
+    QTest::newRow("first character") << QStringLiteral("9秒") << QStringLiteral("8秒") << 0 << 1;
+}
+
+void tst_countdown_math::changed_chars_spans_the_differences()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    const CharSpan span = changed_chars(before, after);
+    QCOMPARE(span.first, first);
+    QCOMPARE(span.last, last);
+}
+
+void tst_countdown_math::last_digit_run_finds_the_seconds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+
+    QTest::newRow("two digits") << QStringLiteral(" 距会考还剩：12天5时30分47秒 ") << 15 << 17;
+    QTest::newRow("one digit") << QStringLiteral(" 距会考还剩：12天5时30分7秒 ") << 15 << 16;
+    QTest::newRow("after the target") << QStringLiteral(" -1天-2时-3分-4秒 ") << 11 << 12;
+    QTest::newRow("English units") << QStringLiteral(" 1 d 2 h 3 min 45 s ") << 15 << 17;
+    QTest::newRow("no digit") << QStringLiteral("abc") << 3 << 3;
+}
+
+void tst_countdown_math::last_digit_run_finds_the_seconds()
+{
+    QFETCH(QString, text);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    const CharSpan span = last_digit_run(text);
+    QCOMPARE(span.first, first);
+    QCOMPARE(span.last, last);
 }
 
 QTEST_MAIN(tst_countdown_math)

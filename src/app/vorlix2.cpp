@@ -28,13 +28,6 @@ const Qt::WindowFlags on_top_flags = Qt::Tool | Qt::FramelessWindowHint | Qt::Wi
 // The floating bar has no input and never takes the keyboard.
 const Qt::WindowFlags bar_flags = on_top_flags | Qt::WindowDoesNotAcceptFocus;
 
-// A zero period would make the tick spin a core; such a value still stays in
-// the member and the file, only the timer falls back to one second.
-int tick_period(quint16 interval)
-{
-    return interval == 0 ? 1000 : interval;
-}
-
 } // namespace
 
 Vorlix2::Vorlix2()
@@ -125,15 +118,24 @@ Vorlix2::Vorlix2()
     sweep_sequence = new QSequentialAnimationGroup(sweep_label);
     sweep_sequence->addAnimation(sweep_in);
     sweep_sequence->addAnimation(sweep_out);
+    prepare_reminder_window();
 
     // Step 24: no control is connected yet, so the values the load puts into
     // them cause no save.
     load_config();
 
     // Step 25: row 4. The period is fixed here for the life of the process.
+    // A precise single shot, re-armed by every tick for just after the next
+    // wall-clock second, keeps the bar and the listed times on the clock.
     update_timer = new QTimer(this);
+    update_timer->setSingleShot(true);
+    update_timer->setTimerType(Qt::PreciseTimer);
     connect(update_timer, &QTimer::timeout, this, &Vorlix2::tick);
-    update_timer->start(tick_period(update_interval));
+    tick_period = tick_period_seconds(update_interval);
+    // The first tick examines the second of start-up too.
+    const QDateTime started = QDateTime::currentDateTime();
+    previous_tick = started.addSecs(-1);
+    update_timer->start(next_tick_delay(started, tick_period));
 
     // Steps 26 and 27: rows 5 to 24.
     connect_handlers();

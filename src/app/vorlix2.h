@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,7 @@ class QSpinBox;
 class QSystemTrayIcon;
 class QTimer;
 class QTranslator;
+struct CharSpan;
 
 // The program's one main object. It is the floating bar itself and owns every
 // setting, flag and widget. Members are plain data in a fixed order; the member
@@ -224,4 +227,24 @@ public:
     void show_blocks(bool visible);
     void show_BigWindow_passive();
     void activate_page(QWidget *focus);
+
+    // The tick: its period in whole seconds, fixed at start-up, and the time
+    // of the previous tick, which bounds the seconds a tick examines for
+    // listed times.
+    int tick_period = 1;
+    QDateTime previous_tick;
+
+    // The floating bar's repaint of changed digits alone: the rectangle of a
+    // span of characters and the advances of the current text's prefixes.
+    QRect bar_chars_rect(const CharSpan &span, bool padded);
+    QList<qreal> bar_prefix_advances;
+    // The seconds' digits laid over the bar, and the pixmaps they show, by
+    // place and digit, for the current layout.
+    void show_bar_digit(int index, int place);
+    QList<QLabel *> bar_digit_labels;
+    QHash<QString, QPixmap> bar_digit_pixmaps;
+    qreal bar_digit_baseline = -1;
+
+    // The reminder window made ready at start-up for a quick first frame.
+    void prepare_reminder_window();
 };

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTime>
 
 // Pure arithmetic and text building of the countdown, kept free of widgets so
 // that it can be checked directly.
@@ -85,3 +87,41 @@ FlashSounds flash_sounds(int days, int countdown_threshold, int heartbeat_thresh
 
 // Whether a reminder d days before the target goes on to flash the blocks.
 bool reminder_flashes(int days, int countdown_threshold);
+
+// The tick's period in whole seconds for a configured `update_interval` in
+// milliseconds: rounded to the nearest second, at least one (the text changes
+// once a second, and 0 would spin) and at most sixty (so that the catch-up of
+// listed times never gives up between two ticks).
+int tick_period_seconds(int update_interval);
+
+// Milliseconds from `now` until the next tick: `period_seconds` wall-clock
+// seconds on from the second `now` falls in, plus a small margin so that the
+// tick lands just after the boundary. A tick that comes a little early (just
+// before a boundary) is thus followed by one just after it.
+int next_tick_delay(const QDateTime &now, int period_seconds);
+
+// Margin of every tick past its wall-clock second, in milliseconds.
+constexpr int tick_margin_ms = 4;
+
+// Whether a listed time of day falls in one of the whole seconds a tick at
+// `current` examines: every second after the one `previous` fell in, up to and
+// including the current one. The first tick (`previous` invalid), a clock that
+// went backwards and a gap of more than a minute examine the current second
+// alone, so nothing is replayed after a suspend or a change of the clock.
+bool listed_time_due(const QDateTime &previous, const QDateTime &current, const QList<QTime> &times);
+
+// The longest gap between two ticks, in seconds, whose seconds are all examined.
+constexpr int tick_catch_up_seconds = 60;
+
+// Characters [first, last) of two texts of one length that differ; empty
+// (first == last) when they are equal.
+struct CharSpan
+{
+    int first = 0;
+    int last = 0;
+};
+CharSpan changed_chars(const QString &before, const QString &after);
+
+// Characters [first, last) of the last run of digits in a text (the bar's
+// seconds); both equal to the text's length when it holds no digit.
+CharSpan last_digit_run(const QString &text);

@@ -1,7 +1,12 @@
 #include "app/vorlix2.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QPixmap>
+#include <QRegion>
+#include <QTextLayout>
+#include <QtMath>
 
 #include "countdown/countdown_math.h"
 
@@ -23,7 +28,7 @@ void Vorlix2::update_SmallWindow()
 {
     const BarUnits units{tr("天", "Floating Bar"), tr("时"), tr("分"), tr("秒 ")};
     const QString text = bar_text(SmallWindow_text, remaining_seconds, units);
-    SmallWindow_label->setText(text);
+    const QString previous_text = SmallWindow_label->text();
 
     // From one second to the next only digits change. With a font whose digits
     // share one advance, a text of the same shape keeps the bar's size and
@@ -39,9 +44,34 @@ void Vorlix2::update_SmallWindow()
                                + QString::number(SmallWindow_height) + QLatin1Char(' ')
                                + QString::number(SmallWindow_position);
     if (bar_digits_tabular && layout_key == bar_layout_key && SmallWindow_label->geometry() == bar_label_geometry
-        && geometry() == bar_geometry)
+        && geometry() == bar_geometry) {
+        if (text == previous_text)
+            return;
+        // Repaint the changed digits alone: a whole-bar repaint costs in
+        // proportion to the bar's area (background and large glyphs), which a
+        // tall bar makes dozens of times dearer than the text change itself.
+        // The seconds, which change every tick, come from pixmaps of the
+        // label's own rendering, kept per place and digit: after their first
+        // minute no tick paints style sheets or glyphs for them again.
+        const CharSpan changed = changed_chars(previous_text, text);
+        const CharSpan seconds = last_digit_run(text);
+        SmallWindow_label->setAttribute(Qt::WA_UpdatesDisabled, true);
+        SmallWindow_label->setText(text);
+        SmallWindow_label->setAttribute(Qt::WA_UpdatesDisabled, false);
+        if (changed.first < seconds.first)
+            SmallWindow_label->update(bar_chars_rect({changed.first, qMin(changed.last, seconds.first)}, true));
+        for (int i = qMax(changed.first, seconds.first); i < qMin(changed.last, seconds.last); ++i)
+            show_bar_digit(i, i - seconds.first);
         return;
+    }
 
+    // A new layout: the label paints everything again and the kept digits
+    // belong to the old one.
+    for (QLabel *digit : std::as_const(bar_digit_labels))
+        digit->hide();
+    bar_digit_pixmaps.clear();
+    bar_digit_baseline = -1;
+    SmallWindow_label->setText(text);
     SmallWindow_label->adjustSize();
     SmallWindow_label->resize(SmallWindow_label->width() + 20, SmallWindow_height);
     adjustSize();
@@ -50,6 +80,76 @@ void Vorlix2::update_SmallWindow()
     bar_layout_key = layout_key;
     bar_label_geometry = SmallWindow_label->geometry();
     bar_geometry = geometry();
+    bar_prefix_advances.clear();
+}
+
+// The part of the bar's label that shows characters [first, last) of its
+// text, the full height. Padded, it is widened on both sides for glyphs that
+// reach past their advance; unpadded, by one pixel for the rounding of the
+// centred text's position (digits keep inside their advance).
+QRect Vorlix2::bar_chars_rect(const CharSpan &span, bool padded)
+{
+    const QString shape = bar_text_shape(SmallWindow_label->text());
+    const QFontMetricsF metrics(SmallWindow_label->font());
+    if (bar_prefix_advances.size() != shape.size() + 1)
+        bar_prefix_advances = QList<qreal>(shape.size() + 1, -1.0);
+    // Digits share one advance, so the offsets hold for every text of this shape.
+    auto advance_to = [&](int index) {
+        qreal &cached = bar_prefix_advances[index];
+        if (cached < 0)
+            cached = metrics.horizontalAdvance(shape.left(index));
+        return cached;
+    };
+    const qreal text_left = (SmallWindow_label->width() - advance_to(shape.size())) / 2.0;
+    const qreal pad = padded ? qMax(metrics.horizontalAdvance(QLatin1Char('0')), metrics.height() / 4.0) + 2.0 : 1.0;
+    const int left = qFloor(text_left + advance_to(span.first) - pad);
+    const int right = qCeil(text_left + advance_to(span.last) + pad);
+    return QRect(left, 0, right - left, SmallWindow_label->height()) & SmallWindow_label->rect();
+}
+
+// Shows character `index` of the bar's text, a digit of the seconds, through
+// the digit label `place` laid over the bar: a pixmap of exactly what the
+// bar's label paints there, made once per place and digit.
+void Vorlix2::show_bar_digit(int index, int place)
+{
+    // Only the rows the digits' ink can reach: the rest of the cell is the
+    // bar's background, the same for every digit.
+    QRect cell = bar_chars_rect({index, index + 1}, false);
+    // The line's height and ascent come from every font the text falls back
+    // to, as when the label lays its text out; measured once per layout.
+    if (bar_digit_baseline < 0) {
+        QTextLayout layout(SmallWindow_label->text(), SmallWindow_label->font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        bar_digit_baseline = (SmallWindow_label->height() - line.height()) / 2.0 + line.ascent();
+    }
+    const qreal baseline = bar_digit_baseline;
+    const QRectF ink = QFontMetricsF(SmallWindow_label->font()).tightBoundingRect(QStringLiteral("0123456789"));
+    cell.setTop(qMax(cell.top(), qFloor(baseline + ink.top()) - 2));
+    cell.setBottom(qMin(cell.bottom(), qCeil(baseline + ink.bottom()) + 2));
+    const QString key = QString::number(index) + QLatin1Char(' ') + SmallWindow_label->text().at(index);
+    QPixmap pixmap = bar_digit_pixmaps.value(key);
+    if (pixmap.isNull()) {
+        const qreal ratio = SmallWindow_label->devicePixelRatioF();
+        pixmap = QPixmap(cell.size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        SmallWindow_label->render(&pixmap, QPoint(), QRegion(cell), QWidget::RenderFlags());
+        bar_digit_pixmaps.insert(key, pixmap);
+    }
+    while (bar_digit_labels.size() <= place) {
+        // Opaque to the window's repaint: the label beneath is not painted
+        // again, and the cleared backing store takes the pixmap as it is.
+        auto *digit = new QLabel(this);
+        digit->setAttribute(Qt::WA_OpaquePaintEvent);
+        digit->setAttribute(Qt::WA_TransparentForMouseEvents);
+        bar_digit_labels.append(digit);
+    }
+    QLabel *digit = bar_digit_labels.at(place);
+    digit->setGeometry(cell.translated(SmallWindow_label->pos()));
+    digit->setPixmap(pixmap);
+    digit->show();
 }
 
 void Vorlix2::apply_bar_layer()

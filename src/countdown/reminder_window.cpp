@@ -149,3 +149,23 @@ void Vorlix2::centre_countdown_page()
 {
     countdown_page->move(centred_position(screen_rect.size(), countdown_page->size()));
 }
+
+// Done once, a second after start-up (so that the bar comes up no later), so
+// that the first reminder's first frame is as quick as a later one's: the
+// full-screen window's native window exists (the first show only maps it),
+// and the page's style sheets and large fonts have been through one layout.
+// No pixels are allocated until the window shows.
+void Vorlix2::prepare_reminder_window()
+{
+    QTimer::singleShot(1000, this, [this] {
+        BigWindow->winId();
+        if (BigWindow->isVisible())
+            return; // a reminder or page is up: the page is laid out already
+        const int font_size = font.pixelSize();
+        layout_countdown_page(1.0);
+        centre_countdown_page();
+        // The working font is shared: leave it as it was found.
+        if (font_size > 0)
+            font.setPixelSize(font_size);
+    });
+}

@@ -1,17 +1,24 @@
 #include "app/vorlix2.h"
 
+#include <QTimer>
+
 #include "countdown/countdown_math.h"
 
 void Vorlix2::tick()
 {
     now = QDateTime::currentDateTime();
+    // Re-armed for the next wall-clock second at once, so that the work below
+    // (or a late event loop) never shifts the phase of later ticks.
+    update_timer->start(next_tick_delay(now, tick_period));
     remaining_seconds = seconds_until(now, targetDateTime);
     if (is_show_SmallWindow)
         update_SmallWindow();
-    if (is_show_BigWindow && !BigWindow->isVisible()) {
-        const QTime time_of_day = QTime::fromString(now.toString(QStringLiteral("hh:mm:ss")), Qt::TextDate);
-        if (timelist.contains(time_of_day))
-            start_reminder();
-    }
+    // Every second since the previous tick is examined, so a late tick still
+    // starts a reminder whose second it jumped over; seconds that pass while
+    // the window is up (a reminder, the settings or welcome page) are skipped.
+    const QDateTime previous = previous_tick;
+    previous_tick = now;
+    if (is_show_BigWindow && !BigWindow->isVisible() && listed_time_due(previous, now, timelist))
+        start_reminder();
     update_tray_tooltip();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QEasingCurve>
 #include <QFont>
 #include <QList>
 #include <QRect>
@@ -224,4 +225,13 @@ public:
     void show_blocks(bool visible);
     void show_BigWindow_passive();
     void activate_page(QWidget *focus);
+
+    // The first steps and a click that ends a reminder
+    // (persistence/welcome.cpp, countdown/reminder_sequence.cpp).
+    QPushButton *dismiss_button = nullptr;
+    bool focus_target_field = false;
+    void create_dismiss_button();
+    void dismiss_reminder();
+    void fade_window(int duration_ms, QEasingCurve::Type curve);
+    void set_BigWindow_takes_keyboard(bool takes);
 };

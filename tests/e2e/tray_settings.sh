@@ -389,15 +389,27 @@ wait_until 10 find_big || fail "no reminder window after the third start"
 sleep 1
 has_full_screen_window || fail "the reminder was gone before the click"
 click_at=$(now_ms)
+presses_before=$(holder_key_presses)
 info "click the reminder at (300, 300)"
 x mousemove 300 300 click 1 || fail "xdotool click on the reminder"
-wait_until 2 no_full_screen || fail "the reminder was still up 2 s after the click"
-info "the reminder went $(($(now_ms) - click_at)) ms after the click"
-[ "$(focused_window)" = "$holder" ] || fail "the click moved the focus to window $(printf '0x%x' "$(focused_window)")"
-presses_before=$(holder_key_presses)
+# Watch the focus and type during the fade: once the window is gone, a window
+# manager hands the focus back to the holder, which would hide a move.
+lost_to="" typed=0
+end=$(($(now_ms) + 2000))
+while has_full_screen_window && (($(now_ms) < end)); do
+    focus=$(focused_window)
+    [ "$focus" = "$holder" ] || lost_to=${lost_to:-$focus}
+    x type --delay 0 "z" || fail "xdotool type"
+    typed=$((typed + 1))
+done
+no_full_screen || fail "the reminder was still up 2 s after the click"
+info "the reminder went $(($(now_ms) - click_at)) ms after the click; $typed keys typed during its fade"
+[ -z "$lost_to" ] || fail "the click moved the focus to window $(printf '0x%x' "$lost_to")"
+[ "$(focused_window)" = "$holder" ] || fail "the focus is not with the holder after the reminder"
 x type --delay 0 "z" || fail "xdotool type"
-got_key() { (($(holder_key_presses) > presses_before)); }
-wait_until 3 got_key || fail "a key typed after the click did not reach the focused client"
+typed=$((typed + 1))
+got_keys() { (($(holder_key_presses) - presses_before >= typed)); }
+wait_until 3 got_keys || fail "only $(($(holder_key_presses) - presses_before)) of $typed keys typed after the click reached the focused client"
 info "the focus holder kept the focus and gets the keys"
 stop_program
 

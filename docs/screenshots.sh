@@ -8,12 +8,17 @@
 #   settings-zh-<size>.png     the settings page in Chinese, opened from the tray
 #   settings-en-<size>.png     the same page in English
 #   welcome-1920x1080.png      the first-run welcome page
+#   first-run-settings-1920x1080.png
+#                              the settings page its "开始" leads into, the
+#                              target field focused
 #   floating-bar.png           the top 80 px of the screen, centre 800 px, with
 #                              the floating bar
 #
 #   docs/screenshots.sh [<vorlix executable> [<run dir holding lang/ and sound/>]]
 #
-# Defaults: build/vorlix and build/run of this repository. Needs Xvfb, trayer,
+# Defaults: build/vorlix and build/run of this repository. VORLIX_SHOTS, a
+# list of the names above without size and ".png" (e.g. "first-run-settings
+# floating-bar"), limits the run to those screenshots. Needs Xvfb, trayer,
 # xdotool, xwininfo and ImageMagick (scripts/setup.sh installs them). Every
 # process the script starts is ended on exit, and its temporary tree removed.
 #
@@ -253,6 +258,31 @@ shoot_welcome() {
     save_png "$shot" "welcome-$size.png"
 }
 
+# The first steps: the welcome page's "开始" leads into the settings page, with
+# the keyboard in the target field.
+shoot_first_run_settings() {
+    local size=${SCREEN_W}x${SCREEN_H}
+    step "first run's settings page, $size"
+    new_workdir "first-run-settings-$size"
+    start_program zh_CN.UTF-8
+    wait_until 15 has_full_screen_window || fail "the welcome page did not appear"
+    sleep 1.8
+    # "开始" at 0.45 W, 0.6 H, 0.1 W by 0.1 H: its centre.
+    x mousemove $((SCREEN_W / 2)) $((SCREEN_H * 65 / 100)) click 1 || fail "xdotool click on the start button"
+    read_again() { grep -q '配置文件读取成功！' "$work/Vorlix.log"; }
+    wait_until 5 read_again || fail "the welcome page did not go"
+    x mousemove $((SCREEN_W / 2)) $((SCREEN_H - 1))
+    sleep 1.8
+    shot="$top/first-run-settings-$size.png"
+    panel_gone() {
+        screenshot "$shot" && ! is_red "$shot" $((SCREEN_W - 5)) $((SCREEN_H / 2)) &&
+            ! is_red "$shot" 5 $((SCREEN_H / 2))
+    }
+    wait_until 5 panel_gone || fail "the red panel still covers the screen"
+    stop_program
+    save_png "$shot" "first-run-settings-$size.png"
+}
+
 # The floating bar alone: the top 80 px of the screen, centre 800 px.
 shoot_floating_bar() {
     step "floating bar, ${SCREEN_W}x${SCREEN_H}"
@@ -268,15 +298,18 @@ shoot_floating_bar() {
     save_png "$shot" "floating-bar.png" "800x80+$(((SCREEN_W - 800) / 2))+0"
 }
 
+wanted() { [ -z "${VORLIX_SHOTS:-}" ] || [[ " $VORLIX_SHOTS " == *" $1 "* ]]; }
+
 for size in 1920x1080 1366x768; do
     step "screen $size"
     start_display "${size%x*}" "${size#*x}"
-    shoot_reminder
-    shoot_settings zh
-    shoot_settings en
+    wanted reminder && shoot_reminder
+    wanted settings-zh && shoot_settings zh
+    wanted settings-en && shoot_settings en
     if [ "$size" = 1920x1080 ]; then
-        shoot_welcome
-        shoot_floating_bar
+        wanted welcome && shoot_welcome
+        wanted first-run-settings && shoot_first_run_settings
+        wanted floating-bar && shoot_floating_bar
     fi
     stop_display
 done
@@ -284,6 +317,6 @@ done
 echo
 echo "done:"
 for f in reminder-1920x1080 reminder-1366x768 settings-zh-1920x1080 settings-en-1920x1080 \
-    settings-zh-1366x768 settings-en-1366x768 welcome-1920x1080 floating-bar; do
+    settings-zh-1366x768 settings-en-1366x768 welcome-1920x1080 first-run-settings-1920x1080 floating-bar; do
     echo "   docs/$f.png"
 done

@@ -6,11 +6,15 @@
 // under another one (VORLIX_TEST_LOCALE=other).
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
@@ -22,6 +26,7 @@
 #include <QTest>
 
 #include "fixture.h"
+#include "persistence/first_run.h"
 
 namespace {
 
@@ -71,7 +76,14 @@ private slots:
     void language_follows_the_system_locale();
     void welcome_page_fills_the_screen();
     void welcome_page_holds_after_the_sweep();
-    void start_button_removes_the_page_and_plays_the_reminder();
+    void next_june_30_is_still_ahead_data();
+    void next_june_30_is_still_ahead();
+    void first_run_target_data();
+    void first_run_target();
+    void other_loads_keep_a_past_target();
+    void start_button_leads_into_the_settings_page_data();
+    void start_button_leads_into_the_settings_page();
+    void refresh_without_config_reads_the_time_list_before_saving();
     void existing_timelist_is_kept();
     void settings_action_shows_the_welcome_page_while_it_is_up();
     void welcome_texts_are_not_retranslated();
@@ -95,7 +107,14 @@ void tst_first_run::first_start_writes_a_complete_configuration()
     expected_keys.sort();
     QCOMPARE(stored_keys(), expected_keys);
     QCOMPARE(stored_value(QStringLiteral("is_show_BigWindow")), QStringLiteral("true"));
-    QCOMPARE(stored_value(QStringLiteral("targetDateTime")), QStringLiteral("2025-06-30 00:00:00"));
+    // The built-in target has passed: the next June 30 takes its place.
+    const QDateTime target = next_june_30(QDateTime::currentDateTime());
+    QVERIFY(w.targetDateTime == target || w.targetDateTime == next_june_30(target)); // a run across midnight
+    QVERIFY(w.targetDateTime > QDateTime::currentDateTime());
+    QCOMPARE(w.targetDateTime.time(), QTime(0, 0));
+    QCOMPARE(w.targetDateTime_edit->dateTime(), w.targetDateTime);
+    QCOMPARE(stored_value(QStringLiteral("targetDateTime")),
+             w.targetDateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     QCOMPARE(stored_value(QStringLiteral("SmallWindow_height")), QStringLiteral("50"));
     QCOMPARE(stored_value(QStringLiteral("update_interval")), QStringLiteral("1000"));
     QCOMPARE(stored_value(QStringLiteral("language")), w.language);
@@ -196,11 +215,88 @@ void tst_first_run::welcome_page_holds_after_the_sweep()
         QVERIFY(!block->isVisible());
 }
 
-void tst_first_run::start_button_removes_the_page_and_plays_the_reminder()
+void tst_first_run::next_june_30_is_still_ahead_data()
 {
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDateTime>("expected");
+
+    const auto at = [](int y, int mo, int d, int h = 0, int mi = 0, int sec = 0) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, sec));
+    };
+    QTest::newRow("December") << at(2026, 12, 16, 5, 56) << at(2027, 6, 30);
+    QTest::newRow("new year") << at(2027, 1, 1) << at(2027, 6, 30);
+    QTest::newRow("last second before") << at(2027, 6, 29, 23, 59, 59) << at(2027, 6, 30);
+    QTest::newRow("the moment itself") << at(2027, 6, 30) << at(2028, 6, 30);
+    QTest::newRow("one second after") << at(2027, 6, 30, 0, 0, 1) << at(2028, 6, 30);
+    QTest::newRow("July") << at(2027, 7, 1, 12) << at(2028, 6, 30);
+    QTest::newRow("built-in target day") << at(2025, 6, 30, 8) << at(2026, 6, 30);
+}
+
+void tst_first_run::next_june_30_is_still_ahead()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QDateTime, expected);
+    QCOMPARE(next_june_30(now), expected);
+}
+
+void tst_first_run::first_run_target_data()
+{
+    QTest::addColumn<QDateTime>("target");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDateTime>("expected");
+
+    const QDateTime builtin(QDate(2025, 6, 30), QTime(0, 0));
+    const QDateTime december(QDate(2026, 12, 16), QTime(5, 56));
+    const QDateTime ahead(QDate(2030, 1, 15), QTime(8, 30));
+    QTest::newRow("passed") << builtin << december << QDateTime(QDate(2027, 6, 30), QTime(0, 0));
+    QTest::newRow("still ahead") << builtin << QDateTime(QDate(2025, 6, 29), QTime(23, 0)) << builtin;
+    QTest::newRow("reached this very second") << builtin << builtin << QDateTime(QDate(2026, 6, 30), QTime(0, 0));
+    QTest::newRow("a later target") << ahead << december << ahead;
+    QTest::newRow("invalid") << QDateTime() << december << QDateTime(QDate(2027, 6, 30), QTime(0, 0));
+}
+
+void tst_first_run::first_run_target()
+{
+    QFETCH(QDateTime, target);
+    QFETCH(QDateTime, now);
+    QFETCH(QDateTime, expected);
+    QCOMPARE(::first_run_target(target, now), expected);
+}
+
+void tst_first_run::other_loads_keep_a_past_target()
+{
+    TempWorkDir dir;
+    write_quiet_config({{QStringLiteral("targetDateTime"), QStringLiteral("2025-06-30 00:00:00")}});
+    Vorlix2 w;
+    QVERIFY(!w.welcome_open);
+    QCOMPARE(w.targetDateTime, QDateTime(QDate(2025, 6, 30), QTime(0, 0)));
+
+    // A key that does not parse still becomes tomorrow, not June 30.
+    write_quiet_config({{QStringLiteral("targetDateTime"), QStringLiteral("soon")}});
+    w.tray_icon->contextMenu()->actions().at(1)->trigger(); // Refresh
+    QVERIFY(qAbs(w.targetDateTime.secsTo(QDateTime::currentDateTime().addDays(1))) < 60);
+}
+
+void tst_first_run::start_button_leads_into_the_settings_page_data()
+{
+    QTest::addColumn<bool>("reminders");
+    QTest::newRow("reminders enabled") << true;
+    QTest::newRow("reminders disabled") << false;
+}
+
+void tst_first_run::start_button_leads_into_the_settings_page()
+{
+    QFETCH(bool, reminders);
+
     TempWorkDir dir;
     Vorlix2 w;
     QVERIFY(wait_for_sweep_end(w));
+    if (!reminders) {
+        // As if the user had turned reminders off in the file the first run wrote.
+        const QByteArray ini = read_bytes(QStringLiteral("config.ini"));
+        write_bytes(QStringLiteral("config.ini"),
+                    QByteArray(ini).replace("is_show_BigWindow=true", "is_show_BigWindow=false"));
+    }
 
     const QPointer<QLabel> label = w.welcome_label;
     const QPointer<QPushButton> button = w.welcome_button;
@@ -209,16 +305,53 @@ void tst_first_run::start_button_removes_the_page_and_plays_the_reminder()
 
     QVERIFY(!w.welcome_open);
     QVERIFY(w.backdrop_label->pixmap().isNull());
+    QCOMPARE(w.is_show_BigWindow, reminders);
     // The dismissal reloads the configuration the first run wrote.
     QCOMPARE(count_log_ending(QStringLiteral("] - 配置文件读取成功！")), 1);
     QCOMPARE(count_log_ending(QStringLiteral("] - 时间列表读取成功！")), 1);
     QTRY_VERIFY(label.isNull());
     QVERIFY(button.isNull());
 
-    // ... and plays the reminder with the countdown page.
-    QTRY_VERIFY_WITH_TIMEOUT(w.countdown_page->isVisible(), 10000);
+    // ... and leads into the settings page, at the date to count down to.
+    QTRY_VERIFY_WITH_TIMEOUT(w.settings_page->isVisible(), 10000);
     QVERIFY(w.BigWindow->isVisible());
-    QVERIFY(!w.settings_page->isVisible());
+    QVERIFY(!w.countdown_page->isVisible());
+    QVERIFY(wait_for_sweep_end(w));
+    QCOMPARE(w.window_state, WindowState::SettingsPage);
+    QVERIFY(QTest::qWaitForWindowActive(w.BigWindow, 2000));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.targetDateTime_edit));
+    QCOMPARE(w.targetDateTime_edit->dateTime(), w.targetDateTime);
+
+    // Only this first visit starts at the date.
+    QVERIFY(!w.focus_target_field);
+}
+
+void tst_first_run::refresh_without_config_reads_the_time_list_before_saving()
+{
+    TempWorkDir dir;
+    // Another language than the one the branch picks, so that its language
+    // switch changes the combo box (whose handler saves).
+    install_translations({QStringLiteral("en")});
+    const QString other = chinese_locale() ? QStringLiteral("en") : QStringLiteral("zh-CN");
+    write_quiet_config({{QStringLiteral("language"), other}});
+    Vorlix2 w;
+    QCOMPARE(w.language, other);
+
+    // Edited by hand while the program runs, then config.ini removed.
+    const QByteArray mine = "06:45:00\n12:00:00\n";
+    write_bytes(QStringLiteral("timelist"), mine);
+    QVERIFY(QFile::remove(QStringLiteral("config.ini")));
+    const int saves = count_log_ending(QStringLiteral("] - 配置文件写入成功！"));
+    w.tray_icon->contextMenu()->actions().at(1)->trigger(); // Refresh
+
+    QVERIFY(w.welcome_open);
+    QVERIFY(w.language != other);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), mine);
+    QCOMPARE(w.timelist, (QList<QTime>{QTime(6, 45), QTime(12, 0)}));
+    // One save: the branch's own, with everything it chose.
+    QCOMPARE(count_log_ending(QStringLiteral("] - 配置文件写入成功！")), saves + 1);
+    QCOMPARE(stored_value(QStringLiteral("language")), w.language);
+    QCOMPARE(stored_keys().size(), 17);
 }
 
 void tst_first_run::existing_timelist_is_kept()

@@ -21,16 +21,6 @@ namespace {
 constexpr qint64 day = 86400;
 constexpr qint64 hour = 3600;
 
-QRect screen()
-{
-    return QGuiApplication::primaryScreen()->geometry();
-}
-
-bool on_screen(QSize size)
-{
-    return screen().size() == size;
-}
-
 // The factor after n shrink steps, reached by subtracting 0.1 n times as the
 // layout does.
 double factor_after(int steps)
@@ -170,7 +160,7 @@ std::unique_ptr<Vorlix2> quiet_main_object(const QList<QPair<QString, QVariant>>
 // The page's layout rules, read back from the labels.
 void verify_page_layout(Vorlix2 &w)
 {
-    const int h = screen().height();
+    const int h = QGuiApplication::primaryScreen()->geometry().height();
     QLabel *text = w.BigWindow_text_label;
     QLabel *remaining = w.remaining_label;
     QLabel *days = w.days_label;
@@ -240,10 +230,16 @@ void tst_reminder::page_fonts_at_full_scale_data()
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("bar_width");
 
-    if (on_screen(QSize(1920, 1080)))
+    int added = 0;
+    if (current_screen() == QSize(1920, 1080)) {
         QTest::newRow("1920x1080") << 216 << 540 << 54 << 216 << 19;
-    if (on_screen(QSize(1366, 768)))
+        ++added;
+    }
+    if (current_screen() == QSize(1366, 768)) {
         QTest::newRow("1366x768") << 153 << 384 << 38 << 153 << 13;
+        ++added;
+    }
+    SKIP_WITHOUT_ROWS_FOR_THIS_SCREEN(added);
 }
 
 void tst_reminder::page_fonts_at_full_scale()
@@ -270,7 +266,8 @@ void tst_reminder::page_fonts_at_full_scale()
     w->days_label->setText(QStringLiteral("10"));
     w->layout_countdown_page(1.0);
 
-    QVERIFY2(w->countdown_page->width() <= screen().width(), "the default texts fit at full size");
+    QVERIFY2(w->countdown_page->width() <= QGuiApplication::primaryScreen()->geometry().width(),
+             "the default texts fit at full size");
     QCOMPARE(pixel_size(w->BigWindow_text_label), text);
     QCOMPARE(pixel_size(w->remaining_label), text);
     QCOMPARE(pixel_size(w->days_unit_label), text);
@@ -286,18 +283,19 @@ void tst_reminder::blocks_stand_in_the_corners_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QRect>("rect");
 
-    if (on_screen(QSize(1920, 1080))) {
+    if (current_screen() == QSize(1920, 1080)) {
         QTest::newRow("top left") << 0 << QRect(54, 54, 108, 108);
         QTest::newRow("top right") << 1 << QRect(1758, 54, 108, 108);
         QTest::newRow("bottom left") << 2 << QRect(54, 918, 108, 108);
         QTest::newRow("bottom right") << 3 << QRect(1758, 918, 108, 108);
     }
-    if (on_screen(QSize(1366, 768))) {
+    if (current_screen() == QSize(1366, 768)) {
         QTest::newRow("top left") << 0 << QRect(38, 38, 76, 76);
         QTest::newRow("top right") << 1 << QRect(1250, 38, 76, 76);
         QTest::newRow("bottom left") << 2 << QRect(38, 652, 76, 76);
         QTest::newRow("bottom right") << 3 << QRect(1250, 652, 76, 76);
     }
+    SKIP_WITHOUT_ROWS_FOR_THIS_SCREEN(current_screen() == QSize(1920, 1080) || current_screen() == QSize(1366, 768));
 }
 
 void tst_reminder::blocks_stand_in_the_corners()
@@ -319,7 +317,7 @@ void tst_reminder::window_and_panels_cover_the_screen()
 {
     TempWorkDir work;
     auto w = quiet_main_object();
-    const QRect s = screen();
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
 
     QCOMPARE(w->screen_rect, s);
     QCOMPARE(w->BigWindow->geometry(), s);
@@ -333,12 +331,16 @@ void tst_reminder::window_and_panels_cover_the_screen()
     QVERIFY(w->countdown_page->isHidden());
     QVERIFY(w->settings_page->isHidden());
 
-    // Creation order is stacking order: the panel on top, the backdrop at the bottom.
+    // Creation order is stacking order: the panel on top, the backdrop at the
+    // bottom; above them all the click surface, hidden but with the countdown page.
     QList<QWidget *> stack;
     for (QObject *child : w->BigWindow->children())
         if (auto *widget = qobject_cast<QWidget *>(child))
             stack.append(widget);
-    QCOMPARE(stack, (QList<QWidget *>{w->backdrop_label, w->settings_page, w->countdown_page, w->sweep_label}));
+    QCOMPARE(stack, (QList<QWidget *>{w->backdrop_label, w->settings_page, w->countdown_page, w->sweep_label,
+                                      w->dismiss_button}));
+    QVERIFY(w->dismiss_button->isHidden());
+    QCOMPARE(w->dismiss_button->geometry(), QRect(0, 0, s.width(), s.height()));
 }
 
 void tst_reminder::page_layout_follows_its_labels_data()
@@ -367,7 +369,7 @@ void tst_reminder::page_layout_follows_its_labels()
     w->centre_countdown_page();
 
     verify_page_layout(*w);
-    const QRect s = screen();
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(w->countdown_page->pos(), QPoint((s.width() - w->countdown_page->width()) / 2,
                                               (s.height() - w->countdown_page->height()) / 2));
     if (main_text == QStringLiteral("a")) {
@@ -394,7 +396,7 @@ void tst_reminder::long_main_text_shrinks_by_tenths()
 
     TempWorkDir work;
     auto w = quiet_main_object({{QStringLiteral("BigWindow_text"), main_text}});
-    const QRect s = screen();
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
     const int h = s.height();
     w->days_label->setText(QStringLiteral("10"));
     const QSize bar_size = w->red_bar->size();
@@ -441,7 +443,7 @@ void tst_reminder::overlong_text_ends_the_shrink()
     TempWorkDir work;
     auto w = quiet_main_object({{QStringLiteral("BigWindow_text"), main_text},
                                 {QStringLiteral("BigWindow_small_text"), small_text}});
-    const QRect s = screen();
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
     const int h = s.height();
     w->days_label->setText(QStringLiteral("10"));
     w->BigWindow_small_text_label->setText(small_text + QStringLiteral("10 DAYS"));
@@ -508,7 +510,7 @@ void tst_reminder::reminder_runs_in_order()
         QVERIFY(copy_sound_files());
     auto w = quiet_main_object({{QStringLiteral("block_show_times"), flashes}});
     QCOMPARE(int(w->block_show_times), flashes);
-    const QRect s = screen();
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
     const qint64 days = to_target / day;
     w->targetDateTime = QDateTime::currentDateTime().addSecs(to_target);
 
@@ -789,8 +791,8 @@ void tst_reminder::welcome_page_shows_with_reminders_off_data()
 }
 
 // "config.ini" removed, reminders off, "刷新": the welcome page comes up; its
-// Start button leads to the settings page when it was asked for, and
-// otherwise takes the window away.
+// Start button leads to the settings page, asked for or not, and closing that
+// takes the window away.
 void tst_reminder::welcome_page_shows_with_reminders_off()
 {
     QFETCH(bool, settings_meanwhile);
@@ -814,13 +816,11 @@ void tst_reminder::welcome_page_shows_with_reminders_off()
     QVERIFY(QTest::qWaitFor([&] { return w->sweep_sequence->state() == QAbstractAnimation::Stopped; }, 3000));
     w->welcome_button->click();
 
-    if (settings_meanwhile) {
-        QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 3000));
-        QTest::qWait(1500);
-        QVERIFY(w->settings_page->isVisible());
-        QVERIFY(w->BigWindow->isVisible());
-        w->close_settings_button->click();
-    }
+    QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 3000));
+    QTest::qWait(1500);
+    QVERIFY(w->settings_page->isVisible());
+    QVERIFY(w->BigWindow->isVisible());
+    w->close_settings_button->click();
     // No veil without a page is left on screen.
     QVERIFY(wait_for_hidden(w->BigWindow, 3000));
     QVERIFY(!w->countdown_page->isVisible());
@@ -844,6 +844,8 @@ void tst_reminder::bar_returns_after_welcome_start()
     QVERIFY(!w->welcome_open);
     QVERIFY(w->isVisible());
     QVERIFY(w->SmallWindow_label->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 3000));
+    w->close_settings_button->click();
     QVERIFY(wait_for_hidden(w->BigWindow, 15000));
     QVERIFY(w->isVisible());
 }
@@ -877,7 +879,7 @@ void tst_reminder::countdown_page_shows_every_word_whole()
     w->targetDateTime = QDateTime::currentDateTime().addSecs(to_target);
     w->start_reminder();
 
-    QVERIFY(w->countdown_page->width() <= screen().width());
+    QVERIFY(w->countdown_page->width() <= QGuiApplication::primaryScreen()->geometry().width());
     const QRect page(QPoint(0, 0), w->countdown_page->size());
     for (QLabel *label : {w->BigWindow_text_label, w->remaining_label, w->days_label, w->days_unit_label,
                           w->BigWindow_small_text_label}) {

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QWindow>
 
 #include "fixture.h"
 #include "window_fixture.h"
@@ -69,6 +70,9 @@ private slots:
     void page_wait_is_three_seconds();
     void stale_steps_do_nothing();
     void keyboard_flags();
+    void click_ends_the_reminder_data();
+    void click_ends_the_reminder();
+    void clicks_elsewhere_change_nothing();
     void random_sequences_keep_the_invariants();
 };
 
@@ -362,11 +366,131 @@ void tst_window_states::keyboard_flags()
     w->start_reminder();
     QVERIFY(run_out_sweep(*w));
     QVERIFY(QApplication::activeWindow() != w->BigWindow);
+    // The native window refuses the keyboard while the countdown page is up,
+    // so that a click on it leaves the keyboard where it was.
+    QVERIFY(w->BigWindow->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QCOMPARE(w->dismiss_button->focusPolicy(), Qt::NoFocus);
     tray_action(*w, 0)->trigger();
     QVERIFY(run_out_sweep_in(*w));
     QVERIFY(w->settings_page->isVisible());
+    QVERIFY(!w->BigWindow->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
     QVERIFY(QTest::qWaitForWindowActive(w->BigWindow, 2000));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->SmallWindow_text_edit));
+
+    // A reminder over the settings page refuses it again.
+    w->preview_button->click();
+    QVERIFY(run_out_sweep_in(*w));
+    QCOMPARE(w->window_state, S::CountdownPage);
+    QVERIFY(w->BigWindow->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+}
+
+void tst_window_states::click_ends_the_reminder_data()
+{
+    QTest::addColumn<qint64>("to_target");
+    QTest::addColumn<int>("steps"); // flash or wait steps run before the click
+    QTest::addColumn<WindowState>("state");
+    QTest::addColumn<QString>("where");
+
+    QTest::newRow("sweeping out, top left corner") << 10 * day + hour << -1 << S::CountdownPage << "top left";
+    QTest::newRow("first flash lit, on a block") << 10 * day + hour << 0 << S::Flashing << "block";
+    QTest::newRow("first flash dark, on the days") << 10 * day + hour << 1 << S::Flashing << "days";
+    QTest::newRow("third flash lit, centre") << 10 * day + hour << 4 << S::Flashing << "centre";
+    QTest::newRow("waiting, bottom right corner") << 40 * day + hour << 0 << S::Waiting << "bottom right";
+}
+
+void tst_window_states::click_ends_the_reminder()
+{
+    QFETCH(qint64, to_target);
+    QFETCH(int, steps);
+    QFETCH(WindowState, state);
+    QFETCH(QString, where);
+
+    TempWorkDir work;
+    auto w = quiet_object({{QStringLiteral("block_show_times"), 4}});
+    SoundLog log;
+    log.attach(*w);
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(to_target);
+
+    w->start_reminder();
+    QVERIFY(run_out_sweep_in(*w));
+    if (steps >= 0)
+        QVERIFY(run_out_sweep(*w));
+    for (int i = 0; i < steps; ++i)
+        QVERIFY(fire_step(*w));
+    QCOMPARE(w->window_state, state);
+    const int sounds = log.calls.size();
+
+    const QSize size = w->BigWindow->size();
+    QPoint at(size.width() / 2, size.height() / 2);
+    if (where == QLatin1String("top left"))
+        at = QPoint(1, 1);
+    else if (where == QLatin1String("bottom right"))
+        at = QPoint(size.width() - 2, size.height() - 2);
+    else if (where == QLatin1String("block"))
+        at = w->blocks.at(0)->geometry().center();
+    else if (where == QLatin1String("days"))
+        at = w->days_label->mapTo(w->BigWindow, w->days_label->rect().center());
+    QTest::mouseClick(w->BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+
+    // A short fade at once, nothing more of the reminder.
+    QCOMPARE(w->window_state, S::FadingOut);
+    QCOMPARE(w->fade_out->state(), QAbstractAnimation::Running);
+    QCOMPARE(w->fade_out->duration(), 250);
+    QCOMPARE(w->fade_out->easingCurve().type(), QEasingCurve::OutCubic);
+    QVERIFY(!any_block_shown(*w));
+    QVERIFY(!w->step_timer->isActive());
+    QVERIFY(!fire_step(*w));
+    QVERIFY(!run_out_sweep(*w) || w->window_state == S::FadingOut);
+    QVERIFY(w->dismiss_button->isHidden());
+    QVERIFY(run_out_fade(*w));
+    QCOMPARE(w->window_state, S::Hidden);
+    QVERIFY(!w->BigWindow->isVisible());
+    QCOMPARE(w->BigWindow->windowOpacity(), 1.0);
+    QCOMPARE(log.calls.size(), sounds);
+    QVERIFY(log.violations.isEmpty());
+
+    // The next reminder runs its course and fades as it always does.
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
+    w->start_reminder();
+    sweep_to_page(*w);
+    QCOMPARE(w->window_state, S::Waiting);
+    QVERIFY(fire_step(*w));
+    QCOMPARE(w->window_state, S::FadingOut);
+    QCOMPARE(w->fade_out->duration(), 1000);
+    QCOMPARE(w->fade_out->easingCurve().type(), QEasingCurve::InCubic);
+    QVERIFY(run_out_fade(*w));
+    QCOMPARE(log.calls.size(), sounds);
+}
+
+// The click ends only a reminder's countdown page.
+void tst_window_states::clicks_elsewhere_change_nothing()
+{
+    TempWorkDir work;
+    auto w = quiet_object();
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
+    const QPoint corner(1, 1);
+
+    w->start_reminder();
+    QCOMPARE(w->window_state, S::SweepingIn);
+    QTest::mouseClick(w->BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier, corner);
+    QCOMPARE(w->window_state, S::SweepingIn);
+
+    tray_action(*w, 0)->trigger();
+    QVERIFY(run_out_sweep(*w));
+    QCOMPARE(w->window_state, S::SettingsPage);
+    QVERIFY(w->dismiss_button->isHidden());
+    QTest::mouseClick(w->BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier, corner);
+    QCOMPARE(w->window_state, S::SettingsPage);
+    w->dismiss_reminder(); // however it arrives
+    QCOMPARE(w->window_state, S::SettingsPage);
+
+    w->close_settings_button->click();
+    QCOMPARE(w->window_state, S::FadingOut);
+    QCOMPARE(w->fade_out->duration(), 1000);
+    w->dismiss_reminder();
+    QCOMPARE(w->fade_out->duration(), 1000);
+    QVERIFY(run_out_fade(*w));
+    QCOMPARE(w->window_state, S::Hidden);
 }
 
 namespace {
@@ -391,6 +515,7 @@ public:
         SweepEnds,
         FadeEnds,
         StepFires,
+        ClickReminder,
         ActionCount
     };
 
@@ -408,7 +533,8 @@ public:
                                             "sweep-in ends",
                                             "sweep ends",
                                             "fade ends",
-                                            "step fires"};
+                                            "step fires",
+                                            "click on the reminder"};
         return QString::fromLatin1(names[action]);
     }
 
@@ -445,6 +571,7 @@ public:
             if (!w.welcome_button || !w.welcome_button->isVisible())
                 return false;
             w.welcome_button->click();
+            settings_asked = true; // the first steps lead into the settings page
             return true;
         case TickAtListedTime: {
             const QTime second = QTime::currentTime();
@@ -468,6 +595,12 @@ public:
             return run_out_fade(w);
         case StepFires:
             return fire_step(w);
+        case ClickReminder:
+            if (!w.BigWindow->isVisible())
+                return false;
+            QTest::mouseClick(w.BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(w.BigWindow->width() / 3, w.BigWindow->height() / 3));
+            return true;
         }
         return false;
     }
@@ -491,6 +624,9 @@ public:
             if (!w.countdown_page->isVisible())
                 return QStringLiteral("the countdown page is missing");
         }
+        const bool countdown = state == S::CountdownPage || state == S::Flashing || state == S::Waiting;
+        if (w.dismiss_button->isVisible() != countdown)
+            return QStringLiteral("the click surface does not match the countdown page");
         if (state == S::SettingsPage && !w.settings_page->isVisible())
             return QStringLiteral("the settings page is missing");
         if (state != S::Flashing && any_block_shown(w))

@@ -46,6 +46,7 @@ void Vorlix2::apply_screen_rect(const QRect &rect)
         update_SmallWindow();
 
     BigWindow->setGeometry(screen_rect);
+    dismiss_button->setGeometry(QRect(QPoint(0, 0), screen_rect.size()));
     backdrop_label->setGeometry(0, 0, w, h);
     for (int i = 0; i < blocks.size(); ++i)
         blocks.at(i)->setGeometry(block_rect(i, screen_rect.size()));

@@ -119,6 +119,7 @@ Vorlix2::Vorlix2()
     sweep_sequence->addAnimation(sweep_in);
     sweep_sequence->addAnimation(sweep_out);
     prepare_reminder_window();
+    create_dismiss_button();
 
     // Step 24: no control is connected yet, so the values the load puts into
     // them cause no save.

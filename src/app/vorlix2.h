@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QEasingCurve>
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -247,4 +248,13 @@ public:
 
     // The reminder window made ready at start-up for a quick first frame.
     void prepare_reminder_window();
+
+    // The first steps and a click that ends a reminder
+    // (persistence/welcome.cpp, countdown/reminder_sequence.cpp).
+    QPushButton *dismiss_button = nullptr;
+    bool focus_target_field = false;
+    void create_dismiss_button();
+    void dismiss_reminder();
+    void fade_window(int duration_ms, QEasingCurve::Type curve);
+    void set_BigWindow_takes_keyboard(bool takes);
 };

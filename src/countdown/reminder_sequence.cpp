@@ -1,5 +1,6 @@
 #include "app/vorlix2.h"
 
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPropertyAnimation>
@@ -7,6 +8,7 @@
 #include <QSequentialAnimationGroup>
 #include <QSoundEffect>
 #include <QTimer>
+#include <QWindow>
 
 #include "countdown/countdown_math.h"
 
@@ -19,6 +21,10 @@ namespace {
 
 constexpr int flash_phase_ms = 500;
 constexpr int page_wait_ms = 3000;
+constexpr int fade_ms = 1000;
+// A click asked for the reminder to go: it goes almost at once, and the
+// quick start of the curve shows the click was taken.
+constexpr int dismiss_fade_ms = 250;
 
 } // namespace
 
@@ -49,11 +55,21 @@ void Vorlix2::show_BigWindow_passive()
 {
     if (!BigWindow->isVisible())
         BigWindow->show();
+    set_BigWindow_takes_keyboard(false);
+}
+
+// Set on the native window, so that a window already on screen changes too
+// (X11: its WM_HINTS input field), and a click does not take the keyboard.
+void Vorlix2::set_BigWindow_takes_keyboard(bool takes)
+{
+    if (QWindow *window = BigWindow->windowHandle())
+        window->setFlag(Qt::WindowDoesNotAcceptFocus, !takes);
 }
 
 // The settings and welcome pages take input, so they take the keyboard.
 void Vorlix2::activate_page(QWidget *focus)
 {
+    set_BigWindow_takes_keyboard(true);
     BigWindow->activateWindow();
     if (focus)
         focus->setFocus(Qt::ActiveWindowFocusReason);
@@ -66,6 +82,7 @@ void Vorlix2::begin_sweep()
     step_timer->stop();
     fade_out->stop();
     show_blocks(false);
+    dismiss_button->hide();
     BigWindow->setWindowOpacity(1.0);
     window_state = WindowState::SweepingIn;
     sweep_label->show();
@@ -119,13 +136,17 @@ void Vorlix2::show_page()
         layout_settings_page();
         countdown_page->hide();
         settings_page->show();
-        activate_page(SmallWindow_text_edit);
+        // The first steps after the welcome page: the date to count down to.
+        activate_page(focus_target_field ? static_cast<QWidget *>(targetDateTime_edit) : SmallWindow_text_edit);
+        focus_target_field = false;
     } else {
         set_countdown_texts();
         layout_countdown_page(1.0);
         centre_countdown_page();
         countdown_page->show();
         settings_page->hide();
+        dismiss_button->raise();
+        dismiss_button->show();
     }
 }
 
@@ -184,14 +205,47 @@ void Vorlix2::step_elapsed()
     }
 }
 
-// Enters FadingOut.
 void Vorlix2::start_fade()
+{
+    fade_window(fade_ms, QEasingCurve::InCubic);
+}
+
+// Enters FadingOut.
+void Vorlix2::fade_window(int duration_ms, QEasingCurve::Type curve)
 {
     window_state = WindowState::FadingOut;
     step_timer->stop();
     show_blocks(false);
+    dismiss_button->hide();
     fade_out->stop();
+    fade_out->setDuration(duration_ms);
+    fade_out->setEasingCurve(curve);
     fade_out->start(QAbstractAnimation::KeepWhenStopped);
+}
+
+// A click on the countdown page: the reminder ends now, and a sound already
+// playing stops with it.
+void Vorlix2::dismiss_reminder()
+{
+    const WindowState to = next_window_state(window_state, WindowEvent::Dismiss, window_conditions());
+    if (to == window_state || to != WindowState::FadingOut)
+        return; // no countdown page up, or already fading
+    countdown_sound->stop();
+    heartbeat_sound->stop();
+    fade_window(dismiss_fade_ms, QEasingCurve::OutCubic);
+}
+
+// Covers the whole window while the countdown page is up; it takes no focus,
+// so the click reaches it without moving the keyboard.
+void Vorlix2::create_dismiss_button()
+{
+    dismiss_button = new QPushButton(BigWindow);
+    dismiss_button->setGeometry(QRect(QPoint(0, 0), screen_rect.size()));
+    dismiss_button->setFlat(true);
+    dismiss_button->setFocusPolicy(Qt::NoFocus);
+    dismiss_button->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    dismiss_button->hide();
+    connect(dismiss_button, &QAbstractButton::clicked, this, &Vorlix2::dismiss_reminder);
 }
 
 void Vorlix2::close_reminder()
@@ -201,6 +255,7 @@ void Vorlix2::close_reminder()
     window_state = WindowState::Hidden;
     BigWindow->hide();
     BigWindow->setWindowOpacity(1.0);
+    dismiss_button->hide();
     countdown_page->hide();
     settings_page->hide();
 }

@@ -1,5 +1,6 @@
 #include "app/vorlix2.h"
 
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
@@ -7,14 +8,26 @@
 #include <QPushButton>
 
 #include "countdown/countdown_math.h"
+#include "persistence/first_run.h"
 
 // The first-run branch of the configuration load: no "config.ini" yet.
 void Vorlix2::show_welcome_page()
 {
+    // Reached by a Refresh, the handlers are connected: the language switch
+    // would save, and so rewrite "timelist" before it is read below. Only the
+    // branch's own save at the end writes.
+    const bool outer_load = config_loading;
+    config_loading = true;
+
     language = QLocale::system().language() == QLocale::Chinese ? QStringLiteral("zh-CN") : QStringLiteral("en");
     fill_language_combo();
     select_configured_language();
     switch_language();
+
+    // A built-in target that has passed would greet a new user with a count
+    // of negative days.
+    targetDateTime = first_run_target(targetDateTime, QDateTime::currentDateTime());
+    targetDateTime_edit->setDateTime(targetDateTime);
 
     // A page left from an earlier run of this branch (the file removed again
     // before a Refresh) would otherwise stay on the backdrop for good.
@@ -49,7 +62,9 @@ void Vorlix2::show_welcome_page()
     // than overwrite it with the list in memory.
     if (QFile::exists(QStringLiteral("timelist")))
         read_timelist();
+    config_loading = false;
     save_config();
+    config_loading = outer_load;
 
     // The page is shown whether or not reminders are enabled: the panel sweeps
     // it in, or it is up already. Nothing else shows while it exists.
@@ -75,10 +90,14 @@ void Vorlix2::dismiss_welcome_page()
     welcome_label = nullptr;
     welcome_button = nullptr;
     backdrop_label->setPixmap(QPixmap());
+    // The first steps lead into the settings page, at the date to count down
+    // to, whether or not the load below starts a reminder.
+    settings_open = true;
+    focus_target_field = true;
     load_config();
 
-    // The load started no reminder (reminders off): serve a settings request
-    // made while the page was up, or let the window go.
+    // The load started no reminder (reminders off): the settings page comes
+    // now.
     const WindowState to = next_window_state(window_state, WindowEvent::WelcomeStart, window_conditions());
     if (to == WindowState::SweepingIn)
         begin_sweep();

@@ -6,7 +6,8 @@
 # into the floating-bar text field, checks that "config.ini" and "Vorlix.log"
 # took the change, and quits from the tray menu. Then it starts the program
 # again while another client has the keyboard focus and checks that the
-# client keeps it, and gets every key typed, through the start's reminder.
+# client keeps it, and gets every key typed, through the start's reminder,
+# and through a click that ends the next start's reminder.
 #
 #   tray_settings.sh <path of the built vorlix> <run dir holding lang/ and sound/>
 #
@@ -119,6 +120,29 @@ bar_width() {
     [ -n "$bw" ] && echo "$bw"
 }
 
+# The settings page, activated last, lies over the panel as over the bar. Its
+# close button "关闭设置" is the one light thing in the right-hand column (the
+# reminder group spans x 1056 to 1824) between y 500 and 1000.
+readonly CLOSE_X=1440
+close_top="" close_bottom=""
+find_close_button() {
+    local shot
+    shot=$(shot_file close)
+    screenshot "$shot" || return 1
+    read -r close_top close_bottom <<<"$(pixel_column "$shot" "$CLOSE_X" | awk '
+        NR - 1 >= 500 && NR - 1 < 1000 && $1 >= 150 && $2 >= 150 && $3 >= 150 { if (!top) top = NR - 1; bottom = NR - 1 }
+        END { if (top) print top, bottom }')"
+    [ -n "$close_top" ]
+}
+# close_settings_page: clicks "关闭设置" and waits for the page to fade out.
+close_settings_page() {
+    wait_until 5 find_close_button || fail "no close button found in column x $CLOSE_X"
+    info "click \"关闭设置\" at ($CLOSE_X, $(((close_top + close_bottom) / 2)))"
+    x mousemove "$CLOSE_X" $(((close_top + close_bottom) / 2)) click 1 || fail "xdotool click on the close button"
+    wait_until 5 no_full_screen || fail "the settings page did not close"
+}
+no_full_screen() { ! has_full_screen_window; }
+
 # ---------------------------------------------------------------------------
 step "3. Start the program in the working directory"
 # A Chinese locale keeps the first run in the untranslated interface, whose
@@ -127,7 +151,7 @@ start_program zh_CN.UTF-8
 info "$program started, pid $vorlix_pid (watchdog: $BUDGET_SECONDS s)"
 
 # ---------------------------------------------------------------------------
-step "4. First run: welcome page, then the normal reminder"
+step "4. First run: welcome page, then the settings page at the target date"
 wait_until 15 test -f "$work/config.ini" || fail "no config.ini within 15 s of the start"
 info "config.ini written at start-up ($(grep -c '=' "$work/config.ini") keys); timelist: $( [ -f "$work/timelist" ] && echo "$(wc -l <"$work/timelist") lines" || echo missing)"
 big=""
@@ -153,10 +177,24 @@ for attempt in 1 2 3; do
 done
 ((dismissed)) || fail "the welcome page did not go: no \"配置文件读取成功！\" after clicking \"开始\""
 info "welcome page dismissed: Vorlix.log has \"配置文件读取成功！\""
-start=$(now_ms)
-no_full_screen() { ! has_full_screen_window; }
-wait_until 20 no_full_screen || fail "the reminder's full-screen window was still up 20 s after the welcome page"
-info "the normal reminder played and its window is hidden ($(($(now_ms) - start)) ms after the click)"
+# The first steps: the settings page takes the keyboard, in the target field,
+# which the first run set to a June 30 still ahead.
+target_line() { grep '^targetDateTime=' "$work/config.ini"; }
+first_target=$(target_line)
+info "config.ini: $first_target"
+[[ "$first_target" =~ ^targetDateTime=([0-9]{4})-06-30\ 00:00:00$ ]] || fail "the first run's target is not a June 30"
+first_year=${BASH_REMATCH[1]}
+((first_year >= $(date +%Y))) || fail "the first run's target $first_year has passed"
+page_has_focus() { find_big && [ "$(focused_window)" = "$big" ]; }
+wait_until 8 page_has_focus || fail "no full-screen window with the keyboard focus after \"开始\""
+sleep 1.3 # the panel sweeps out
+info "the settings page is up with the keyboard focus; press Up in the focused field"
+x key Up || fail "xdotool key Up"
+target_moved() { [ "$(target_line)" = "targetDateTime=$((first_year + 1))-06-30 00:00:00" ]; }
+wait_until 5 target_moved || fail "Up did not move the target a year on: config.ini has $(target_line); the target field had not the focus"
+info "config.ini: $(target_line): the keyboard was in the target field"
+close_settings_page
+info "the settings page faded out"
 
 # ---------------------------------------------------------------------------
 step "5. Tray icon docked in trayer"
@@ -286,24 +324,7 @@ fi
 
 # ---------------------------------------------------------------------------
 step "9. Close the settings page, then choose \"退出\" in the tray menu"
-# The settings page, activated last, lies over the panel as over the bar. Its
-# close button "关闭设置" is the one light thing in the right-hand column (the
-# reminder group spans x 1056 to 1824) between y 500 and 1000.
-readonly CLOSE_X=1440
-close_top="" close_bottom=""
-find_close_button() {
-    local shot
-    shot=$(shot_file close)
-    screenshot "$shot" || return 1
-    read -r close_top close_bottom <<<"$(pixel_column "$shot" "$CLOSE_X" | awk '
-        NR - 1 >= 500 && NR - 1 < 1000 && $1 >= 150 && $2 >= 150 && $3 >= 150 { if (!top) top = NR - 1; bottom = NR - 1 }
-        END { if (top) print top, bottom }')"
-    [ -n "$close_top" ]
-}
-wait_until 5 find_close_button || fail "no close button found in column x $CLOSE_X"
-info "click \"关闭设置\" at ($CLOSE_X, $(((close_top + close_bottom) / 2)))"
-x mousemove "$CLOSE_X" $(((close_top + close_bottom) / 2)) click 1 || fail "xdotool click on the close button"
-wait_until 5 no_full_screen || fail "the settings page did not close"
+close_settings_page
 info "the settings page faded out"
 vorlix_alive
 open_tray_menu 2
@@ -359,6 +380,39 @@ wait_until 20 no_full_screen || fail "the reminder window was still up 20 s afte
 info "the focus holder kept the focus through the start and the reminder"
 stop_program
 
+# ---------------------------------------------------------------------------
+step "11. A click on the reminder ends it; the focused client keeps the keyboard"
+start_program zh_CN.UTF-8
+info "$program started again, pid $vorlix_pid"
+wait_until 10 find_big || fail "no reminder window after the third start"
+# Past the panel's sweep-in (250 ms), within the countdown page's stand (over 3 s).
+sleep 1
+has_full_screen_window || fail "the reminder was gone before the click"
+click_at=$(now_ms)
+presses_before=$(holder_key_presses)
+info "click the reminder at (300, 300)"
+x mousemove 300 300 click 1 || fail "xdotool click on the reminder"
+# Watch the focus and type during the fade: once the window is gone, a window
+# manager hands the focus back to the holder, which would hide a move.
+lost_to="" typed=0
+end=$(($(now_ms) + 2000))
+while has_full_screen_window && (($(now_ms) < end)); do
+    focus=$(focused_window)
+    [ "$focus" = "$holder" ] || lost_to=${lost_to:-$focus}
+    x type --delay 0 "z" || fail "xdotool type"
+    typed=$((typed + 1))
+done
+no_full_screen || fail "the reminder was still up 2 s after the click"
+info "the reminder went $(($(now_ms) - click_at)) ms after the click; $typed keys typed during its fade"
+[ -z "$lost_to" ] || fail "the click moved the focus to window $(printf '0x%x' "$lost_to")"
+[ "$(focused_window)" = "$holder" ] || fail "the focus is not with the holder after the reminder"
+x type --delay 0 "z" || fail "xdotool type"
+typed=$((typed + 1))
+got_keys() { (($(holder_key_presses) - presses_before >= typed)); }
+wait_until 3 got_keys || fail "only $(($(holder_key_presses) - presses_before)) of $typed keys typed after the click reached the focused client"
+info "the focus holder kept the focus and gets the keys"
+stop_program
+
 echo
-echo "PASS: first run, tray icon docked, settings from the tray menu, typed text saved and logged, quit with code 0, keyboard left to the focused client"
+echo "PASS: first run into the target field, tray icon docked, settings from the tray menu, typed text saved and logged, quit with code 0, keyboard left to the focused client, a click ends a reminder"
 exit 0

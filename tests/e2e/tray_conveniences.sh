@@ -63,22 +63,9 @@ trap 'echo "FAIL: interrupted"; exit 1' INT
 trap 'echo "FAIL: watchdog: the test took longer than $BUDGET_SECONDS s"; fail_dump; exit 1' TERM
 
 fail_dump() {
-    if [ -n "${DISPLAY:-}" ] && [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        local shot
-        shot="$(dirname "${top:-/tmp/x}")/vorlix-e2e-conveniences-failure-$(date +%Y%m%d-%H%M%S)-$$.png"
-        if timeout 10 import -window root "$shot" 2>/dev/null; then
-            echo "   screenshot of the screen at the failure: $shot"
-        fi
-    fi
-    if [ -n "$top" ]; then
-        local f
-        for f in "$work/Vorlix.log" "$top/vorlix.out" "$top/openbox.out" "$top/trayer.out"; do
-            [ -s "$f" ] || continue
-            echo "   --- last lines of ${f#"$top"/}:"
-            tail -n 15 "$f" | sed 's/^/   | /'
-        done
-        [ -n "$entry" ] && [ -f "$entry" ] && sed 's/^/   | vorlix.desktop: /' "$entry"
-    fi
+    screenshot_and_tails vorlix-e2e-conveniences-failure \
+        "$work/Vorlix.log" "$top/vorlix.out" "$top/openbox.out" "$top/trayer.out"
+    [ -n "$entry" ] && [ -f "$entry" ] && sed 's/^/   | vorlix.desktop: /' "$entry"
 }
 
 fail() {

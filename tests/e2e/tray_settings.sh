@@ -60,21 +60,9 @@ trap 'echo "FAIL: watchdog: the test took longer than $BUDGET_SECONDS s"; fail_d
 # On failure: keep a screenshot beside the temporary tree (which is removed)
 # and show what the program said.
 fail_dump() {
-    if [ -n "${DISPLAY:-}" ] && [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        local shot
-        shot="$(dirname "${top:-/tmp/x}")/vorlix-e2e-failure-$(date +%Y%m%d-%H%M%S)-$$.png"
-        if timeout 10 import -window root "$shot" 2>/dev/null; then
-            echo "   screenshot of the screen at the failure: $shot"
-        fi
-    fi
-    if [ -n "$top" ]; then
-        local f
-        for f in "$top/work/Vorlix.log" "$top/vorlix.out" "$top/trayer.out" "$top/xvfb.out"; do
-            [ -s "$f" ] || continue
-            echo "   --- last lines of ${f#"$top"/}:"
-            tail -n 15 "$f" | sed 's/^/   | /'
-        done
-        [ -f "$top/work/config.ini" ] && grep -E '^(SmallWindow_text|language|is_show_BigWindow)=' "$top/work/config.ini" | sed 's/^/   | config.ini: /'
+    screenshot_and_tails vorlix-e2e-failure "$top/work/Vorlix.log" "$top/vorlix.out" "$top/trayer.out" "$top/xvfb.out"
+    if [ -n "$top" ] && [ -f "$top/work/config.ini" ]; then
+        grep -E '^(SmallWindow_text|language|is_show_BigWindow)=' "$top/work/config.ini" | sed 's/^/   | config.ini: /'
     fi
 }
 

@@ -421,3 +421,23 @@ is_red() {
 pixel_column() {
     convert "$1" -crop "1x${SCREEN_H}+$2+0" +repage -depth 8 rgb:- 2>/dev/null | od -An -v -tu1 -w3
 }
+
+# screenshot_and_tails <name> <file>...: on a failure, keeps a screenshot of the
+# screen beside the temporary tree (which is removed) and shows the last lines
+# of each file given that is not empty.
+screenshot_and_tails() {
+    local name=$1 shot f
+    shift
+    if [ -n "${DISPLAY:-}" ] && [ -n "${xvfb_pid:-}" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        shot="$(dirname "${top:-/tmp/x}")/$name-$(date +%Y%m%d-%H%M%S)-$$.png"
+        if timeout 10 import -window root "$shot" 2>/dev/null; then
+            echo "   screenshot of the screen at the failure: $shot"
+        fi
+    fi
+    [ -n "${top:-}" ] || return 0
+    for f in "$@"; do
+        [ -s "$f" ] || continue
+        echo "   --- last lines of ${f#"$top"/}:"
+        tail -n 15 "$f" | sed 's/^/   | /'
+    done
+}

@@ -99,6 +99,11 @@ void tst_floating_bar::bar_shows_text_and_sits_at_top_edge_data()
     const QString long_lead = QString(QStringLiteral("很长的提示文字")).repeated(40);
     QTest::newRow("wider than the screen, centre")
         << long_lead << example << 1 << 50 << QLatin1Char(' ') + long_lead + QStringLiteral("1天2时3分4秒 ");
+    QTest::newRow("wider than the screen, right")
+        << long_lead << example << 2 << 50 << QLatin1Char(' ') + long_lead + QStringLiteral("1天2时3分4秒 ");
+    QTest::newRow("wider than the screen, left")
+        << long_lead << example << 0 << 50 << QLatin1Char(' ') + long_lead + QStringLiteral("1天2时3分4秒 ");
+    QTest::newRow("a 1000 px bar") << lead << example << 1 << 1000 << QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
 }
 
 void tst_floating_bar::bar_shows_text_and_sits_at_top_edge()
@@ -117,26 +122,29 @@ void tst_floating_bar::bar_shows_text_and_sits_at_top_edge()
     bar.remaining_seconds = remaining;
     bar.SmallWindow_position = static_cast<quint16>(position);
     bar.SmallWindow_height = static_cast<quint16>(height);
+    bar.apply_bar_font();
 
     bar.update_SmallWindow();
 
     QLabel *label = bar.SmallWindow_label;
     QCOMPARE(label->text(), text);
-    QCOMPARE(label->pos(), QPoint(0, 0));
     // Ten pixels free on each side of the text.
     QCOMPARE(label->width(), label->sizeHint().width() + 20);
     QCOMPARE(label->height(), height);
-    QCOMPARE(bar.size(), label->size());
 
-    const int w = bar.width();
+    // The label is the bar, in global coordinates.
+    const int w = label->width();
     int x = 0;
     if (position == 1)
         x = (screen_width() - w) / 2;
     else if (position == 2)
         x = screen_width() - w;
-    QCOMPARE(bar.pos(), QPoint(x, 0));
+    QCOMPARE(label->mapToGlobal(QPoint(0, 0)), QPoint(x, 0));
     if (w > screen_width() && position == 1)
-        QVERIFY(bar.x() < 0);
+        QVERIFY(x < 0);
+    // The window is the part of it on the screen.
+    const int left = qMax(x, 0);
+    QCOMPARE(bar.geometry(), QRect(left, 0, qMin(x + w, screen_width()) - left, height));
 }
 
 // The bar skips measuring a text whose digits alone changed; every other
@@ -176,6 +184,7 @@ void tst_floating_bar::bar_follows_every_change_of_its_text()
     QCOMPARE(label->width(), label->sizeHint().width() + 20);
     QCOMPARE(bar.size(), label->size());
     QCOMPARE(bar.pos(), QPoint((screen_width() - bar.width()) / 2, 0));
+    QCOMPARE(label->pos(), QPoint(0, 0));
 }
 
 void tst_floating_bar::bar_shows_markup_literally_data()

@@ -2,9 +2,11 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QRegion>
+#include <QScreen>
 #include <QTextLayout>
 #include <QtMath>
 
@@ -74,8 +76,19 @@ void Vorlix2::update_SmallWindow()
     SmallWindow_label->setText(text);
     SmallWindow_label->adjustSize();
     SmallWindow_label->resize(SmallWindow_label->width() + 20, SmallWindow_height);
-    adjustSize();
-    move(bar_x(SmallWindow_position, screen_rect.width(), width()), 0);
+    // A tall bar runs far past the screen's edges. The window covers only the
+    // part on the desktop: a backing store the size of the whole bar (about
+    // 9700x1000 px at a height of 1000) would be reallocated, cleared and
+    // painted whole each time the text changes length. The label keeps its
+    // full size and place; the window clips it.
+    const QRect bar(bar_x(SmallWindow_position, screen_rect.width(), SmallWindow_label->width()), 0,
+                    SmallWindow_label->width(), SmallWindow_label->height());
+    QRect desktop = screen_rect;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        desktop = desktop.united(primary->virtualGeometry());
+    const QRect window = bar_window_rect(bar, desktop);
+    SmallWindow_label->move(bar.x() - window.x(), 0);
+    setGeometry(window);
 
     bar_layout_key = layout_key;
     bar_label_geometry = SmallWindow_label->geometry();

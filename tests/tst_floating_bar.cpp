@@ -62,6 +62,8 @@ private slots:
     void bar_shows_text_and_sits_at_top_edge();
     void bar_follows_every_change_of_its_text_data();
     void bar_follows_every_change_of_its_text();
+    void digits_past_the_screen_edge_are_not_drawn_data();
+    void digits_past_the_screen_edge_are_not_drawn();
     void bar_shows_markup_literally_data();
     void bar_shows_markup_literally();
     void tick_computes_remaining_seconds_data();
@@ -185,6 +187,48 @@ void tst_floating_bar::bar_follows_every_change_of_its_text()
     QCOMPARE(bar.size(), label->size());
     QCOMPARE(bar.pos(), QPoint((screen_width() - bar.width()) / 2, 0));
     QCOMPARE(label->pos(), QPoint(0, 0));
+}
+
+void tst_floating_bar::digits_past_the_screen_edge_are_not_drawn_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("shown");
+
+    QTest::newRow("50 px, on the screen") << 50 << 1;
+    QTest::newRow("1000 px, seconds past the right edge") << 1000 << 0;
+}
+
+// A digits-only change of a bar wider than the screen: its seconds lie
+// outside the window, so no digit pixmap is made or shown for them.
+void tst_floating_bar::digits_past_the_screen_edge_are_not_drawn()
+{
+    QFETCH(int, height);
+    QFETCH(int, shown);
+
+    TempWorkDir work;
+    write_quiet_config();
+    Vorlix2 bar;
+    bar.show();
+    bar.SmallWindow_height = static_cast<quint16>(height);
+    bar.apply_bar_font();
+    bar.remaining_seconds = 9 * day + 35;
+    bar.update_SmallWindow();
+    const QRect window = bar.geometry();
+    bar.remaining_seconds = 9 * day + 34;
+    bar.update_SmallWindow();
+
+    QCOMPARE(bar.geometry(), window);
+    QVERIFY(bar.bar_digits_tabular);
+    int visible = 0;
+    for (QLabel *digit : std::as_const(bar.bar_digit_labels)) {
+        if (digit->isVisible()) {
+            ++visible;
+            QVERIFY(bar.rect().intersects(digit->geometry()));
+        }
+    }
+    QCOMPARE(visible, shown);
+    QCOMPARE(int(bar.bar_digit_pixmaps.size()), shown);
+    QCOMPARE(bar.SmallWindow_label->text(), QStringLiteral(" 距会考还剩：9天0时0分34秒 "));
 }
 
 void tst_floating_bar::bar_shows_markup_literally_data()

@@ -141,6 +141,13 @@ void Vorlix2::show_bar_digit(int index, int place)
     const QRectF ink = QFontMetricsF(SmallWindow_label->font()).tightBoundingRect(QStringLiteral("0123456789"));
     cell.setTop(qMax(cell.top(), qFloor(baseline + ink.top()) - 2));
     cell.setBottom(qMin(cell.bottom(), qCeil(baseline + ink.bottom()) + 2));
+    // A tall bar's seconds may lie past the screen's edge, outside the window:
+    // nothing to show, and no pixmap to make for them.
+    if (!rect().intersects(cell.translated(SmallWindow_label->pos()))) {
+        if (place < bar_digit_labels.size())
+            bar_digit_labels.at(place)->hide();
+        return;
+    }
     const QString key = QString::number(index) + QLatin1Char(' ') + SmallWindow_label->text().at(index);
     QPixmap pixmap = bar_digit_pixmaps.value(key);
     if (pixmap.isNull()) {

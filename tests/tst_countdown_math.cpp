@@ -236,10 +236,10 @@ void tst_countdown_math::bar_window_is_the_part_on_the_desktop_data()
     QTest::newRow("over the right edge") << QRect(0, 0, 2001, 70) << desktop << QRect(0, 0, 1920, 70);
     QTest::newRow("one pixel on") << QRect(-600, 0, 601, 50) << desktop << QRect(0, 0, 1, 50);
     QTest::newRow("taller than the desktop") << QRect(0, 0, 601, 4464) << desktop << QRect(0, 0, 601, 4464);
-    QTest::newRow("second screen on the right") << QRect(-40, 0, 2001, 70) << QRect(0, 0, 3840, 1080)
-                                                << QRect(0, 0, 1961, 70);
-    QTest::newRow("desktop starting left of 0") << QRect(-40, 0, 2001, 70) << QRect(-1366, 0, 3286, 1080)
-                                                << QRect(-40, 0, 1960, 70);
+    QTest::newRow("second screen on the right")
+        << QRect(-40, 0, 2001, 70) << QRect(0, 0, 3840, 1080) << QRect(0, 0, 1961, 70);
+    QTest::newRow("desktop starting left of 0")
+        << QRect(-40, 0, 2001, 70) << QRect(-1366, 0, 3286, 1080) << QRect(-40, 0, 1960, 70);
     QTest::newRow("none on the desktop") << QRect(-700, 0, 601, 50) << desktop << QRect(-700, 0, 601, 50);
 }
 

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "countdown/countdown_math.h"
 #include "fixture.h"
 
 namespace {
@@ -64,6 +65,8 @@ private slots:
     void bar_follows_every_change_of_its_text();
     void digits_past_the_screen_edge_are_not_drawn_data();
     void digits_past_the_screen_edge_are_not_drawn();
+    void digit_cells_follow_a_new_layout_data();
+    void digit_cells_follow_a_new_layout();
     void bar_shows_markup_literally_data();
     void bar_shows_markup_literally();
     void tick_computes_remaining_seconds_data();
@@ -229,6 +232,52 @@ void tst_floating_bar::digits_past_the_screen_edge_are_not_drawn()
     QCOMPARE(visible, shown);
     QCOMPARE(int(bar.bar_digit_pixmaps.size()), shown);
     QCOMPARE(bar.SmallWindow_label->text(), QStringLiteral(" 距会考还剩：9天0时0分34秒 "));
+}
+
+void tst_floating_bar::digit_cells_follow_a_new_layout_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("lead");
+
+    QTest::newRow("taller bar") << 80 << QString();
+    QTest::newRow("lead of the same length") << 50 << QStringLiteral("WWWWWW");
+}
+
+// The seconds' cells are measured once per layout; a new layout with the
+// same characters at the same places must measure them again.
+void tst_floating_bar::digit_cells_follow_a_new_layout()
+{
+    QFETCH(int, height);
+    QFETCH(QString, lead);
+
+    TempWorkDir work;
+    write_quiet_config();
+    Vorlix2 bar;
+    bar.show();
+    bar.remaining_seconds = 9 * day + 36;
+    bar.update_SmallWindow();
+    bar.remaining_seconds = 9 * day + 35;
+    bar.update_SmallWindow();
+
+    bar.SmallWindow_height = static_cast<quint16>(height);
+    bar.apply_bar_font();
+    if (!lead.isEmpty())
+        bar.SmallWindow_text = lead;
+    bar.update_SmallWindow();
+    bar.remaining_seconds = 9 * day + 34;
+    bar.update_SmallWindow();
+
+    const QString text = bar.SmallWindow_label->text();
+    QVERIFY(text.endsWith(QStringLiteral("0时0分34秒 ")));
+    QVERIFY(bar.bar_digits_tabular);
+    QCOMPARE(bar.bar_digit_labels.size(), 2);
+    QLabel *ones = bar.bar_digit_labels.at(1);
+    QVERIFY(ones->isVisible());
+    const int index = last_digit_run(text).last - 1;
+    const QRect cell = bar.bar_chars_rect({index, index + 1}, false).translated(bar.SmallWindow_label->pos());
+    QCOMPARE(ones->geometry().left(), cell.left());
+    QCOMPARE(ones->geometry().right(), cell.right());
+    QVERIFY(ones->geometry().bottom() < height);
 }
 
 void tst_floating_bar::bar_shows_markup_literally_data()

@@ -247,4 +247,8 @@ public:
 
     // The reminder window made ready at start-up for a quick first frame.
     void prepare_reminder_window();
+
+    // The floating bar's cell of each seconds digit, by character index,
+    // measured once per layout (a null rectangle: not measured yet).
+    QList<QRect> bar_digit_cells;
 };

@@ -73,6 +73,7 @@ void Vorlix2::update_SmallWindow()
         digit->hide();
     bar_digit_pixmaps.clear();
     bar_digit_baseline = -1;
+    bar_digit_cells.clear();
     SmallWindow_label->setText(text);
     SmallWindow_label->adjustSize();
     SmallWindow_label->resize(SmallWindow_label->width() + 20, SmallWindow_height);
@@ -125,22 +126,30 @@ QRect Vorlix2::bar_chars_rect(const CharSpan &span, bool padded)
 // bar's label paints there, made once per place and digit.
 void Vorlix2::show_bar_digit(int index, int place)
 {
-    // Only the rows the digits' ink can reach: the rest of the cell is the
-    // bar's background, the same for every digit.
-    QRect cell = bar_chars_rect({index, index + 1}, false);
-    // The line's height and ascent come from every font the text falls back
-    // to, as when the label lays its text out; measured once per layout.
-    if (bar_digit_baseline < 0) {
-        QTextLayout layout(SmallWindow_label->text(), SmallWindow_label->font());
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        bar_digit_baseline = (SmallWindow_label->height() - line.height()) / 2.0 + line.ascent();
+    // Measured once per layout: each tick would otherwise measure the text
+    // and the digits' ink again.
+    if (bar_digit_cells.size() <= index)
+        bar_digit_cells.resize(index + 1);
+    QRect cell = bar_digit_cells.at(index);
+    if (cell.isNull()) {
+        // Only the rows the digits' ink can reach: the rest of the cell is the
+        // bar's background, the same for every digit.
+        cell = bar_chars_rect({index, index + 1}, false);
+        // The line's height and ascent come from every font the text falls back
+        // to, as when the label lays its text out; measured once per layout.
+        if (bar_digit_baseline < 0) {
+            QTextLayout layout(SmallWindow_label->text(), SmallWindow_label->font());
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            bar_digit_baseline = (SmallWindow_label->height() - line.height()) / 2.0 + line.ascent();
+        }
+        const qreal baseline = bar_digit_baseline;
+        const QRectF ink = QFontMetricsF(SmallWindow_label->font()).tightBoundingRect(QStringLiteral("0123456789"));
+        cell.setTop(qMax(cell.top(), qFloor(baseline + ink.top()) - 2));
+        cell.setBottom(qMin(cell.bottom(), qCeil(baseline + ink.bottom()) + 2));
+        bar_digit_cells[index] = cell;
     }
-    const qreal baseline = bar_digit_baseline;
-    const QRectF ink = QFontMetricsF(SmallWindow_label->font()).tightBoundingRect(QStringLiteral("0123456789"));
-    cell.setTop(qMax(cell.top(), qFloor(baseline + ink.top()) - 2));
-    cell.setBottom(qMin(cell.bottom(), qCeil(baseline + ink.bottom()) + 2));
     // A tall bar's seconds may lie past the screen's edge, outside the window:
     // nothing to show, and no pixmap to make for them.
     if (!rect().intersects(cell.translated(SmallWindow_label->pos()))) {

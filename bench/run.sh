@@ -168,15 +168,20 @@ f_pct=$(fmt "%.3f" "($f1 - $f0) / $hz / $elapsed * 100")
 f_pct_ns=$(fmt "%.3f" "($fn1 - $fn0) / 1e9 / $elapsed * 100")
 printf 'elapsed_s=%s hz=%s vorlix_ticks=%s conky_ticks=%s floor_ticks=%s vorlix_pct=%s conky_pct=%s floor_pct=%s vorlix_pct_schedstat=%s conky_pct_schedstat=%s floor_pct_schedstat=%s\n' \
     "$elapsed" "$hz" "$((v1 - v0))" "$((c1 - c0))" "$((f1 - f0))" "$v_pct" "$c_pct" "$f_pct" "$v_pct_ns" "$c_pct_ns" "$f_pct_ns" >"$out/idle.txt"
-r=$(calc "$v_pct / $c_pct")
-row "idle cost, 60 s ticking with the bar visible (utime+stime; schedstat)" "$v_pct % of a core ($v_pct_ns %)" \
-    "$c_pct % of a core ($c_pct_ns %) (conky, same countdown)" "$(fmt "%.3fx" "$r")" "≤ 1x" "$(yes_no "$r <= 1")"
+# The ratios use schedstat: utime+stime counts 10 ms clock ticks, four to six
+# in this minute for each of these processes, too few for a ratio.
+r=$(calc "$v_pct_ns / $c_pct_ns")
+row "idle cost, 60 s ticking with the bar visible (schedstat; utime+stime)" "$v_pct_ns % of a core ($v_pct %)" \
+    "$c_pct_ns % of a core ($c_pct %) (conky, same countdown)" "$(fmt "%.3fx" "$r")" "≤ 1x" "$(yes_no "$r <= 1")"
 t_pct_ns=$(fmt "%.3f" "($tn1 - $tn0) / 1e9 / $elapsed * 100")
 r=$(calc "$t_pct_ns / $v_pct_ns")
 row "idle cost of a 1000 px bar, same 60 s (schedstat)" "$t_pct_ns % of a core" "$v_pct_ns % of a core (the 50 px bar)" \
     "$(fmt "%.2fx" "$r")" "≤ 1.5x" "$(yes_no "$r <= 1.5")"
-row "idle floor: a bare Qt label changing its text once a second, same 60 s" "$f_pct % of a core ($f_pct_ns %)" \
-    "$c_pct % of a core ($c_pct_ns %) (conky)" "$(fmt "%.3fx" "$f_pct / $c_pct")" "report" "–"
+row "idle floor: a bare Qt label changing its text once a second, same 60 s (schedstat; utime+stime)" \
+    "$f_pct_ns % of a core ($f_pct %)" "$c_pct_ns % of a core ($c_pct %) (conky)" "$(fmt "%.3fx" "$f_pct_ns / $c_pct_ns")" \
+    "report" "–"
+row "idle cost of the 50 px bar against the bare Qt label, same 60 s (schedstat)" "$v_pct_ns % of a core" \
+    "$f_pct_ns % of a core (bare label)" "$(fmt "%.3fx" "$v_pct_ns / $f_pct_ns")" "report" "–"
 
 say "waiting for the callgrind run"
 wait "$callgrind_pid" || { say "callgrind run failed; see $out/callgrind.log"; exit 1; }

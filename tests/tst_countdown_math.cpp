@@ -42,6 +42,8 @@ private slots:
     void bar_text_writes_every_part();
     void bar_x_follows_position_data();
     void bar_x_follows_position();
+    void bar_window_is_the_part_on_the_desktop_data();
+    void bar_window_is_the_part_on_the_desktop();
     void bar_font_pixel_size_is_truncated_golden_ratio_data();
     void bar_font_pixel_size_is_truncated_golden_ratio();
     void bar_style_sheet_carries_radius();
@@ -218,6 +220,35 @@ void tst_countdown_math::bar_x_follows_position()
     QFETCH(int, bar_width);
     QFETCH(int, x);
     QCOMPARE(bar_x(position, screen_width, bar_width), x);
+}
+
+void tst_countdown_math::bar_window_is_the_part_on_the_desktop_data()
+{
+    QTest::addColumn<QRect>("bar");
+    QTest::addColumn<QRect>("desktop");
+    QTest::addColumn<QRect>("window");
+
+    const QRect desktop(0, 0, 1920, 1080);
+    QTest::newRow("inside") << QRect(659, 0, 601, 50) << desktop << QRect(659, 0, 601, 50);
+    QTest::newRow("exactly the width") << QRect(0, 0, 1920, 50) << desktop << QRect(0, 0, 1920, 50);
+    QTest::newRow("over both edges") << QRect(-3890, 0, 9700, 1000) << desktop << QRect(0, 0, 1920, 1000);
+    QTest::newRow("over the left edge") << QRect(-81, 0, 2001, 70) << desktop << QRect(0, 0, 1920, 70);
+    QTest::newRow("over the right edge") << QRect(0, 0, 2001, 70) << desktop << QRect(0, 0, 1920, 70);
+    QTest::newRow("one pixel on") << QRect(-600, 0, 601, 50) << desktop << QRect(0, 0, 1, 50);
+    QTest::newRow("taller than the desktop") << QRect(0, 0, 601, 4464) << desktop << QRect(0, 0, 601, 4464);
+    QTest::newRow("second screen on the right")
+        << QRect(-40, 0, 2001, 70) << QRect(0, 0, 3840, 1080) << QRect(0, 0, 1961, 70);
+    QTest::newRow("desktop starting left of 0")
+        << QRect(-40, 0, 2001, 70) << QRect(-1366, 0, 3286, 1080) << QRect(-40, 0, 1960, 70);
+    QTest::newRow("none on the desktop") << QRect(-700, 0, 601, 50) << desktop << QRect(-700, 0, 601, 50);
+}
+
+void tst_countdown_math::bar_window_is_the_part_on_the_desktop()
+{
+    QFETCH(QRect, bar);
+    QFETCH(QRect, desktop);
+    QFETCH(QRect, window);
+    QCOMPARE(bar_window_rect(bar, desktop), window);
 }
 
 void tst_countdown_math::bar_font_pixel_size_is_truncated_golden_ratio_data()

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "countdown/countdown_math.h"
 #include "fixture.h"
 
 namespace {
@@ -62,6 +63,10 @@ private slots:
     void bar_shows_text_and_sits_at_top_edge();
     void bar_follows_every_change_of_its_text_data();
     void bar_follows_every_change_of_its_text();
+    void digits_past_the_screen_edge_are_not_drawn_data();
+    void digits_past_the_screen_edge_are_not_drawn();
+    void digit_cells_follow_a_new_layout_data();
+    void digit_cells_follow_a_new_layout();
     void bar_shows_markup_literally_data();
     void bar_shows_markup_literally();
     void tick_computes_remaining_seconds_data();
@@ -99,6 +104,11 @@ void tst_floating_bar::bar_shows_text_and_sits_at_top_edge_data()
     const QString long_lead = QString(QStringLiteral("很长的提示文字")).repeated(40);
     QTest::newRow("wider than the screen, centre")
         << long_lead << example << 1 << 50 << QLatin1Char(' ') + long_lead + QStringLiteral("1天2时3分4秒 ");
+    QTest::newRow("wider than the screen, right")
+        << long_lead << example << 2 << 50 << QLatin1Char(' ') + long_lead + QStringLiteral("1天2时3分4秒 ");
+    QTest::newRow("wider than the screen, left")
+        << long_lead << example << 0 << 50 << QLatin1Char(' ') + long_lead + QStringLiteral("1天2时3分4秒 ");
+    QTest::newRow("a 1000 px bar") << lead << example << 1 << 1000 << QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
 }
 
 void tst_floating_bar::bar_shows_text_and_sits_at_top_edge()
@@ -117,26 +127,29 @@ void tst_floating_bar::bar_shows_text_and_sits_at_top_edge()
     bar.remaining_seconds = remaining;
     bar.SmallWindow_position = static_cast<quint16>(position);
     bar.SmallWindow_height = static_cast<quint16>(height);
+    bar.apply_bar_font();
 
     bar.update_SmallWindow();
 
     QLabel *label = bar.SmallWindow_label;
     QCOMPARE(label->text(), text);
-    QCOMPARE(label->pos(), QPoint(0, 0));
     // Ten pixels free on each side of the text.
     QCOMPARE(label->width(), label->sizeHint().width() + 20);
     QCOMPARE(label->height(), height);
-    QCOMPARE(bar.size(), label->size());
 
-    const int w = bar.width();
+    // The label is the bar, in global coordinates.
+    const int w = label->width();
     int x = 0;
     if (position == 1)
         x = (screen_width() - w) / 2;
     else if (position == 2)
         x = screen_width() - w;
-    QCOMPARE(bar.pos(), QPoint(x, 0));
+    QCOMPARE(label->mapToGlobal(QPoint(0, 0)), QPoint(x, 0));
     if (w > screen_width() && position == 1)
-        QVERIFY(bar.x() < 0);
+        QVERIFY(x < 0);
+    // The window is the part of it on the screen.
+    const int left = qMax(x, 0);
+    QCOMPARE(bar.geometry(), QRect(left, 0, qMin(x + w, screen_width()) - left, height));
 }
 
 // The bar skips measuring a text whose digits alone changed; every other
@@ -176,6 +189,95 @@ void tst_floating_bar::bar_follows_every_change_of_its_text()
     QCOMPARE(label->width(), label->sizeHint().width() + 20);
     QCOMPARE(bar.size(), label->size());
     QCOMPARE(bar.pos(), QPoint((screen_width() - bar.width()) / 2, 0));
+    QCOMPARE(label->pos(), QPoint(0, 0));
+}
+
+void tst_floating_bar::digits_past_the_screen_edge_are_not_drawn_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("shown");
+
+    QTest::newRow("50 px, on the screen") << 50 << 1;
+    QTest::newRow("1000 px, seconds past the right edge") << 1000 << 0;
+}
+
+// A digits-only change of a bar wider than the screen: its seconds lie
+// outside the window, so no digit pixmap is made or shown for them.
+void tst_floating_bar::digits_past_the_screen_edge_are_not_drawn()
+{
+    QFETCH(int, height);
+    QFETCH(int, shown);
+
+    TempWorkDir work;
+    write_quiet_config();
+    Vorlix2 bar;
+    bar.show();
+    bar.SmallWindow_height = static_cast<quint16>(height);
+    bar.apply_bar_font();
+    bar.remaining_seconds = 9 * day + 35;
+    bar.update_SmallWindow();
+    const QRect window = bar.geometry();
+    bar.remaining_seconds = 9 * day + 34;
+    bar.update_SmallWindow();
+
+    QCOMPARE(bar.geometry(), window);
+    QVERIFY(bar.bar_digits_tabular);
+    int visible = 0;
+    for (QLabel *digit : std::as_const(bar.bar_digit_labels)) {
+        if (digit->isVisible()) {
+            ++visible;
+            QVERIFY(bar.rect().intersects(digit->geometry()));
+        }
+    }
+    QCOMPARE(visible, shown);
+    QCOMPARE(int(bar.bar_digit_pixmaps.size()), shown);
+    QCOMPARE(bar.SmallWindow_label->text(), QStringLiteral(" 距会考还剩：9天0时0分34秒 "));
+}
+
+void tst_floating_bar::digit_cells_follow_a_new_layout_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("lead");
+
+    QTest::newRow("taller bar") << 80 << QString();
+    QTest::newRow("lead of the same length") << 50 << QStringLiteral("WWWWWW");
+}
+
+// The seconds' cells are measured once per layout; a new layout with the
+// same characters at the same places must measure them again.
+void tst_floating_bar::digit_cells_follow_a_new_layout()
+{
+    QFETCH(int, height);
+    QFETCH(QString, lead);
+
+    TempWorkDir work;
+    write_quiet_config();
+    Vorlix2 bar;
+    bar.show();
+    bar.remaining_seconds = 9 * day + 36;
+    bar.update_SmallWindow();
+    bar.remaining_seconds = 9 * day + 35;
+    bar.update_SmallWindow();
+
+    bar.SmallWindow_height = static_cast<quint16>(height);
+    bar.apply_bar_font();
+    if (!lead.isEmpty())
+        bar.SmallWindow_text = lead;
+    bar.update_SmallWindow();
+    bar.remaining_seconds = 9 * day + 34;
+    bar.update_SmallWindow();
+
+    const QString text = bar.SmallWindow_label->text();
+    QVERIFY(text.endsWith(QStringLiteral("0时0分34秒 ")));
+    QVERIFY(bar.bar_digits_tabular);
+    QCOMPARE(bar.bar_digit_labels.size(), 2);
+    QLabel *ones = bar.bar_digit_labels.at(1);
+    QVERIFY(ones->isVisible());
+    const int index = last_digit_run(text).last - 1;
+    const QRect cell = bar.bar_chars_rect({index, index + 1}, false).translated(bar.SmallWindow_label->pos());
+    QCOMPARE(ones->geometry().left(), cell.left());
+    QCOMPARE(ones->geometry().right(), cell.right());
+    QVERIFY(ones->geometry().bottom() < height);
 }
 
 void tst_floating_bar::bar_shows_markup_literally_data()

@@ -43,8 +43,9 @@ void check_laid_out_for(Vorlix2 &w, const QRect &rect)
     QCOMPARE(w.sweep_out->startValue().toPoint(), QPoint(0, 0));
     QCOMPARE(w.sweep_out->endValue().toPoint(), QPoint(W, 0));
     QCOMPARE(w.red_bar->width(), screen_fraction(W, 0.01));
-    // The bar is centred on the new width.
-    QCOMPARE(w.x(), bar_x(1, W, w.width()));
+    // The bar is centred on the top edge of the new primary screen, wherever
+    // that screen lies on the desktop.
+    QCOMPARE(w.pos(), rect.topLeft() + QPoint(bar_x(1, W, w.width()), 0));
 
     const SettingsMetrics m = settings_metrics(rect.size());
     for (QGroupBox *group : {w.text_group, w.reminder_group, w.bar_group}) {

@@ -257,4 +257,8 @@ public:
     void dismiss_reminder();
     void fade_window(int duration_ms, QEasingCurve::Type curve);
     void set_BigWindow_takes_keyboard(bool takes);
+
+    // The floating bar's cell of each seconds digit, by character index,
+    // measured once per layout (a null rectangle: not measured yet).
+    QList<QRect> bar_digit_cells;
 };

@@ -50,6 +50,15 @@ int bar_x(int position, int screen_width, int bar_width)
     }
 }
 
+QRect bar_window_rect(const QRect &bar, const QRect &desktop)
+{
+    const int left = qMax(bar.left(), desktop.left());
+    const int right = qMin(bar.right(), desktop.right());
+    if (left > right)
+        return bar;
+    return QRect(left, bar.top(), right - left + 1, bar.height());
+}
+
 int bar_font_pixel_size(int height)
 {
     return static_cast<int>(height * 0.618);

@@ -46,6 +46,10 @@ QString bar_text_shape(const QString &text);
 // x of the floating bar: 1 centre, 2 right, anything else left.
 int bar_x(int position, int screen_width, int bar_width);
 
+// The bar's window: the part of the bar (global coordinates) that lies across
+// the desktop, the bar's full height; the whole bar when none of it does.
+QRect bar_window_rect(const QRect &bar, const QRect &desktop);
+
 // Font pixel size that goes with a bar height (0.618 of it, truncated).
 int bar_font_pixel_size(int height);
 

@@ -2,9 +2,11 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QRegion>
+#include <QScreen>
 #include <QTextLayout>
 #include <QtMath>
 
@@ -71,11 +73,25 @@ void Vorlix2::update_SmallWindow()
         digit->hide();
     bar_digit_pixmaps.clear();
     bar_digit_baseline = -1;
+    bar_digit_cells.clear();
     SmallWindow_label->setText(text);
     SmallWindow_label->adjustSize();
     SmallWindow_label->resize(SmallWindow_label->width() + 20, SmallWindow_height);
-    adjustSize();
-    move(bar_x(SmallWindow_position, screen_rect.width(), width()), 0);
+    // A tall bar runs far past the screen's edges. The window covers only the
+    // part on the desktop: a backing store the size of the whole bar (about
+    // 9700x1000 px at a height of 1000) would be reallocated, cleared and
+    // painted whole each time the text changes length. The label keeps its
+    // full size and place; the window clips it.
+    // The primary screen need not start at the desktop's origin (a projector
+    // made primary to the right of a laptop): the bar sits on its top edge.
+    const QRect bar(screen_rect.x() + bar_x(SmallWindow_position, screen_rect.width(), SmallWindow_label->width()),
+                    screen_rect.y(), SmallWindow_label->width(), SmallWindow_label->height());
+    QRect desktop = screen_rect;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        desktop = desktop.united(primary->virtualGeometry());
+    const QRect window = bar_window_rect(bar, desktop);
+    SmallWindow_label->move(bar.x() - window.x(), 0);
+    setGeometry(window);
 
     bar_layout_key = layout_key;
     bar_label_geometry = SmallWindow_label->geometry();
@@ -112,22 +128,37 @@ QRect Vorlix2::bar_chars_rect(const CharSpan &span, bool padded)
 // bar's label paints there, made once per place and digit.
 void Vorlix2::show_bar_digit(int index, int place)
 {
-    // Only the rows the digits' ink can reach: the rest of the cell is the
-    // bar's background, the same for every digit.
-    QRect cell = bar_chars_rect({index, index + 1}, false);
-    // The line's height and ascent come from every font the text falls back
-    // to, as when the label lays its text out; measured once per layout.
-    if (bar_digit_baseline < 0) {
-        QTextLayout layout(SmallWindow_label->text(), SmallWindow_label->font());
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        bar_digit_baseline = (SmallWindow_label->height() - line.height()) / 2.0 + line.ascent();
+    // Measured once per layout: each tick would otherwise measure the text
+    // and the digits' ink again.
+    if (bar_digit_cells.size() <= index)
+        bar_digit_cells.resize(index + 1);
+    QRect cell = bar_digit_cells.at(index);
+    if (cell.isNull()) {
+        // Only the rows the digits' ink can reach: the rest of the cell is the
+        // bar's background, the same for every digit.
+        cell = bar_chars_rect({index, index + 1}, false);
+        // The line's height and ascent come from every font the text falls back
+        // to, as when the label lays its text out; measured once per layout.
+        if (bar_digit_baseline < 0) {
+            QTextLayout layout(SmallWindow_label->text(), SmallWindow_label->font());
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            bar_digit_baseline = (SmallWindow_label->height() - line.height()) / 2.0 + line.ascent();
+        }
+        const qreal baseline = bar_digit_baseline;
+        const QRectF ink = QFontMetricsF(SmallWindow_label->font()).tightBoundingRect(QStringLiteral("0123456789"));
+        cell.setTop(qMax(cell.top(), qFloor(baseline + ink.top()) - 2));
+        cell.setBottom(qMin(cell.bottom(), qCeil(baseline + ink.bottom()) + 2));
+        bar_digit_cells[index] = cell;
     }
-    const qreal baseline = bar_digit_baseline;
-    const QRectF ink = QFontMetricsF(SmallWindow_label->font()).tightBoundingRect(QStringLiteral("0123456789"));
-    cell.setTop(qMax(cell.top(), qFloor(baseline + ink.top()) - 2));
-    cell.setBottom(qMin(cell.bottom(), qCeil(baseline + ink.bottom()) + 2));
+    // A tall bar's seconds may lie past the screen's edge, outside the window:
+    // nothing to show, and no pixmap to make for them.
+    if (!rect().intersects(cell.translated(SmallWindow_label->pos()))) {
+        if (place < bar_digit_labels.size())
+            bar_digit_labels.at(place)->hide();
+        return;
+    }
     const QString key = QString::number(index) + QLatin1Char(' ') + SmallWindow_label->text().at(index);
     QPixmap pixmap = bar_digit_pixmaps.value(key);
     if (pixmap.isNull()) {

@@ -51,14 +51,17 @@ const QList<ConfigKey> &config_key_table()
     return table;
 }
 
-QList<ConfigKey> config_keys_in_read_order()
+// Sorted once: every save and every load walks one of the two.
+const QList<ConfigKey> &config_keys_in_read_order()
 {
-    return sorted_by(&ConfigKey::read_order);
+    static const QList<ConfigKey> keys = sorted_by(&ConfigKey::read_order);
+    return keys;
 }
 
-QList<ConfigKey> config_keys_in_write_order()
+const QList<ConfigKey> &config_keys_in_write_order()
 {
-    return sorted_by(&ConfigKey::write_order);
+    static const QList<ConfigKey> keys = sorted_by(&ConfigKey::write_order);
+    return keys;
 }
 
 QStringList config_key_names()

@@ -50,8 +50,8 @@ struct ConfigKey
 // is complete and the tests all take the keys from here.
 const QList<ConfigKey> &config_key_table();
 
-QList<ConfigKey> config_keys_in_read_order();
-QList<ConfigKey> config_keys_in_write_order();
+const QList<ConfigKey> &config_keys_in_read_order();
+const QList<ConfigKey> &config_keys_in_write_order();
 QStringList config_key_names(); // in read order
 
 const QString &config_date_time_format();

@@ -3,6 +3,7 @@
 // the middle of a reminder, with the settings page open, or on the welcome page.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -54,6 +55,8 @@ void check_laid_out_for(Vorlix2 &w, const QRect &rect)
         QVERIFY(group->styleSheet().contains(QStringLiteral("margin-top: %1px").arg(m.frame)));
     }
     QCOMPARE(w.preview_button->font().pixelSize(), m.group_font);
+    QCOMPARE(w.is_show_BigWindow_check->font().pixelSize(), m.group_font);
+    QCOMPARE(w.is_show_SmallWindow_check->font().pixelSize(), m.group_font);
     QCOMPARE(w.SmallWindow_text_edit->font().pixelSize(), m.control_font);
     QCOMPARE(w.on_top_radio->font().pixelSize(), m.control_font);
 }

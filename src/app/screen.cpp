@@ -1,20 +1,13 @@
 #include "app/vorlix2.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateTimeEdit>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QSequentialAnimationGroup>
-#include <QSpinBox>
 
 #include "countdown/countdown_math.h"
-#include "settings/settings_math.h"
+#include "persistence/first_run.h"
 
 // The primary screen changed (a projector became primary): follow its
 // geometry from now on instead of the old screen's.
@@ -53,8 +46,7 @@ void Vorlix2::apply_screen_rect(const QRect &rect)
     if (welcome_label) {
         welcome_label->resize(w, h);
         if (welcome_button)
-            welcome_button->setGeometry(screen_fraction(w, 0.45), screen_fraction(h, 0.6), screen_fraction(w, 0.1),
-                                        screen_fraction(h, 0.1));
+            welcome_button->setGeometry(welcome_button_rect(screen_rect.size()));
     }
 
     // The panel's path, in the window's own coordinates. A panel at rest stays
@@ -88,41 +80,7 @@ void Vorlix2::apply_screen_rect(const QRect &rect)
     }
 
     // The settings page: group widths, fonts and frames come from the screen.
-    const SettingsMetrics m = settings_metrics(screen_rect.size());
-    font.setPixelSize(m.group_font);
-    const struct
-    {
-        QGroupBox *group;
-        SettingsGroup kind;
-    } groups[] = {
-        {text_group, SettingsGroup::Text}, {reminder_group, SettingsGroup::Reminder}, {bar_group, SettingsGroup::Bar}};
-    for (const auto &g : groups) {
-        g.group->resize(m.group_width, g.group->height());
-        g.group->setFont(font);
-        g.group->setStyleSheet(group_style_sheet(m.frame, g.kind));
-    }
-    preview_button->setFont(font);
-    targetDateTime_edit->setFont(font);
-    is_show_BigWindow_check->setFont(font);
-    is_show_SmallWindow_check->setFont(font);
-    const QString box_mark = indicator_style_sheet(Indicator::Box, m.group_font);
-    is_show_BigWindow_check->setStyleSheet(box_mark);
-    is_show_SmallWindow_check->setStyleSheet(box_mark);
-
-    font.setPixelSize(m.control_font);
-    const QList<QWidget *> controls{SmallWindow_text_caption,  BigWindow_text_caption, BigWindow_small_text_caption,
-                                    targetDateTime_caption,    SmallWindow_text_edit,  BigWindow_text_edit,
-                                    BigWindow_small_text_edit, language_combo,         countdown_sound_days_spin,
-                                    heartbeat_sound_days_spin, block_show_times_spin,  SmallWindow_height_spin,
-                                    border_radius_spin};
-    for (QWidget *control : controls)
-        control->setFont(font);
-    const QString round_mark = indicator_style_sheet(Indicator::Round, m.control_font);
-    for (QRadioButton *radio :
-         {on_top_radio, on_bottom_radio, position_left_radio, position_centre_radio, position_right_radio}) {
-        radio->setFont(font);
-        radio->setStyleSheet(round_mark);
-    }
+    apply_settings_metrics();
     if (!settings_page->isHidden())
         layout_settings_page();
 }

@@ -76,6 +76,7 @@ public:
 
     // settings and languages (settings/)
     void create_settings_page();
+    void apply_settings_metrics();
     void layout_settings_page();
     void fill_language_combo();
     void select_configured_language();

@@ -1,5 +1,7 @@
 #include "persistence/first_run.h"
 
+#include "countdown/countdown_math.h"
+
 QDateTime next_june_30(const QDateTime &now)
 {
     const QDateTime local = now.toLocalTime();
@@ -14,4 +16,10 @@ QDateTime first_run_target(const QDateTime &target, const QDateTime &now)
     if (target.isValid() && target > now)
         return target;
     return next_june_30(now);
+}
+
+QRect welcome_button_rect(QSize screen)
+{
+    return QRect(screen_fraction(screen.width(), 0.45), screen_fraction(screen.height(), 0.6),
+                 screen_fraction(screen.width(), 0.1), screen_fraction(screen.height(), 0.1));
 }

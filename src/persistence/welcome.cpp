@@ -7,7 +7,6 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "countdown/countdown_math.h"
 #include "persistence/first_run.h"
 
 // The first-run branch of the configuration load: no "config.ini" yet.
@@ -37,11 +36,9 @@ void Vorlix2::show_welcome_page()
     }
 
     welcome_open = true;
-    const int w = screen_rect.width();
-    const int h = screen_rect.height();
     welcome_label = new QLabel(tr("欢迎使用Vorlix!<br>简单设置，并开始使用吧!"), backdrop_label);
     welcome_label->setAlignment(Qt::AlignCenter);
-    welcome_label->resize(w, h);
+    welcome_label->resize(screen_rect.size());
     welcome_label->setStyleSheet(
         QStringLiteral("color: white; font-size: 40px; font-weight: bold; background: transparent;"));
     backdrop_label->setPixmap(QPixmap(QStringLiteral(":/img/background/Vorlix.png")));
@@ -49,8 +46,7 @@ void Vorlix2::show_welcome_page()
     welcome_label->show();
 
     welcome_button = new QPushButton(tr("开始"), welcome_label);
-    welcome_button->setGeometry(screen_fraction(w, 0.45), screen_fraction(h, 0.6), screen_fraction(w, 0.1),
-                                screen_fraction(h, 0.1));
+    welcome_button->setGeometry(welcome_button_rect(screen_rect.size()));
     welcome_button->setStyleSheet(QStringLiteral(
         "color: white; font-size: 20px; font-weight: bold; background: rgba(0, 0, 0, 0.5); border-radius: 10px;"));
     welcome_button->show();

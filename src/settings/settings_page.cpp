@@ -16,12 +16,11 @@
 
 namespace {
 
-QSpinBox *new_spin(QWidget *parent, int value, int minimum, int maximum, const QFont &font)
+QSpinBox *new_spin(QWidget *parent, int value, int minimum, int maximum)
 {
     auto *spin = new QSpinBox(parent);
     spin->setValue(value);
     spin->setRange(minimum, maximum);
-    spin->setFont(font);
     spin->show();
     return spin;
 }
@@ -45,8 +44,7 @@ void place_caption_row(QLabel *caption, QWidget *edit, int x, int y, int group_w
 {
     caption->adjustSize();
     caption->setGeometry(x, y, caption->width(), caption_row_height(caption->height()));
-    edit->setGeometry(caption->x() + caption->width(), caption->y(), group_width - caption->width(),
-                      caption->height());
+    edit->setGeometry(caption->x() + caption->width(), caption->y(), group_width - caption->width(), caption->height());
 }
 
 } // namespace
@@ -60,21 +58,14 @@ void Vorlix2::create_settings_page()
 
     text_group = new QGroupBox(settings_page);
     text_group->resize(m.group_width, 0);
-    font.setPixelSize(m.group_font);
-    text_group->setFont(font);
-    text_group->setStyleSheet(group_style_sheet(m.frame, SettingsGroup::Text));
     text_group->show();
 
     reminder_group = new QGroupBox(settings_page);
     reminder_group->setGeometry(static_cast<int>(text_group->width() + w * 0.1), 0, m.group_width, 0);
-    reminder_group->setFont(font);
-    reminder_group->setStyleSheet(group_style_sheet(m.frame, SettingsGroup::Reminder));
     reminder_group->show();
 
     bar_group = new QGroupBox(settings_page);
     bar_group->setGeometry(0, static_cast<int>(text_group->height() + h * 0.1), m.group_width, 0);
-    bar_group->setFont(font);
-    bar_group->setStyleSheet(group_style_sheet(m.frame, SettingsGroup::Bar));
     bar_group->show();
 
     layer_buttons = new QButtonGroup(bar_group);
@@ -82,11 +73,9 @@ void Vorlix2::create_settings_page()
     position_buttons = new QButtonGroup(bar_group);
     position_buttons->setExclusive(true);
 
-    font.setPixelSize(m.control_font);
-    for (QLabel **caption : {&SmallWindow_text_caption, &BigWindow_text_caption, &BigWindow_small_text_caption,
-                             &targetDateTime_caption}) {
+    for (QLabel **caption :
+         {&SmallWindow_text_caption, &BigWindow_text_caption, &BigWindow_small_text_caption, &targetDateTime_caption}) {
         *caption = new QLabel(text_group);
-        (*caption)->setFont(font);
         (*caption)->show();
     }
 
@@ -98,10 +87,8 @@ void Vorlix2::create_settings_page()
     SmallWindow_text_edit = new QLineEdit(SmallWindow_text, text_group);
     BigWindow_text_edit = new QLineEdit(BigWindow_text, text_group);
     BigWindow_small_text_edit = new QLineEdit(BigWindow_small_text, text_group);
-    for (QLineEdit *edit : {SmallWindow_text_edit, BigWindow_text_edit, BigWindow_small_text_edit}) {
-        edit->setFont(font);
+    for (QLineEdit *edit : {SmallWindow_text_edit, BigWindow_text_edit, BigWindow_small_text_edit})
         edit->show();
-    }
 
     targetDateTime_edit = new QDateTimeEdit(text_group);
     targetDateTime_edit->setDateTime(targetDateTime);
@@ -116,33 +103,17 @@ void Vorlix2::create_settings_page()
     is_show_SmallWindow_check->setChecked(is_show_SmallWindow);
     is_show_SmallWindow_check->show();
 
-    // The check boxes, the date-time edit and the preview button read in their
-    // group's size G. A group that carries a style sheet does not hand its font
-    // down to children without a font of their own (they would keep the
-    // application's font), so each gets a copy of its group's font.
-    preview_button->setFont(reminder_group->font());
-    targetDateTime_edit->setFont(text_group->font());
-    is_show_BigWindow_check->setFont(reminder_group->font());
-    is_show_SmallWindow_check->setFont(bar_group->font());
-
-    const QString box_mark = indicator_style_sheet(Indicator::Box, m.group_font);
-    is_show_BigWindow_check->setStyleSheet(box_mark);
-    is_show_SmallWindow_check->setStyleSheet(box_mark);
-
     language_combo = new QComboBox(text_group);
     language_combo->setEditable(false);
-    language_combo->setFont(font);
     language_combo->show();
 
     constexpr int int_min = std::numeric_limits<int>::min();
     constexpr int int_max = std::numeric_limits<int>::max();
-    countdown_sound_days_spin =
-        new_spin(reminder_group, remaining_days_to_play_countdown_sound, int_min, int_max, font);
-    heartbeat_sound_days_spin =
-        new_spin(reminder_group, remaining_days_to_play_heartbeat_sound, int_min, int_max, font);
-    block_show_times_spin = new_spin(reminder_group, block_show_times, 0, 65535, font);
-    SmallWindow_height_spin = new_spin(bar_group, SmallWindow_height, 0, 5714, font);
-    border_radius_spin = new_spin(bar_group, border_radius, 0, SmallWindow_height / 2, font);
+    countdown_sound_days_spin = new_spin(reminder_group, remaining_days_to_play_countdown_sound, int_min, int_max);
+    heartbeat_sound_days_spin = new_spin(reminder_group, remaining_days_to_play_heartbeat_sound, int_min, int_max);
+    block_show_times_spin = new_spin(reminder_group, block_show_times, 0, 65535);
+    SmallWindow_height_spin = new_spin(bar_group, SmallWindow_height, 0, 5714);
+    border_radius_spin = new_spin(bar_group, border_radius, 0, SmallWindow_height / 2);
 
     // The layer buttons join their group before the position buttons exist, so
     // Qt's automatic exclusivity among sibling radio buttons never unchecks one.
@@ -150,10 +121,7 @@ void Vorlix2::create_settings_page()
     on_top_radio->setChecked(SmallWindow_on_top);
     on_bottom_radio = new QRadioButton(bar_group);
     on_bottom_radio->setChecked(!SmallWindow_on_top);
-    const QString round_mark = indicator_style_sheet(Indicator::Round, m.control_font);
     for (QRadioButton *radio : {on_top_radio, on_bottom_radio}) {
-        radio->setFont(font);
-        radio->setStyleSheet(round_mark);
         radio->show();
         layer_buttons->addButton(radio);
     }
@@ -165,10 +133,62 @@ void Vorlix2::create_settings_page()
     position_right_radio = new QRadioButton(bar_group);
     position_right_radio->setChecked(SmallWindow_position == 2);
     for (QRadioButton *radio : {position_left_radio, position_centre_radio, position_right_radio}) {
-        radio->setFont(font);
-        radio->setStyleSheet(round_mark);
         radio->show();
         position_buttons->addButton(radio);
+    }
+
+    apply_settings_metrics();
+}
+
+// Fonts, frames, check marks and group widths from the screen's size: at
+// construction and whenever the primary screen changes.
+void Vorlix2::apply_settings_metrics()
+{
+    const SettingsMetrics m = settings_metrics(screen_rect.size());
+
+    // Size G: the groups, and the check boxes, the date-time edit and the
+    // preview button. A group that carries a style sheet does not hand its
+    // font down to children without a font of their own (they would keep the
+    // application's font), so each gets the font itself.
+    font.setPixelSize(m.group_font);
+    const struct
+    {
+        QGroupBox *group;
+        SettingsGroup kind;
+    } groups[] = {
+        {text_group, SettingsGroup::Text}, {reminder_group, SettingsGroup::Reminder}, {bar_group, SettingsGroup::Bar}};
+    for (const auto &g : groups) {
+        g.group->resize(m.group_width, g.group->height());
+        g.group->setFont(font);
+        g.group->setStyleSheet(group_style_sheet(m.frame, g.kind));
+    }
+    // The marks' style sheets before the fonts: set after them, over a group
+    // whose style sheet had just been set again, they left the check boxes in
+    // the application's font.
+    const QString box_mark = indicator_style_sheet(Indicator::Box, m.group_font);
+    is_show_BigWindow_check->setStyleSheet(box_mark);
+    is_show_SmallWindow_check->setStyleSheet(box_mark);
+    for (QWidget *control :
+         {static_cast<QWidget *>(preview_button), static_cast<QWidget *>(targetDateTime_edit),
+          static_cast<QWidget *>(is_show_BigWindow_check), static_cast<QWidget *>(is_show_SmallWindow_check)})
+        control->setFont(font);
+
+    // Size C: captions, edits, the combo box, spin boxes and radio buttons.
+    font.setPixelSize(m.control_font);
+    for (QWidget *control :
+         {static_cast<QWidget *>(SmallWindow_text_caption), static_cast<QWidget *>(BigWindow_text_caption),
+          static_cast<QWidget *>(BigWindow_small_text_caption), static_cast<QWidget *>(targetDateTime_caption),
+          static_cast<QWidget *>(SmallWindow_text_edit), static_cast<QWidget *>(BigWindow_text_edit),
+          static_cast<QWidget *>(BigWindow_small_text_edit), static_cast<QWidget *>(language_combo),
+          static_cast<QWidget *>(countdown_sound_days_spin), static_cast<QWidget *>(heartbeat_sound_days_spin),
+          static_cast<QWidget *>(block_show_times_spin), static_cast<QWidget *>(SmallWindow_height_spin),
+          static_cast<QWidget *>(border_radius_spin)})
+        control->setFont(font);
+    const QString round_mark = indicator_style_sheet(Indicator::Round, m.control_font);
+    for (QRadioButton *radio :
+         {on_top_radio, on_bottom_radio, position_left_radio, position_centre_radio, position_right_radio}) {
+        radio->setFont(font);
+        radio->setStyleSheet(round_mark);
     }
 }
 

@@ -100,8 +100,6 @@ private slots:
     void string_value_escapes();
     void entry_location_data();
     void entry_location();
-    void windows_run_command_data();
-    void windows_run_command();
     void start_at_login_writes_and_removes_the_entry();
     void start_at_login_through_the_launcher();
     void checked_state_is_read_from_the_system();
@@ -306,34 +304,6 @@ void tst_tray::entry_location()
     QFETCH(QString, xdg_config_home);
     QFETCH(QString, expected);
     QCOMPARE(autostart_file_path(xdg_config_home, QStringLiteral("/home/u")), expected);
-}
-
-void tst_tray::windows_run_command_data()
-{
-    QTest::addColumn<QString>("program");
-    QTest::addColumn<QString>("directory");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "C:/Vorlix/vorlix.exe"
-                           << "C:/Users/a b/Vorlix"
-                           << "cmd.exe /d /c start \"\" /d \"C:\\Users\\a b\\Vorlix\" \"C:\\Vorlix\\vorlix.exe\"";
-    QTest::newRow("ampersand and caret stay quoted")
-        << "C:/V&^/vorlix.exe"
-        << "C:/W (1)&x"
-        << "cmd.exe /d /c start \"\" /d \"C:\\W (1)&x\" \"C:\\V&^\\vorlix.exe\"";
-    QTest::newRow("percent is refused") << "C:/V/vorlix.exe"
-                                        << "C:/%PATH%"
-                                        << "";
-    QTest::newRow("quote is refused") << "C:/V\"/vorlix.exe"
-                                      << "C:/W"
-                                      << "";
-}
-
-void tst_tray::windows_run_command()
-{
-    QFETCH(QString, program);
-    QFETCH(QString, directory);
-    QFETCH(QString, expected);
-    QCOMPARE(::windows_run_command(program, directory), expected);
 }
 
 void tst_tray::start_at_login_writes_and_removes_the_entry()

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Checks a compiled Win32 resource file (.res) of Vorlix.
+"""Checks the Win32 resources of Vorlix, in a .res file or a built vorlix.exe.
 
-Reads the .res written by the resource compiler and verifies the icon group,
-the icon images it points to, the version block and the manifest. Prints one
-line per problem and exits 1 if there was any, 0 otherwise.
+Reads the .res written by the resource compiler, or the resource section of
+the linked executable, and verifies the icon group, the icon images it points
+to, the version block and the manifest; of an executable also that it is a
+64-bit Windows GUI program. Prints one line per problem and exits 1 if there
+was any, 0 otherwise.
 
-Usage: res_check.py FILE.res
+Usage: res_check.py FILE.res|FILE.exe
 """
 
 import struct
@@ -219,11 +221,77 @@ def check_manifest(entries):
             problem("manifest lacks %s" % needle)
 
 
+IMAGE_SUBSYSTEM_WINDOWS_GUI = 2
+IMAGE_FILE_MACHINE_AMD64 = 0x8664
+
+
+def read_pe(path):
+    """The resources of a PE file as (type, name, language, payload), like read_res."""
+    with open(path, "rb") as f:
+        data = f.read()
+    (pe_offset,) = struct.unpack_from("<I", data, 0x3C)
+    if data[pe_offset:pe_offset + 4] != b"PE\0\0":
+        problem("no PE signature")
+        return []
+    machine, section_count = struct.unpack_from("<HH", data, pe_offset + 4)
+    (optional_size,) = struct.unpack_from("<H", data, pe_offset + 20)
+    optional = pe_offset + 24
+    (magic,) = struct.unpack_from("<H", data, optional)
+    if machine != IMAGE_FILE_MACHINE_AMD64 or magic != 0x20B:
+        problem("not a 64-bit x86-64 image (machine %#x, magic %#x)" % (machine, magic))
+    (subsystem,) = struct.unpack_from("<H", data, optional + 68)
+    if subsystem != IMAGE_SUBSYSTEM_WINDOWS_GUI:
+        problem("subsystem is %d, not the Windows GUI (2): a console would open" % subsystem)
+    # PE32+: 112 bytes of fields, then the data directories; resources are #2.
+    resource_rva, resource_size = struct.unpack_from("<II", data, optional + 112 + 2 * 8)
+    sections = []
+    pos = optional + optional_size
+    for _ in range(section_count):
+        virtual_size, virtual_address, raw_size, raw_pointer = struct.unpack_from("<IIII", data, pos + 8)
+        sections.append((virtual_address, max(virtual_size, raw_size), raw_pointer))
+        pos += 40
+
+    def offset(rva):
+        for address, size, raw in sections:
+            if address <= rva < address + size:
+                return rva - address + raw
+        raise ValueError("address %#x lies in no section" % rva)
+
+    if not resource_rva:
+        problem("no resource section")
+        return []
+    base = offset(resource_rva)
+
+    def name_at(entry_name):
+        if entry_name & 0x80000000:
+            pos = base + (entry_name & 0x7FFFFFFF)
+            (length,) = struct.unpack_from("<H", data, pos)
+            return data[pos + 2:pos + 2 + 2 * length].decode("utf-16-le")
+        return entry_name
+
+    def directory(pos):
+        named, numbered = struct.unpack_from("<HH", data, pos + 12)
+        for i in range(named + numbered):
+            entry_name, target = struct.unpack_from("<II", data, pos + 16 + 8 * i)
+            yield name_at(entry_name), target
+
+    entries = []
+    for type_id, type_target in directory(base):
+        for name, name_target in directory(base + (type_target & 0x7FFFFFFF)):
+            for language, leaf in directory(base + (name_target & 0x7FFFFFFF)):
+                rva, size = struct.unpack_from("<II", data, base + leaf)
+                start = offset(rva)
+                entries.append((type_id, name, language, data[start:start + size]))
+    return entries
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
-    entries = read_res(sys.argv[1])
+    with open(sys.argv[1], "rb") as f:
+        executable = f.read(2) == b"MZ"
+    entries = read_pe(sys.argv[1]) if executable else read_res(sys.argv[1])
     check_icons(entries)
     check_version(entries)
     check_manifest(entries)

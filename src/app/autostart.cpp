@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
-#include <QSettings>
 
 #include "app/vorlix2.h"
 
@@ -71,30 +70,9 @@ QString autostart_file_path(const QString &xdg_config_home, const QString &home)
     return QDir::cleanPath(base + QStringLiteral("/autostart/vorlix.desktop"));
 }
 
-QString windows_run_command(const QString &program, const QString &working_directory)
-{
-    for (const QString &path : {program, working_directory}) {
-        for (const QChar c : path) {
-            if (c == QLatin1Char('%') || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-                return QString();
-        }
-    }
-    // Inside quotes cmd takes '&', '^', '(' and blanks literally; a first word
-    // that is no quote keeps /c from stripping the outer quotes.
-    // Qt's paths use '/', cmd's start wants '\\'.
-    const auto native = [](QString path) {
-        return path.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    };
-    return QStringLiteral("cmd.exe /d /c start \"\" /d \"") + native(working_directory) + QStringLiteral("\" \"") +
-           native(program) + QLatin1Char('"');
-}
-
 namespace {
 
-#ifdef Q_OS_WIN
-const QString run_key = QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
-const QString run_value = QStringLiteral("Vorlix");
-#else
+#ifndef Q_OS_WIN
 QString entry_path()
 {
     return autostart_file_path(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
@@ -108,8 +86,7 @@ QString entry_path()
 bool Vorlix2::autostart_enabled()
 {
 #ifdef Q_OS_WIN
-    QSettings run(run_key, QSettings::NativeFormat);
-    return run.contains(run_value);
+    return windows_autostart_enabled();
 #else
     return QFileInfo::exists(entry_path());
 #endif
@@ -119,20 +96,7 @@ void Vorlix2::set_autostart(bool enabled)
 {
     int code = 0;
 #ifdef Q_OS_WIN
-    QSettings run(run_key, QSettings::NativeFormat);
-    if (enabled) {
-        const QString command = windows_run_command(QCoreApplication::applicationFilePath(), QDir::currentPath());
-        if (command.isEmpty())
-            code = QSettings::FormatError;
-        else
-            run.setValue(run_value, command);
-    } else {
-        run.remove(run_value);
-    }
-    if (code == 0) {
-        run.sync();
-        code = run.status();
-    }
+    code = int(windows_set_autostart(enabled, QCoreApplication::applicationFilePath(), QDir::currentPath()));
 #else
     const QString path = entry_path();
     if (enabled) {

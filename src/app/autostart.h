@@ -21,7 +21,14 @@ QString autostart_desktop_entry(const QString &program, const QString &working_d
 // XDG_CONFIG_HOME counts as unset, as the base directory rules say.
 QString autostart_file_path(const QString &xdg_config_home, const QString &home);
 
-// The command line of the Windows "Run" value: cmd's start sets the working
-// directory. Empty when a path holds a character that cmd would expand or end
-// the quotes at ('%', '"', a line break).
-QString windows_run_command(const QString &program, const QString &working_directory);
+// Windows: the shortcut in the user's Startup folder that starts the program
+// at login ("<folder>/Vorlix.lnk"); empty when the folder is unknown.
+QString windows_startup_shortcut(const QString &startup_folder);
+
+#ifdef Q_OS_WIN
+QString windows_startup_folder();
+bool windows_autostart_enabled();
+// Writes the shortcut (program, working directory) or removes it; 0 once the
+// shortcut on disk reads back as written, else an HRESULT.
+long windows_set_autostart(bool enabled, const QString &program, const QString &working_directory);
+#endif

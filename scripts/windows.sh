@@ -1,0 +1,316 @@
+#!/usr/bin/env bash
+# Builds the portable Windows zip on Debian 12, and tests it under Wine.
+#
+#   scripts/windows.sh            build Qt for Windows (once), vorlix.exe, the
+#                                 portable folder and its .zip, then run the
+#                                 Windows tests under Wine
+#   scripts/windows.sh --no-test  the same without the tests
+#   scripts/windows.sh --qt-only  only make sure Qt for Windows is in the cache
+#   scripts/windows.sh --ctest    what the test suite runs: the build and the
+#                                 tests when Qt for Windows is in the cache,
+#                                 else a plain "skipped" (exit 77)
+#
+# Qt for Windows is built from Debian's own Qt sources with Debian's MinGW-w64
+# into a cache outside the repository, ${VORLIX_WINDOWS_CACHE} or
+# ~/.cache/vorlix-windows, and reused while the Qt version and the options
+# below stay the same. The first build takes about an hour on two cores.
+# The program is built into build-windows/ (Release).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cache=${VORLIX_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vorlix-windows}
+jobs=$(nproc)
+triple=x86_64-w64-mingw32
+toolchain="$root/packaging/windows/mingw-w64-x86_64.cmake"
+say() { printf '== %s\n' "$*" >&2; }
+
+mode=all
+case "${1:-}" in
+    "") ;;
+    --no-test) mode=no-test ;;
+    --qt-only) mode=qt-only ;;
+    --test-only) mode=test-only ;;
+    --ctest) mode=ctest ;;
+    *) echo "usage: scripts/windows.sh [--no-test | --qt-only | --test-only | --ctest]" >&2; exit 2 ;;
+esac
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# ------------------------------------------------------------ Qt for Windows
+if ! command -v $triple-g++-posix >/dev/null; then
+    if [ "$mode" = ctest ]; then
+        echo "SKIPPED: the Windows build and its tests under Wine need MinGW-w64 and Qt for Windows;" \
+            "neither is installed (scripts/windows.sh installs and builds them, once)."
+        exit 77
+    fi
+    "$root/scripts/setup.sh"
+    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -q --no-install-recommends g++-mingw-w64-x86-64-posix
+fi
+qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/[+~-].*//')
+# Everything that changes the built Qt goes into its key: a change of version
+# or options builds a new tree beside the old one.
+qtbase_options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_sql=OFF -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_dbus=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_testlib=OFF
+    -DFEATURE_tabletevent=OFF -DFEATURE_openssl=OFF -DFEATURE_sql_sqlite=OFF
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF
+)
+qt_key=$(printf '%s\n' "$qt_version" "${qtbase_options[@]}" "$(cat "$toolchain")" \
+    "$(x86_64-w64-mingw32-g++-posix -dumpversion)" "multimedia-1" | sha256sum | cut -c1-12)
+qt_prefix="$cache/qt-$qt_version-mingw-$qt_key"
+
+if [ "$mode" = ctest ] && [ ! -e "$qt_prefix/.complete" ]; then
+    echo "SKIPPED: the Windows build and its tests under Wine need Qt for Windows in the cache" \
+        "($qt_prefix), which is not there; scripts/windows.sh builds it once (about an hour)."
+    exit 77
+fi
+
+# ------------------------------------------------------------ packages
+"$root/scripts/setup.sh"
+# qt6-shadertools-dev brings the host's shader baker, which building Qt
+# Multimedia for Windows needs.
+packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip dpkg-dev perl python3
+    qt6-shadertools-dev)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
+done
+if ((${#missing[@]})); then
+    say "installing: ${missing[*]}"
+    as_root apt-get update -q
+    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# apt-get source needs deb-src entries. They are derived from the machine's own
+# Debian sources (the same URIs and suites), in a file of this script's own.
+add_deb_src() {
+    local list=/etc/apt/sources.list.d/vorlix-deb-src.sources
+    [ -e "$list" ] && return 0
+    local entries
+    entries=$(python3 - <<'PY'
+import glob, re
+out = []
+def deb822(path):
+    for stanza in re.split(r"\n\s*\n", open(path, encoding="utf-8", errors="replace").read()):
+        fields, key = {}, None
+        for line in stanza.splitlines():
+            if line.startswith("#") or not line.strip():
+                continue
+            if line[0] in " \t" and key:
+                fields[key] += " " + line.strip()
+                continue
+            key, _, value = line.partition(":")
+            key = key.strip().lower()
+            fields[key] = value.strip()
+        if "deb" not in fields.get("types", "").split() or fields.get("enabled", "yes") == "no":
+            continue
+        yield fields
+for path in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
+    for f in deb822(path):
+        if "debian-archive-keyring" not in f.get("signed-by", "debian-archive-keyring"):
+            continue
+        lines = ["Types: deb-src", "URIs: " + f["uris"], "Suites: " + f["suites"],
+                 "Components: " + f.get("components", "main")]
+        if "signed-by" in f:
+            lines.append("Signed-By: " + f["signed-by"])
+        out.append("\n".join(lines))
+for path in ["/etc/apt/sources.list"] + sorted(glob.glob("/etc/apt/sources.list.d/*.list")):
+    try:
+        text = open(path, encoding="utf-8", errors="replace").read()
+    except OSError:
+        continue
+    for line in text.splitlines():
+        m = re.match(r"\s*deb\s+(\[[^\]]*\]\s+)?(\S+)\s+(\S+)\s+(.*)", line)
+        if m and "debian" in m.group(2):
+            out.append("Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s" % m.group(2, 3, 4))
+print("\n\n".join(out))
+PY
+)
+    [ -n "$entries" ] || { say "no Debian entry in the apt sources to derive deb-src from"; exit 1; }
+    say "adding deb-src entries derived from the machine's apt sources ($list)"
+    printf '%s\n' "$entries" | as_root tee "$list" >/dev/null
+    as_root apt-get update -q
+}
+
+fetch_source() { # <source package>; prints the unpacked folder
+    local package=$1 dir
+    dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-$qt_version*" 2>/dev/null | head -1)
+    if [ -z "$dir" ]; then
+        add_deb_src
+        mkdir -p "$cache/src"
+        (cd "$cache/src" && apt-get source -q "$package" >&2)
+        dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-$qt_version*" | head -1)
+    fi
+    [ -n "$dir" ] || { say "could not fetch the source of $package $qt_version"; exit 1; }
+    printf '%s\n' "$dir"
+}
+
+# Qt Multimedia's Windows code names a few system headers with capitals, and
+# its find module looks for import libraries with capitals; MinGW ships them
+# in lower case and Linux's file system tells the difference.
+case_aliases() {
+    local dir="$cache/case-aliases"
+    mkdir -p "$dir"
+    local name
+    for name in Dbt.h Functiondiscoverykeys_devpkey.h InitGuid.h Mferror.h Mfreadwrite.h Wmcodecdsp.h \
+        Mfapi.h Mfidl.h Mmdeviceapi.h Audioclient.h Propvarutil.h Wmsdkidl.h Mftransform.h; do
+        local lower=/usr/$triple/include/${name,,}
+        [ -e "$lower" ] && ln -sfn "$lower" "$dir/$name"
+    done
+    printf '%s\n' "$dir"
+}
+
+build_qt() {
+    if [ -e "$qt_prefix/.complete" ]; then
+        say "Qt $qt_version for Windows: $qt_prefix (cached)"
+        return 0
+    fi
+    local started=$SECONDS
+    say "building Qt $qt_version for Windows into $qt_prefix (long: about an hour on two cores)"
+    local base shader media aliases
+    base=$(fetch_source qt6-base)
+    shader=$(fetch_source qt6-shadertools)
+    media=$(fetch_source qt6-multimedia)
+    aliases=$(case_aliases)
+    # QSoundEffect needs the module's own Windows audio, not its media-player
+    # plugin, which needs Qt Concurrent and more header aliases; leave it out.
+    sed -i 's/^\( *\)add_subdirectory(windows)/\1# add_subdirectory(windows)  # left out by vorlix/' \
+        "$media/src/plugins/multimedia/CMakeLists.txt"
+
+    local work="$cache/build-$qt_key"
+    mkdir -p "$work"
+    if [ ! -e "$qt_prefix/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ] || [ ! -e "$work/qtbase.done" ]; then
+        cmake -S "$base" -B "$work/qtbase" -G Ninja \
+            -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+            -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+            "${qtbase_options[@]}" >"$work/qtbase-configure.log" 2>&1 \
+            || { tail -60 "$work/qtbase-configure.log" >&2; exit 1; }
+        nice cmake --build "$work/qtbase" --parallel "$jobs" >"$work/qtbase-build.log" 2>&1 \
+            || { grep -B2 -A12 -m3 'error' "$work/qtbase-build.log" >&2; exit 1; }
+        cmake --install "$work/qtbase" >"$work/qtbase-install.log" 2>&1
+        touch "$work/qtbase.done"
+    fi
+    say "qtbase done after $((SECONDS - started)) s"
+
+    local module src
+    for module in shadertools multimedia; do
+        [ -e "$work/$module.done" ] && continue
+        src=$shader
+        [ $module = multimedia ] && src=$media
+        local extra=()
+        if [ $module = multimedia ]; then
+            extra=(-DCMAKE_CXX_FLAGS="-I$aliases"
+                -DWMF_MF_LIBRARY=/usr/$triple/lib/libmf.a
+                -DWMF_MFUUID_LIBRARY=/usr/$triple/lib/libmfuuid.a
+                -DWMF_MFPLAT_LIBRARY=/usr/$triple/lib/libmfplat.a
+                -DWMF_MFCORE_LIBRARY=/usr/$triple/lib/libmfcore.a
+                -DWMF_PROPSYS_LIBRARY=/usr/$triple/lib/libpropsys.a
+                -DFEATURE_ffmpeg=OFF -DFEATURE_gstreamer=OFF -DFEATURE_spatialaudio=OFF
+                -DFEATURE_spatialaudio_quick3d=OFF)
+        fi
+        mkdir -p "$work/$module"
+        (cd "$work/$module" && "$qt_prefix/bin/qt-configure-module" "$src" -- "${extra[@]}") \
+            >"$work/$module-configure.log" 2>&1 || { tail -60 "$work/$module-configure.log" >&2; exit 1; }
+        nice cmake --build "$work/$module" --parallel "$jobs" >"$work/$module-build.log" 2>&1 \
+            || { grep -B2 -A12 -m3 'error' "$work/$module-build.log" >&2; exit 1; }
+        cmake --install "$work/$module" >"$work/$module-install.log" 2>&1
+        touch "$work/$module.done"
+        say "$module done after $((SECONDS - started)) s"
+    done
+    echo "built in $((SECONDS - started)) s on $(nproc) cores, $(date -u +%F)" >"$qt_prefix/.complete"
+    say "Qt for Windows built in $((SECONDS - started)) s"
+}
+
+if [ "$mode" != test-only ] && [ "$mode" != ctest ]; then
+    build_qt
+fi
+[ "$mode" = qt-only ] && exit 0
+
+# ------------------------------------------------------------ the program
+version=$(sed -n 's/^project(vorlix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+out="$root/build-windows"
+name="vorlix-$version-windows-x64"
+folder="$out/$name"
+
+build_program() {
+    say "building vorlix.exe (Release)"
+    # No qt-cmake: its toolchain remembers where the Qt build's toolchain file
+    # was, and this repository may have moved since.
+    cmake -S "$root" -B "$out/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$qt_prefix" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_BUILD_TYPE=Release -DVORLIX_BUILD_TESTS=OFF -DVORLIX_BUILD_BENCH=ON \
+        >"$out/configure.log" 2>&1 || { tail -40 "$out/configure.log" >&2; exit 1; }
+    # The two start-up benchmarks come along for bench/windows_startup.sh.
+    cmake --build "$out/build" --parallel "$jobs" --target vorlix vorlix_translations bench_minimal \
+        bench_vorlix_main >"$out/build.log" 2>&1 \
+        || { grep -B2 -A12 -m5 'error' "$out/build.log" >&2; exit 1; }
+}
+
+# The DLLs a PE file imports that are found in `dirs`; the rest are Windows' own.
+imports() {
+    "$triple-objdump" -p "$1" | sed -n 's/^\s*DLL Name: //p'
+}
+dll_dirs=("$qt_prefix/bin"
+    "$(dirname "$("$triple-g++-posix" -print-file-name=libstdc++-6.dll)")"
+    "$(dirname "$("$triple-g++-posix" -print-file-name=libwinpthread-1.dll)")")
+find_dll() {
+    local dir
+    for dir in "${dll_dirs[@]}"; do
+        [ -e "$dir/$1" ] && { printf '%s\n' "$dir/$1"; return 0; }
+    done
+    # Windows matches names without regard to case.
+    for dir in "${dll_dirs[@]}"; do
+        find "$dir" -maxdepth 1 -iname "$1" -print -quit | grep . && return 0
+    done
+    return 1
+}
+
+package() {
+    say "laying out $folder"
+    rm -rf "$folder" "$out/$name.zip"
+    mkdir -p "$folder/lang" "$folder/sound"
+    cp "$out/build/vorlix.exe" "$folder/"
+    cp "$out/build/run/lang/"*.qm "$folder/lang/"
+    cp "$root/sound/"*.wav "$folder/sound/"
+    # Plugins Qt loads by folder name beside the program: the platform, the
+    # native style, and the multimedia back-end when the module has one.
+    local plugin
+    for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll multimedia/windowsmediaplugin.dll; do
+        if [ -e "$qt_prefix/plugins/$plugin" ]; then
+            mkdir -p "$folder/$(dirname "$plugin")"
+            cp "$qt_prefix/plugins/$plugin" "$folder/$plugin"
+        fi
+    done
+    # Follow the imports of every file laid out until nothing new is needed.
+    local queue=("$folder/vorlix.exe" "$folder"/*/*.dll) file dll path
+    while ((${#queue[@]})); do
+        file=${queue[0]}
+        queue=("${queue[@]:1}")
+        for dll in $(imports "$file"); do
+            [ -e "$folder/$dll" ] && continue
+            path=$(find_dll "$dll") || continue
+            cp "$path" "$folder/$dll"
+            queue+=("$folder/$dll")
+        done
+    done
+    "$triple-strip" --strip-unneeded "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll
+    (cd "$out" && zip -q -r -9 "$name.zip" "$name")
+    say "$out/$name.zip: $(du -k "$out/$name.zip" | cut -f1) KiB"
+}
+
+if [ "$mode" != test-only ]; then
+    [ -e "$qt_prefix/.complete" ] || { say "Qt for Windows is not built"; exit 1; }
+    build_program
+    package
+fi
+[ "$mode" = no-test ] && exit 0
+
+# ------------------------------------------------------------ tests under Wine
+exec bash "$root/tests/e2e/windows_wine.sh" "$folder" "$cache"

@@ -14,8 +14,8 @@ packages=(
     # the Windows resource compiler, package checks, leak checks
     xvfb xauth xdotool x11-utils imagemagick trayer openbox sox
     binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file valgrind python3
-    # the tray conveniences' end-to-end test: a window manager, gio launch
-    openbox libglib2.0-bin
+    # the tray conveniences' end-to-end test: gio launch
+    libglib2.0-bin
 )
 
 missing=()

@@ -1048,7 +1048,9 @@ void tst_persistence::hand_edited_config_is_read_as_written_data()
         << QStringList();
     QTest::newRow("a UTF-8 byte order mark")
         << QByteArray("\xef\xbb\xbf[General]\nborder_radius=7\nSmallWindow_text=\xe8\xb7\x9d\n")
-        << QStringList{QStringLiteral("border_radius=7"), QStringLiteral("SmallWindow_text=距")} << QStringList();
+        << QStringList{QStringLiteral("is_show_BigWindow=false"), QStringLiteral("border_radius=7"),
+                       QStringLiteral("SmallWindow_text=距")}
+        << QStringList();
     QTest::newRow("CR line ends, a section after the keys")
         << QByteArray("[General]\rborder_radius=4\r[broken\rSmallWindow_text=x\r")
         << QStringList{QStringLiteral("border_radius=4"), QStringLiteral("SmallWindow_text=距会考还剩：")}
@@ -1081,7 +1083,11 @@ void tst_persistence::hand_edited_config_is_read_as_written()
     QFETCH(QStringList, warned);
 
     TempWorkDir dir;
-    write_bytes(QStringLiteral("config.ini"), "is_show_BigWindow=false\n" + file);
+    // Quiet: no reminder at start; after a byte order mark, which must stay first.
+    const QByteArray bom = "\xef\xbb\xbf";
+    write_bytes(QStringLiteral("config.ini"), file.startsWith(bom)
+                                                  ? bom + "is_show_BigWindow=false\n" + file.mid(3)
+                                                  : "is_show_BigWindow=false\n" + file);
     write_bytes(QStringLiteral("timelist"), "12:00:00\n");
     MessageBoxCatcher boxes;
     Vorlix2 w;
@@ -1180,7 +1186,7 @@ void tst_persistence::time_list_changed_on_disk_is_read_again()
         QVERIFY(::rename("timelist.swp", "timelist") == 0);
     } else if (how == QLatin1String("remove")) {
         QVERIFY(QFile::remove(QStringLiteral("timelist")));
-        QTest::qWait(50);
+        QTest::qWait(500); // longer than an editor's steps: the file is gone for a while
         write_bytes(QStringLiteral("timelist"), edited);
     } else {
         write_bytes(QStringLiteral("timelist"), edited);

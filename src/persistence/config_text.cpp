@@ -55,7 +55,7 @@ QStringList qsettings_items(const QByteArray &raw, bool &quotes_closed, bool &ut
         if (pending.isEmpty())
             return;
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        current += decoder.decode(pending);
+        current += QString(decoder.decode(pending));
         if (decoder.hasError())
             utf8 = false;
         pending.clear();

@@ -1085,9 +1085,8 @@ void tst_persistence::hand_edited_config_is_read_as_written()
     TempWorkDir dir;
     // Quiet: no reminder at start; after a byte order mark, which must stay first.
     const QByteArray bom = "\xef\xbb\xbf";
-    write_bytes(QStringLiteral("config.ini"), file.startsWith(bom)
-                                                  ? bom + "is_show_BigWindow=false\n" + file.mid(3)
-                                                  : "is_show_BigWindow=false\n" + file);
+    write_bytes(QStringLiteral("config.ini"), file.startsWith(bom) ? bom + "is_show_BigWindow=false\n" + file.mid(3)
+                                                                   : "is_show_BigWindow=false\n" + file);
     write_bytes(QStringLiteral("timelist"), "12:00:00\n");
     MessageBoxCatcher boxes;
     Vorlix2 w;

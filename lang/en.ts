@@ -170,6 +170,10 @@
         <translation>Could not write the configuration file.&lt;br&gt;Error code: </translation>
     </message>
     <message>
+        <source>无法在此文件夹中保存设置，本次运行使用当前设置&lt;br&gt;错误代码：</source>
+        <translation>Settings cannot be kept in this folder; this run uses the current settings.&lt;br&gt;Error code: </translation>
+    </message>
+    <message>
         <source>开机启动设置失败&lt;br&gt;错误代码：</source>
         <translation>Could not set up the start at login.&lt;br&gt;Error code: </translation>
     </message>

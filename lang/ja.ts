@@ -170,6 +170,10 @@
         <translation>設定ファイルに書き込めませんでした&lt;br&gt;エラーコード：</translation>
     </message>
     <message>
+        <source>无法在此文件夹中保存设置，本次运行使用当前设置&lt;br&gt;错误代码：</source>
+        <translation>このフォルダーには設定を保存できません。今回は現在の設定で動作します&lt;br&gt;エラーコード：</translation>
+    </message>
+    <message>
         <source>开机启动设置失败&lt;br&gt;错误代码：</source>
         <translation>ログイン時の起動を設定できませんでした&lt;br&gt;エラーコード：</translation>
     </message>

@@ -170,6 +170,10 @@
         <translation>設定檔寫入失敗&lt;br&gt;錯誤代碼：</translation>
     </message>
     <message>
+        <source>无法在此文件夹中保存设置，本次运行使用当前设置&lt;br&gt;错误代码：</source>
+        <translation>無法在此資料夾中儲存設定，本次執行使用目前設定&lt;br&gt;錯誤代碼：</translation>
+    </message>
+    <message>
         <source>开机启动设置失败&lt;br&gt;错误代码：</source>
         <translation>開機啟動設定失敗&lt;br&gt;錯誤代碼：</translation>
     </message>

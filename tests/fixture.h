@@ -26,6 +26,37 @@
 
 #include "app/vorlix2.h"
 #include "persistence/config_keys.h"
+#include "persistence/file_write.h"
+
+// A read-only folder or a full disk under the files the program writes, for
+// the lifetime of the object: the failures run for an ordinary user, without
+// mounts. `names` are the names as the program passes them ("config.ini",
+// "timelist", the login entry's path); empty means every file.
+class ScopedWriteRoom
+{
+public:
+    ScopedWriteRoom(WriteRoom room, QStringList names = {})
+    {
+        set_write_room_seam([room, names](const QString &name) {
+            return names.isEmpty() || names.contains(name) ? room : WriteRoom();
+        });
+    }
+    ~ScopedWriteRoom()
+    {
+        set_write_room_seam(nullptr);
+    }
+    ScopedWriteRoom(const ScopedWriteRoom &) = delete;
+    ScopedWriteRoom &operator=(const ScopedWriteRoom &) = delete;
+
+    static WriteRoom read_only()
+    {
+        return WriteRoom{false, -1};
+    }
+    static WriteRoom bytes_free(qint64 bytes)
+    {
+        return WriteRoom{true, bytes};
+    }
+};
 
 // Changes into a fresh temporary directory for its lifetime.
 class TempWorkDir

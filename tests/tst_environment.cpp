@@ -19,10 +19,14 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
+#include <dirent.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "fixture.h"
@@ -132,6 +136,7 @@ class tst_environment : public QObject
     Q_OBJECT
 
 private slots:
+    void read_only_directory_loses_nothing_saved_data();
     void read_only_directory_loses_nothing_saved();
     void closing_an_error_box_keeps_the_program_running_data();
     void closing_an_error_box_keeps_the_program_running();
@@ -144,10 +149,21 @@ private slots:
     void sound_that_is_no_wav_leaves_the_reminder_silent_data();
     void sound_that_is_no_wav_leaves_the_reminder_silent();
     void many_ticks_and_reminders_keep_memory_flat();
+    void folder_name_that_is_no_utf8();
 };
+
+void tst_environment::read_only_directory_loses_nothing_saved_data()
+{
+    QTest::addColumn<bool>("seam");
+    // The folder's mode (or, for root, a read-only bind mount); the write seam
+    // stands for it where neither is possible, and runs for everyone.
+    QTest::newRow("the folder") << false;
+    QTest::newRow("the write seam") << true;
+}
 
 void tst_environment::read_only_directory_loses_nothing_saved()
 {
+    QFETCH(bool, seam);
     TempWorkDir dir;
     write_quiet_config();
     write_bytes(QStringLiteral("timelist"), "12:00:00\n13:30:00\n");
@@ -172,9 +188,13 @@ void tst_environment::read_only_directory_loses_nothing_saved()
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
     } give_back{dir.path()};
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    std::optional<ScopedWriteRoom> room;
+    if (seam)
+        room.emplace(ScopedWriteRoom::read_only());
+    else
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     ScopedMount mount;
-    if (can_create_here()) {
+    if (!seam && can_create_here()) {
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         if (!mount.read_only_bind(dir.path()))
             QSKIP(qPrintable(QStringLiteral("the folder stays writable: running as root, and no read-only bind mount "
@@ -217,7 +237,9 @@ void tst_environment::read_only_directory_loses_nothing_saved()
 
     // The folder writable again and the file edited by hand: a Refresh takes
     // the edit and leaves the file as the user wrote it.
-    if (mount.mounted) {
+    if (seam) {
+        room.reset();
+    } else if (mount.mounted) {
         mount.unmount();
         QDir::setCurrent(dir.path());
     } else {
@@ -379,29 +401,37 @@ void tst_environment::folder_in_place_of_a_file()
 void tst_environment::full_disk_loses_nothing_saved_data()
 {
     QTest::addColumn<int>("pages_left"); // free 4 KiB pages when the change is made
+    QTest::addColumn<bool>("seam");      // the write seam's full disk instead of a small tmpfs
 
-    // With no page left not even the lock file of QSettings can be made; with
-    // one or two, the new file (three pages) runs out of room while being
-    // written; with eight, the save fits.
-    QTest::newRow("full") << 0;
-    QTest::newRow("one page left") << 1;
-    QTest::newRow("two pages left") << 2;
-    QTest::newRow("eight pages left") << 8;
+    // With no page left nothing can be written; with one or two, the new
+    // file (three pages) runs out of room while being written; with eight,
+    // the save fits.
+    for (const bool seam : {false, true}) {
+        const char *way = seam ? ", write seam" : ", tmpfs";
+        QTest::addRow("full%s", way) << 0 << seam;
+        QTest::addRow("one page left%s", way) << 1 << seam;
+        QTest::addRow("two pages left%s", way) << 2 << seam;
+        QTest::addRow("eight pages left%s", way) << 8 << seam;
+    }
 }
 
 void tst_environment::full_disk_loses_nothing_saved()
 {
     QFETCH(int, pages_left);
+    QFETCH(bool, seam);
 
     TempWorkDir dir;
     QVERIFY(QDir().mkdir(QStringLiteral("disk")));
     const QString disk = dir.file(QStringLiteral("disk"));
     ScopedMount mount;
-    if (!mount.tmpfs(disk, "64k"))
-        QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs to fill (%1); run as root where mounts are "
-                                        "permitted to check a full disk")
-                             .arg(mount.error)));
-    mount.leave_to = dir.path();
+    std::optional<ScopedWriteRoom> room;
+    if (!seam) {
+        if (!mount.tmpfs(disk, "64k"))
+            QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs to fill (%1); the write seam rows check "
+                                            "a full disk for everyone")
+                                 .arg(mount.error)));
+        mount.leave_to = dir.path();
+    }
     QDir::setCurrent(disk);
 
     write_quiet_config();
@@ -419,7 +449,9 @@ void tst_environment::full_disk_loses_nothing_saved()
     QVERIFY(saved_config.size() > 2 * 4096);
 
     // Fill every free block, then give back the pages the row asks for.
-    {
+    if (seam) {
+        room.emplace(ScopedWriteRoom::bytes_free(qint64(pages_left) * 4096));
+    } else {
         QFile filler(QStringLiteral("filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(4096, 'x');
@@ -452,7 +484,10 @@ void tst_environment::full_disk_loses_nothing_saved()
     // Two pages freed, then a Refresh: it reads what is on the disk and
     // writes nothing, so the unsaved values of a failed save, kept by
     // QSettings in its cache of the file, neither come back nor cut it short.
-    {
+    if (seam) {
+        room.reset();
+        room.emplace(ScopedWriteRoom::bytes_free(qint64(pages_left + 2) * 4096));
+    } else {
         QFile filler(QStringLiteral("filler"));
         QVERIFY(filler.open(QIODevice::ReadWrite));
         QVERIFY(filler.resize(qMax<qint64>(0, filler.size() - 2 * 4096)));
@@ -468,7 +503,10 @@ void tst_environment::full_disk_loses_nothing_saved()
     QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件读取成功！")), 2);
 
     // Once there is room again, the next change is saved whole.
-    QVERIFY(QFile::remove(QStringLiteral("filler")));
+    if (seam)
+        room.reset();
+    else
+        QVERIFY(QFile::remove(QStringLiteral("filler")));
     boxes.boxes.clear();
     w.SmallWindow_text_edit->setText(QStringLiteral("有空间了"));
     QCOMPARE(box_texts(boxes), QStringList());
@@ -649,6 +687,61 @@ void tst_environment::many_ticks_and_reminders_keep_memory_flat()
              qPrintable(QStringLiteral("+%1 KiB over the ticks").arg(after_ticks - before_ticks)));
     QVERIFY2(after_reminders - after_first_reminder < reminder_growth_limit_kib,
              qPrintable(QStringLiteral("+%1 KiB over the reminders").arg(after_reminders - after_first_reminder)));
+}
+
+// A working folder whose name is no valid UTF-8 (made by a system with another
+// locale, or an old archive): the files in it are found under their own
+// bytes, read, saved and watched like anywhere else.
+void tst_environment::folder_name_that_is_no_utf8()
+{
+    TempWorkDir dir;
+    const QByteArray name = QFile::encodeName(dir.path()) + "/\xbf\xbc\xca\xd4-\xff";
+    QCOMPARE(::mkdir(name.constData(), 0700), 0);
+    const QString back = QDir::currentPath();
+    QCOMPARE(::chdir(name.constData()), 0);
+    struct GoBack
+    {
+        QString to;
+        ~GoBack()
+        {
+            QDir::setCurrent(to);
+        }
+    } go_back{back};
+
+    write_bytes(QStringLiteral("config.ini"),
+                "[General]\nis_show_BigWindow=false\nSmallWindow_text=\xe8\x80\x83\xe8\xaf\x95\n");
+    write_bytes(QStringLiteral("timelist"), "09:00:00\n");
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    QCOMPARE(w.SmallWindow_text, QStringLiteral("考试"));
+    QCOMPARE(w.timelist, QList<QTime>{QTime(9, 0)});
+
+    w.SmallWindow_text_edit->setText(QStringLiteral("改过"));
+    QTest::qWait(20);
+    QCOMPARE(box_texts(boxes), QStringList());
+    QVERIFY(read_text(QStringLiteral("config.ini")).contains(QStringLiteral("SmallWindow_text=改过")));
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件写入成功！")), 1);
+
+    write_bytes(QStringLiteral("timelist"), "10:30:00\n");
+    QTRY_COMPARE_WITH_TIMEOUT(w.timelist, QList<QTime>{QTime(10, 30)}, 5000);
+
+    // Everything is in the folder under its own bytes, nothing in a folder of
+    // the garbled name beside it (Qt lists no name that is not UTF-8, so the
+    // folder is read byte by byte).
+    QDir::setCurrent(back);
+    const auto names_in = [](const QByteArray &folder) {
+        QList<QByteArray> names;
+        if (DIR *d = ::opendir(folder.constData())) {
+            while (const dirent *e = ::readdir(d))
+                if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0)
+                    names.append(QByteArray(e->d_name));
+            ::closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    QCOMPARE(names_in(QFile::encodeName(dir.path())), QList<QByteArray>{name.mid(name.lastIndexOf('/') + 1)});
+    QCOMPARE(names_in(name), (QList<QByteArray>{"Vorlix.log", "config.ini", "timelist"}));
 }
 
 QTEST_MAIN(tst_environment)

@@ -25,6 +25,8 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
+#include <optional>
+
 #include "fixture.h"
 #include "persistence/first_run.h"
 
@@ -87,7 +89,8 @@ private slots:
     void existing_timelist_is_kept();
     void settings_action_shows_the_welcome_page_while_it_is_up();
     void welcome_texts_are_not_retranslated();
-    void failed_first_save_brings_the_page_back();
+    void failed_first_save_runs_on_what_it_holds_data();
+    void failed_first_save_runs_on_what_it_holds();
     void refresh_without_config_runs_the_first_run_again();
 };
 
@@ -416,36 +419,63 @@ void tst_first_run::welcome_texts_are_not_retranslated()
     QCOMPARE(w.welcome_button->text(), start);
 }
 
-void tst_first_run::failed_first_save_brings_the_page_back()
+void tst_first_run::failed_first_save_runs_on_what_it_holds_data()
 {
-    TempWorkDir dir;
+    QTest::addColumn<bool>("seam");
     // "config.ini" cannot be created, not even by root: it is a link into a
     // directory that does not exist, so it does not count as present either.
-    QVERIFY(QFile::link(QStringLiteral("missing/config.ini"), QStringLiteral("config.ini")));
+    QTest::newRow("a link to nowhere") << false;
+    // A read-only folder, for every file, through the write seam.
+    QTest::newRow("a read-only folder") << true;
+}
+
+// The welcome page is passed with the configuration in memory: one box and
+// one log line say that this folder keeps no settings, and the program runs.
+void tst_first_run::failed_first_save_runs_on_what_it_holds()
+{
+    QFETCH(bool, seam);
+    TempWorkDir dir;
+    std::optional<ScopedWriteRoom> room;
+    if (seam)
+        room.emplace(ScopedWriteRoom::read_only());
+    else
+        QVERIFY(QFile::link(QStringLiteral("missing/config.ini"), QStringLiteral("config.ini")));
     MessageBoxCatcher boxes;
 
     Vorlix2 w;
+    QTest::qWait(20);
 
+    const QString box = QStringLiteral("错误|无法在此文件夹中保存设置，本次运行使用当前设置<br>错误代码：1");
+    const QString line = QStringLiteral("无法在此文件夹中保存设置，本次运行使用当前设置，错误代码：1");
     QVERIFY(w.welcome_open);
-    QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("错误"));
-    QCOMPARE(boxes.boxes.at(0).text, QStringLiteral("配置文件写入失败<br>错误代码：1"));
-    QCOMPARE(count_log_ending(QStringLiteral("] - 配置文件写入失败，错误代码：1")), 1);
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), default_timelist_bytes); // written all the same
+    QCOMPARE(box_texts(boxes), QStringList{box});
+    QCOMPARE(count_log(QStringLiteral("ERROR"), line), 1);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), seam ? QByteArray() : default_timelist_bytes);
 
-    // Every press finds no configuration again: a new page and another failed save.
-    const QPointer<QLabel> first_page = w.welcome_label;
+    // Start leads on, into the settings page, with what the branch chose.
+    const QString language = w.language;
+    const QPointer<QLabel> page = w.welcome_label;
     w.welcome_button->click();
+    QVERIFY(!w.welcome_open);
+    QTRY_VERIFY(page.isNull());
+    QVERIFY(!w.welcome_label);
+    QTRY_VERIFY_WITH_TIMEOUT(w.settings_page->isVisible(), 10000);
+    QCOMPARE(w.language, language);
+    QCOMPARE(w.timelist.size(), 10);
 
-    QVERIFY(w.welcome_open);
-    QVERIFY(w.welcome_label);
-    QVERIFY(w.welcome_label != first_page.data());
-    QVERIFY(w.welcome_button);
-    QCOMPARE(boxes.boxes.size(), 2);
-    QCOMPARE(count_log_ending(QStringLiteral("] - 配置文件写入失败，错误代码：1")), 2);
+    // Changes hold in memory; each failed save is logged, no box.
+    w.SmallWindow_text_edit->setText(QStringLiteral("只在内存中"));
+    w.SmallWindow_text_edit->setText(QStringLiteral("只在内存中！"));
+    QTest::qWait(20);
+    QCOMPARE(w.SmallWindow_text, QStringLiteral("只在内存中！"));
+    QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("配置文件写入失败，错误代码：1")), 2);
+    // A Refresh greets no more: it keeps the values in memory.
+    w.tray_icon->contextMenu()->actions().at(1)->trigger();
+    QVERIFY(!w.welcome_open);
+    QCOMPARE(w.SmallWindow_text, QStringLiteral("只在内存中！"));
+    QCOMPARE(box_texts(boxes), QStringList{box});
+    QCOMPARE(count_log(QStringLiteral("ERROR"), line), 1);
     QCOMPARE(count_log_ending(QStringLiteral("] - 配置文件读取成功！")), 0);
-    QTRY_VERIFY(first_page.isNull());
-    QVERIFY(w.welcome_label); // the new page stays
 }
 
 void tst_first_run::refresh_without_config_runs_the_first_run_again()

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -122,6 +123,15 @@ private slots:
     void refresh_keeps_the_tick_period();
     void zero_update_interval_ticks_every_second_data();
     void zero_update_interval_ticks_every_second();
+
+    // hand edits, failing saves, a long log
+    void hand_edited_config_is_read_as_written_data();
+    void hand_edited_config_is_read_as_written();
+    void hand_edit_of_the_time_list_survives_a_settings_change();
+    void time_list_changed_on_disk_is_read_again_data();
+    void time_list_changed_on_disk_is_read_again();
+    void failing_saves_show_one_box_until_a_save_succeeds();
+    void many_unreadable_lines_keep_the_log_short();
 };
 
 // ---------------------------------------------------------------------------
@@ -266,44 +276,67 @@ void tst_persistence::timelist_is_read_line_by_line_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("entries");
-    QTest::addColumn<QByteArray>("rewritten");
     QTest::addColumn<QStringList>("warned"); // lines named in a "WARNING" log line
 
-    QTest::newRow("empty file") << QByteArray() << QStringList() << QByteArray() << QStringList();
+    QTest::newRow("empty file") << QByteArray() << QStringList() << QStringList();
     QTest::newRow("crlf, last line without end")
         << QByteArray("08:00:00\r\n09:30:15\r\n23:59:59")
         << QStringList{QStringLiteral("08:00:00"), QStringLiteral("09:30:15"), QStringLiteral("23:59:59")}
-        << QByteArray("08:00:00\n09:30:15\n23:59:59\n") << QStringList();
+        << QStringList();
     QTest::newRow("duplicates and a blank line")
         << QByteArray("12:00:00\n12:00:00\n\n")
         << QStringList{QStringLiteral("12:00:00"), QStringLiteral("12:00:00"), QStringLiteral("invalid")}
-        << QByteArray("12:00:00\n12:00:00\n\n") << QStringList();
+        << QStringList();
     QTest::newRow("descending order kept")
         << QByteArray("18:00:00\n12:30:00\n07:05:09\n")
         << QStringList{QStringLiteral("18:00:00"), QStringLiteral("12:30:00"), QStringLiteral("07:05:09")}
-        << QByteArray("18:00:00\n12:30:00\n07:05:09\n") << QStringList();
+        << QStringList();
     QTest::newRow("lines that are no time are kept word for word")
         << QByteArray("12:00\n25:00:00\n 08:00:00\n08:00:00 \n8:00:00\n10:20:30\n")
         << QStringList{QStringLiteral("12:00:00"), QStringLiteral("invalid"), QStringLiteral("invalid"),
                        QStringLiteral("invalid"),  QStringLiteral("invalid"), QStringLiteral("10:20:30")}
-        << QByteArray("12:00:00\n25:00:00\n 08:00:00\n08:00:00 \n8:00:00\n10:20:30\n")
         << QStringList{QStringLiteral("25:00:00"), QStringLiteral(" 08:00:00"), QStringLiteral("08:00:00 "),
                        QStringLiteral("8:00:00")};
     QTest::newRow("hh:mm and a note, as people type them")
         << QByteArray("04:33\nlunch at 12:30\n23:59\n")
         << QStringList{QStringLiteral("04:33:00"), QStringLiteral("invalid"), QStringLiteral("23:59:00")}
-        << QByteArray("04:33:00\nlunch at 12:30\n23:59:00\n") << QStringList{QStringLiteral("lunch at 12:30")};
+        << QStringList{QStringLiteral("lunch at 12:30")};
     QTest::newRow("a note in Chinese, windows line ends")
         << QByteArray("\xe5\x8d\x88\xe9\xa5\xad\r\n07:30:00\r\n")
-        << QStringList{QStringLiteral("invalid"), QStringLiteral("07:30:00")}
-        << QByteArray("\xe5\x8d\x88\xe9\xa5\xad\n07:30:00\n") << QStringList{QStringLiteral("午饭")};
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("07:30:00")} << QStringList{QStringLiteral("午饭")};
+    // 午饭 in GBK, "café" in Latin-1: no UTF-8, named by their bytes.
+    QTest::newRow("a note in GBK") << QByteArray("\xce\xe7\xb7\xb9\n07:30:00\n")
+                                   << QStringList{QStringLiteral("invalid"), QStringLiteral("07:30:00")}
+                                   // (its last three bytes happen to be a valid UTF-8 sequence)
+                                   << QStringList{QStringLiteral("\\xCE") + QString::fromUtf8("\xe7\xb7\xb9")};
+    QTest::newRow("a note in Latin-1") << QByteArray("07:30:00\ncaf\xe9\n")
+                                       << QStringList{QStringLiteral("07:30:00"), QStringLiteral("invalid")}
+                                       << QStringList{QStringLiteral("caf\\xE9")};
+    QTest::newRow("CR-only line ends, as old Mac editors write")
+        << QByteArray("08:00:00\r09:00:00\rbreak\r10:00:00")
+        << QStringList{QStringLiteral("08:00:00"), QStringLiteral("09:00:00"), QStringLiteral("invalid"),
+                       QStringLiteral("10:00:00")}
+        << QStringList{QStringLiteral("break")};
+    QTest::newRow("a lone CR ends a line, mixed line ends")
+        << QByteArray("08:00:00\r\nnote\rmore\n09:00:00\n\r\n")
+        << QStringList{QStringLiteral("08:00:00"), QStringLiteral("invalid"), QStringLiteral("invalid"),
+                       QStringLiteral("09:00:00"), QStringLiteral("invalid")}
+        << QStringList{QStringLiteral("note"), QStringLiteral("more")};
+    QTest::newRow("NUL bytes and an escape sequence")
+        << QByteArray("08:00:00\n\0\0\n\x1b[31mred\0x\n", 23)
+        << QStringList{QStringLiteral("08:00:00"), QStringLiteral("invalid"), QStringLiteral("invalid")}
+        << QStringList{QStringLiteral("\\x00\\x00"), QStringLiteral("\\x1B[31mred\\x00x")};
+    const QByteArray long_line(1024 * 1024, 'z');
+    QTest::newRow("a 1 MiB line") << QByteArray("08:00:00\n" + long_line + "\n09:00:00\n")
+                                  << QStringList{QStringLiteral("08:00:00"), QStringLiteral("invalid"),
+                                                 QStringLiteral("09:00:00")}
+                                  << QStringList{QString(80, QLatin1Char('z')) + QStringLiteral("…（1048576 字节）")};
 }
 
 void tst_persistence::timelist_is_read_line_by_line()
 {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, entries);
-    QFETCH(QByteArray, rewritten);
     QFETCH(QStringList, warned);
 
     TempWorkDir dir;
@@ -319,14 +352,21 @@ void tst_persistence::timelist_is_read_line_by_line()
     for (const LogLine &line : parsed_log())
         if (line.level == QLatin1String("WARNING"))
             warnings.append(line.message);
+    // The first three are named, the rest counted.
     QStringList expected_warnings;
-    for (const QString &line : warned)
+    for (const QString &line : warned.mid(0, 3))
         expected_warnings.append(QStringLiteral("时间列表中无法识别的行已原样保留：") + line);
+    if (warned.size() > 3)
+        expected_warnings.append(QStringLiteral("时间列表中另有 %1 行无法识别，已原样保留").arg(warned.size() - 3));
     QCOMPARE(warnings, expected_warnings);
     QCOMPARE(read_bytes(QStringLiteral("timelist")), content); // reading changes nothing
 
+    // A settings save leaves the list's file alone; the program's own write
+    // of the unchanged list gives back every byte.
     w.save_config();
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), rewritten);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), content);
+    w.write_timelist();
+    QVERIFY(read_bytes(QStringLiteral("timelist")) == content); // no dump of a mebibyte on failure
     QCOMPARE(time_texts(w.timelist), entries);
     QVERIFY(boxes.boxes.isEmpty());
 }
@@ -390,8 +430,12 @@ void tst_persistence::timelist_rewrite_replaces_the_file()
 
     Vorlix2 w;
     w.save_config();
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), original); // a settings save leaves it alone
+    w.timelist.append(QTime(14, 0));
+    w.write_timelist();
 
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("12:00:00\n13:00:00\n"));
+    // The file's own line end for the line added and for the last line.
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("12:00:00\r\n13:00:00\r\n14:00:00\r\n"));
     QCOMPARE(read_bytes(QStringLiteral("timelist.link")), original);
     // No temporary or lock file is left behind.
     QStringList names = QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -404,32 +448,33 @@ void tst_persistence::timelist_rewrite_replaces_the_file()
 
 void tst_persistence::timelist_file_lines_keep_what_is_no_time_data()
 {
-    QTest::addColumn<QList<QTime>>("times");
-    QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QByteArray>("read");    // the file as read
+    QTest::addColumn<QList<QTime>>("times"); // the list the program holds now
+    QTest::addColumn<QByteArray>("written");
 
     const QTime invalid;
-    QTest::newRow("valid times in their canonical form")
-        << QList<QTime>{QTime(4, 33), QTime(12, 0, 1)}
-        << QStringList{QStringLiteral("04:33"), QStringLiteral("12:00:01")}
-        << QStringList{QStringLiteral("04:33:00"), QStringLiteral("12:00:01")};
-    QTest::newRow("a line that is no time, word for word")
-        << QList<QTime>{invalid, QTime(8, 0)} << QStringList{QStringLiteral("lunch at 12:30"), QStringLiteral("08:00")}
-        << QStringList{QStringLiteral("lunch at 12:30"), QStringLiteral("08:00:00")};
-    QTest::newRow("lines of another list say nothing")
-        << QList<QTime>{invalid, QTime(8, 0), invalid} << QStringList{QStringLiteral("lunch at 12:30")}
-        << QStringList{QString(), QStringLiteral("08:00:00"), QString()};
-    QTest::newRow("no lines") << QList<QTime>{QTime(23, 59, 59), invalid} << QStringList()
-                              << QStringList{QStringLiteral("23:59:59"), QString()};
+    QTest::newRow("unchanged list: the file as it was")
+        << QByteArray("04:33\r\nlunch\r12:00:01") << QList<QTime>{QTime(4, 33), invalid, QTime(12, 0, 1)}
+        << QByteArray("04:33\r\nlunch\r12:00:01");
+    QTest::newRow("a time changed: that line in the canonical form")
+        << QByteArray("04:33\nlunch\n12:00:01\n") << QList<QTime>{QTime(4, 34), invalid, QTime(12, 0, 1)}
+        << QByteArray("04:34:00\nlunch\n12:00:01\n");
+    QTest::newRow("a time added: at the end, with the file's line end")
+        << QByteArray("\xce\xe7\xb7\xb9\r\n08:00:00") << QList<QTime>{invalid, QTime(8, 0), QTime(9, 0)}
+        << QByteArray("\xce\xe7\xb7\xb9\r\n08:00:00\r\n09:00:00\r\n");
+    QTest::newRow("a time removed: notes stay in place")
+        << QByteArray("08:00:00\nnote\n09:00:00\n\n") << QList<QTime>{QTime(9, 0)} << QByteArray("09:00:00\nnote\n\n");
+    QTest::newRow("no file read: every entry, LF")
+        << QByteArray() << QList<QTime>{QTime(23, 59, 59), invalid} << QByteArray("23:59:59\n\n");
 }
 
 void tst_persistence::timelist_file_lines_keep_what_is_no_time()
 {
+    QFETCH(QByteArray, read);
     QFETCH(QList<QTime>, times);
-    QFETCH(QStringList, lines);
-    QFETCH(QStringList, written);
+    QFETCH(QByteArray, written);
 
-    QCOMPARE(timelist_file_lines(times, lines), written);
+    QCOMPARE(timelist_file_bytes(times, split_timelist(read)), written);
 }
 
 // The one table of keys is what a save writes, in its write order, and a
@@ -646,19 +691,23 @@ void tst_persistence::stored_integers_convert_and_wrap_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("warned"); // the value cannot be read: default kept, one warning
 
-    QTest::newRow("radius not a number") << QStringLiteral("border_radius") << QByteArray("abc") << 0;
-    QTest::newRow("radius negative") << QStringLiteral("border_radius") << QByteArray("-3") << -3;
+    QTest::newRow("radius not a number") << QStringLiteral("border_radius") << QByteArray("abc") << 10 << true;
+    QTest::newRow("radius negative") << QStringLiteral("border_radius") << QByteArray("-3") << -3 << false;
     QTest::newRow("countdown days not a number")
-        << QStringLiteral("remaining_days_to_play_countdown_sound") << QByteArray("thirty") << 0;
+        << QStringLiteral("remaining_days_to_play_countdown_sound") << QByteArray("thirty") << 30 << true;
     QTest::newRow("heartbeat days negative")
-        << QStringLiteral("remaining_days_to_play_heartbeat_sound") << QByteArray("-100") << -100;
-    QTest::newRow("flashes not a number") << QStringLiteral("block_show_times") << QByteArray("many") << 0;
-    QTest::newRow("flashes wrap 70000") << QStringLiteral("block_show_times") << QByteArray("70000") << 4464;
-    QTest::newRow("height wrap 65537") << QStringLiteral("SmallWindow_height") << QByteArray("65537") << 1;
-    QTest::newRow("position wrap 65538") << QStringLiteral("SmallWindow_position") << QByteArray("65538") << 2;
-    QTest::newRow("interval wrap -1") << QStringLiteral("update_interval") << QByteArray("-1") << 65535;
-    QTest::newRow("interval not a number") << QStringLiteral("update_interval") << QByteArray("fast") << 0;
+        << QStringLiteral("remaining_days_to_play_heartbeat_sound") << QByteArray("-100") << -100 << false;
+    QTest::newRow("flashes not a number") << QStringLiteral("block_show_times") << QByteArray("many") << 4 << true;
+    QTest::newRow("flashes wrap 70000") << QStringLiteral("block_show_times") << QByteArray("70000") << 4464 << false;
+    QTest::newRow("height wrap 65537") << QStringLiteral("SmallWindow_height") << QByteArray("65537") << 1 << false;
+    QTest::newRow("position wrap 65538") << QStringLiteral("SmallWindow_position") << QByteArray("65538") << 2 << false;
+    QTest::newRow("interval wrap -1") << QStringLiteral("update_interval") << QByteArray("-1") << 65535 << false;
+    QTest::newRow("interval not a number") << QStringLiteral("update_interval") << QByteArray("fast") << 1000 << true;
+    QTest::newRow("radius beyond 32 bits") << QStringLiteral("border_radius") << QByteArray("4294967296") << 10 << true;
+    QTest::newRow("radius with blanks and a sign")
+        << QStringLiteral("border_radius") << QByteArray(" +7 ") << 7 << false;
 }
 
 void tst_persistence::stored_integers_convert_and_wrap()
@@ -666,9 +715,11 @@ void tst_persistence::stored_integers_convert_and_wrap()
     QFETCH(QString, key);
     QFETCH(QByteArray, stored);
     QFETCH(int, expected);
+    QFETCH(bool, warned);
 
     TempWorkDir dir;
     write_raw_config("is_show_BigWindow=false\n" + key.toUtf8() + "=" + stored + "\n");
+    MessageBoxCatcher boxes;
 
     Vorlix2 w;
 
@@ -677,6 +728,10 @@ void tst_persistence::stored_integers_convert_and_wrap()
         QVERIFY(w.position_right_radio->isChecked());
     if (key == QLatin1String("block_show_times"))
         QCOMPARE(w.block_show_times_spin->value(), expected);
+    QCOMPARE(count_log(QStringLiteral("WARNING"), QStringLiteral("配置项 %1 的值无法读取，已保留原值").arg(key)),
+             warned ? 1 : 0);
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件读取成功！")), 1);
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 void tst_persistence::invalid_target_becomes_tomorrow_data()
@@ -721,7 +776,6 @@ void tst_persistence::unreadable_config_is_reported_data()
     QTest::addColumn<int>("code");
 
     QTest::newRow("a directory named config.ini (access error)") << true << int(QSettings::AccessError);
-    QTest::newRow("broken section header (format error)") << false << int(QSettings::FormatError);
 }
 
 void tst_persistence::unreadable_config_is_reported()
@@ -789,7 +843,7 @@ void tst_persistence::failed_save_is_reported()
     QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("配置文件写入失败，错误代码：1")), 1);
     QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件写入成功！")), 0);
     QCOMPARE(w.SmallWindow_text, QStringLiteral("新文本"));
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("06:00:00\n05:30:00\n"));
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("12:00:00\n"));
 }
 
 void tst_persistence::refresh_takes_over_a_hand_edited_file()
@@ -844,8 +898,8 @@ void tst_persistence::refresh_takes_over_a_hand_edited_file()
     QCOMPARE(read_bytes(QStringLiteral("config.ini")), config);
     QCOMPARE(read_bytes(QStringLiteral("timelist")), timelist);
 
-    // The next change saves the whole file, the edits included, and the time
-    // list as it was read.
+    // The next change saves the whole file, the edits included, and leaves
+    // the time list as the user wrote it.
     w.SmallWindow_text_edit->setText(QStringLiteral("还有："));
     const QMap<QString, QString> stored = stored_config();
     QCOMPARE(stored.size(), 17);
@@ -861,7 +915,7 @@ void tst_persistence::refresh_takes_over_a_hand_edited_file()
     QCOMPARE(stored.value(QStringLiteral("BigWindow_small_text")), QStringLiteral("THE FINAL IN"));
     QCOMPARE(stored.value(QStringLiteral("remaining_days_to_play_countdown_sound")), QStringLiteral("45"));
     QCOMPARE(stored.value(QStringLiteral("remaining_days_to_play_heartbeat_sound")), QStringLiteral("7"));
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("07:15:00\n12:30:00\nlunch at 12:30\n"));
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), timelist);
     QVERIFY(boxes.boxes.isEmpty());
 }
 
@@ -929,7 +983,7 @@ void tst_persistence::zero_update_interval_ticks_every_second_data()
 {
     QTest::addColumn<QByteArray>("stored");
     QTest::newRow("0") << QByteArray("0");
-    QTest::newRow("not a number") << QByteArray("often");
+    QTest::newRow("-0") << QByteArray("-0");
     QTest::newRow("65536 wraps to 0") << QByteArray("65536");
 }
 
@@ -948,6 +1002,276 @@ void tst_persistence::zero_update_interval_ticks_every_second()
 
     w.save_config();
     QCOMPARE(stored_config().value(QStringLiteral("update_interval")), QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------------------
+// hand edits, failing saves, a long log
+
+namespace {
+
+// The member of a text or list key, as text.
+QString member_text(const Vorlix2 &w, const QString &key)
+{
+    if (key == QLatin1String("SmallWindow_text"))
+        return w.SmallWindow_text;
+    if (key == QLatin1String("BigWindow_text"))
+        return w.BigWindow_text;
+    if (key == QLatin1String("BigWindow_small_text"))
+        return w.BigWindow_small_text;
+    if (key == QLatin1String("language"))
+        return w.language;
+    if (key == QLatin1String("LanguageCodeList"))
+        return w.LanguageCodeList.join(QLatin1Char('|'));
+    if (key == QLatin1String("targetDateTime"))
+        return w.targetDateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return member_value(w, key).toString();
+}
+
+} // namespace
+
+void tst_persistence::hand_edited_config_is_read_as_written_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("expected"); // "key=member" pairs
+    QTest::addColumn<QStringList>("warned");   // keys named in a WARNING line
+
+    QTest::newRow("a comma in a text") << QByteArray("[General]\nSmallWindow_text=距高考, 加油\n")
+                                       << QStringList{QStringLiteral("SmallWindow_text=距高考, 加油")} << QStringList();
+    QTest::newRow("a semicolon in a text")
+        << QByteArray("[General]\nBigWindow_text=a;b\nBigWindow_small_text=x ; y\n")
+        << QStringList{QStringLiteral("BigWindow_text=a;b"), QStringLiteral("BigWindow_small_text=x ; y")}
+        << QStringList();
+    QTest::newRow("a quote left open swallows no key")
+        << QByteArray("[General]\nBigWindow_small_text=\"THE EXAM\nborder_radius=7\nBigWindow_text=\xe8\xb7\x9d\n")
+        << QStringList{QStringLiteral("BigWindow_small_text=\"THE EXAM"), QStringLiteral("border_radius=7"),
+                       QStringLiteral("BigWindow_text=距")}
+        << QStringList();
+    QTest::newRow("a UTF-8 byte order mark")
+        << QByteArray("\xef\xbb\xbf[General]\nborder_radius=7\nSmallWindow_text=\xe8\xb7\x9d\n")
+        << QStringList{QStringLiteral("is_show_BigWindow=false"), QStringLiteral("border_radius=7"),
+                       QStringLiteral("SmallWindow_text=距")}
+        << QStringList();
+    QTest::newRow("CR line ends, a section after the keys")
+        << QByteArray("[General]\rborder_radius=4\r[broken\rSmallWindow_text=x\r")
+        << QStringList{QStringLiteral("border_radius=4"), QStringLiteral("SmallWindow_text=距会考还剩：")}
+        << QStringList();
+    QTest::newRow("the forms QSettings writes")
+        << QByteArray("[General]\nSmallWindow_text=\"a, b\"\nBigWindow_text=\\\"q\\\" \\\\ \\t\n"
+                      "BigWindow_small_text=\"  blanks  \"\nLanguageCodeList=zh-CN, \"x,y\", @@en\n")
+        << QStringList{QStringLiteral("SmallWindow_text=a, b"), QStringLiteral("BigWindow_text=\"q\" \\ \t"),
+                       QStringLiteral("BigWindow_small_text=  blanks  "),
+                       QStringLiteral("LanguageCodeList=zh-CN|x,y|@en")}
+        << QStringList();
+    QTest::newRow("a Windows path") << QByteArray("[General]\nBigWindow_text=C:\\exams\\final\n")
+                                    << QStringList{QStringLiteral("BigWindow_text=C:\\exams\\final")} << QStringList();
+    QTest::newRow("values that cannot be read keep their defaults")
+        << QByteArray("[General]\nborder_radius=ten\nSmallWindow_text=\xce\xe7\nBigWindow_text=@Variant(\\0)\n"
+                      "SmallWindow_height=60\n")
+        << QStringList{QStringLiteral("border_radius=10"), QStringLiteral("SmallWindow_text=距会考还剩："),
+                       QStringLiteral("BigWindow_text=距会考"), QStringLiteral("SmallWindow_height=60")}
+        << QStringList{QStringLiteral("border_radius"), QStringLiteral("SmallWindow_text"),
+                       QStringLiteral("BigWindow_text")};
+}
+
+// A text edited by hand is taken as written, saved in QSettings' stored form
+// and read back the same; a value that cannot be read keeps its default with
+// one warning naming the key, and no box.
+void tst_persistence::hand_edited_config_is_read_as_written()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, warned);
+
+    TempWorkDir dir;
+    // Quiet: no reminder at start; after a byte order mark, which must stay first.
+    const QByteArray bom = "\xef\xbb\xbf";
+    write_bytes(QStringLiteral("config.ini"), file.startsWith(bom) ? bom + "is_show_BigWindow=false\n" + file.mid(3)
+                                                                   : "is_show_BigWindow=false\n" + file);
+    write_bytes(QStringLiteral("timelist"), "12:00:00\n");
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    QTest::qWait(20);
+
+    for (const QString &pair : expected) {
+        const QString key = pair.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(key + QLatin1Char('=') + member_text(w, key), pair);
+    }
+    QStringList warnings;
+    for (const LogLine &line : parsed_log())
+        if (line.level == QLatin1String("WARNING"))
+            warnings.append(line.message);
+    QStringList expected_warnings;
+    for (const QString &key : warned)
+        expected_warnings.append(QStringLiteral("配置项 %1 的值无法读取，已保留原值").arg(key));
+    QCOMPARE(warnings, expected_warnings);
+    QCOMPARE(box_texts(boxes), QStringList());
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件读取成功！")), 1);
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表读取成功！")), 1);
+
+    // Saved in the stored form, read back the same.
+    w.save_config();
+    QCOMPARE(stored_config().size(), 17);
+    if (w.SmallWindow_text.contains(QLatin1Char(',')))
+        QCOMPARE(stored_value(QStringLiteral("SmallWindow_text")),
+                 QLatin1Char('"') + w.SmallWindow_text + QLatin1Char('"'));
+    QSettings stored(QStringLiteral("config.ini"), QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("SmallWindow_text")).toString(), w.SmallWindow_text);
+    QCOMPARE(stored.value(QStringLiteral("BigWindow_text")).toString(), w.BigWindow_text);
+    tray_action(w, tray_refresh)->trigger();
+    for (const QString &pair : expected) {
+        const QString key = pair.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(key + QLatin1Char('=') + member_text(w, key), pair);
+    }
+    QCOMPARE(box_texts(boxes), QStringList());
+}
+
+// The README's own workflow: the list edited in a text editor while the
+// program runs, then a setting changed before anything else.
+void tst_persistence::hand_edit_of_the_time_list_survives_a_settings_change()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(QStringLiteral("timelist"), "08:00:00\n");
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+
+    const QByteArray edited = "07:00:00\r\n# the note of a GBK editor: \xce\xe7\xb7\xb9\r\n13:15\r\n";
+    write_bytes(QStringLiteral("timelist"), edited);
+    w.SmallWindow_text_edit->setText(QStringLiteral("改了一个设置"));
+    w.block_show_times_spin->setValue(7);
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件写入成功！")), 2);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), edited);
+
+    // Refresh reads it, and still writes nothing.
+    tray_action(w, tray_refresh)->trigger();
+    QCOMPARE(time_texts(w.timelist),
+             (QStringList{QStringLiteral("07:00:00"), QStringLiteral("invalid"), QStringLiteral("13:15:00")}));
+    w.SmallWindow_text_edit->setText(QStringLiteral("又改了一个"));
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), edited);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void tst_persistence::time_list_changed_on_disk_is_read_again_data()
+{
+    QTest::addColumn<QString>("how");
+
+    QTest::newRow("written in place") << QStringLiteral("in place");
+    QTest::newRow("replaced by a rename, as editors save") << QStringLiteral("rename");
+    QTest::newRow("removed, then written anew") << QStringLiteral("remove");
+}
+
+// The list takes effect without Refresh, with one INFO line; the program's
+// own saves and a touch that changes nothing read nothing.
+void tst_persistence::time_list_changed_on_disk_is_read_again()
+{
+    QFETCH(QString, how);
+
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(QStringLiteral("timelist"), "08:00:00\n");
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    const QString reread = QStringLiteral("时间列表文件已更改，已重新读取！");
+
+    // Settings saves (files made and renamed in the folder) read nothing again.
+    w.SmallWindow_text_edit->setText(QStringLiteral("一"));
+    w.SmallWindow_text_edit->setText(QStringLiteral("二"));
+    QTest::qWait(400);
+    QCOMPARE(count_log(QStringLiteral("INFO"), reread), 0);
+
+    const QByteArray edited = "09:45:00\nnote\n";
+    if (how == QLatin1String("rename")) {
+        write_bytes(QStringLiteral("timelist.swp"), edited);
+        QVERIFY(::rename("timelist.swp", "timelist") == 0);
+    } else if (how == QLatin1String("remove")) {
+        QVERIFY(QFile::remove(QStringLiteral("timelist")));
+        QTest::qWait(500); // longer than an editor's steps: the file is gone for a while
+        write_bytes(QStringLiteral("timelist"), edited);
+    } else {
+        write_bytes(QStringLiteral("timelist"), edited);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(time_texts(w.timelist),
+                              (QStringList{QStringLiteral("09:45:00"), QStringLiteral("invalid")}), 5000);
+    QTest::qWait(400); // a second event of the same edit reads nothing more
+    QCOMPARE(count_log(QStringLiteral("INFO"), reread), 1);
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表读取成功！")), 1); // the start's read
+
+    // Still watched after the first change.
+    write_bytes(QStringLiteral("timelist"), "10:00:00\n");
+    QTRY_COMPARE_WITH_TIMEOUT(time_texts(w.timelist), QStringList{QStringLiteral("10:00:00")}, 5000);
+    // The same bytes written again: a touch, nothing read.
+    write_bytes(QStringLiteral("timelist"), "10:00:00\n");
+    QTest::qWait(400);
+    QCOMPARE(count_log(QStringLiteral("INFO"), reread), 2);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("10:00:00\n"));
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// Typing "hello" into a field while "config.ini" cannot be written: one box,
+// five error lines; a save that succeeds ends the run, and the next failure
+// shows a box again.
+void tst_persistence::failing_saves_show_one_box_until_a_save_succeeds()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(QStringLiteral("timelist"), "12:00:00\n");
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    const QString box = QStringLiteral("错误|配置文件写入失败<br>错误代码：1");
+    const QString failed = QStringLiteral("配置文件写入失败，错误代码：1");
+    {
+        ScopedWriteRoom full(ScopedWriteRoom::bytes_free(100), {QStringLiteral("config.ini")});
+        w.SmallWindow_text_edit->setFocus();
+        QTest::keyClicks(w.SmallWindow_text_edit, QStringLiteral("hello"));
+        QTest::qWait(50);
+        QCOMPARE(box_texts(boxes), QStringList{box});
+        QCOMPARE(count_log(QStringLiteral("ERROR"), failed), 5);
+        QCOMPARE(w.SmallWindow_text, QStringLiteral("距会考还剩：hello"));
+    }
+    w.SmallWindow_text_edit->setText(QStringLiteral("saved"));
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件写入成功！")), 1);
+    QCOMPARE(QSettings(QStringLiteral("config.ini"), QSettings::IniFormat).value(QStringLiteral("SmallWindow_text")),
+             QVariant(QStringLiteral("saved")));
+    {
+        ScopedWriteRoom read_only(ScopedWriteRoom::read_only(), {QStringLiteral("config.ini")});
+        w.BigWindow_text_edit->setText(QStringLiteral("x"));
+        w.BigWindow_text_edit->setText(QStringLiteral("y"));
+        QTest::qWait(50);
+    }
+    QCOMPARE(box_texts(boxes), (QStringList{box, box}));
+    QCOMPARE(count_log(QStringLiteral("ERROR"), failed), 7);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("12:00:00\n"));
+}
+
+// 100 000 lines that are no time, with escape sequences: three named (the
+// control characters escaped), the rest counted, at every read.
+void tst_persistence::many_unreadable_lines_keep_the_log_short()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    QByteArray list = "08:00:00\n";
+    for (int i = 0; i < 100000; ++i)
+        list += "\x1b]0;title\x07\x1b[2J line " + QByteArray::number(i) + "\n";
+    write_bytes(QStringLiteral("timelist"), list);
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+
+    const auto check = [&](int reads) {
+        QCOMPARE(count_log_containing(QStringLiteral("时间列表中无法识别的行已原样保留：")), 3 * reads);
+        QCOMPARE(count_log(QStringLiteral("WARNING"), QStringLiteral("时间列表中另有 99997 行无法识别，已原样保留")),
+                 reads);
+        QCOMPARE(count_log(QStringLiteral("WARNING"),
+                           QStringLiteral("时间列表中无法识别的行已原样保留：\\x1B]0;title\\x07\\x1B[2J line 1")),
+                 reads);
+        const QByteArray log = read_bytes(QStringLiteral("Vorlix.log"));
+        QVERIFY2(!log.contains('\x1b') && !log.contains('\x07'), "a control character reached the log");
+        QVERIFY2(log.size() < 2000 * reads, qPrintable(QString::number(log.size())));
+    };
+    check(1);
+    QCOMPARE(w.timelist.size(), 100001);
+    tray_action(w, tray_refresh)->trigger();
+    check(2);
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 QTEST_MAIN(tst_persistence)

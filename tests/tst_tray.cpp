@@ -17,6 +17,8 @@
 #include "app/autostart.h"
 #include "app/tray_texts.h"
 #include "countdown/countdown_math.h"
+#include <optional>
+
 #include "fixture.h"
 
 namespace {
@@ -379,25 +381,36 @@ void tst_tray::checked_state_is_read_from_the_system()
 void tst_tray::failure_gives_a_box_and_an_error_line_data()
 {
     QTest::addColumn<bool>("enable");
+    QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("code");
     // "autostart" is a file, so no entry can be made in it.
-    QTest::newRow("writing") << true << int(QFileDevice::OpenError);
+    QTest::newRow("writing") << true << "a file in the way" << int(QFileDevice::OpenError);
+    // The disk fills while the entry is written (through the write seam).
+    QTest::newRow("writing on a full disk") << true << "full disk" << int(QFileDevice::WriteError);
+    QTest::newRow("writing into a read-only folder") << true << "read-only" << int(QFileDevice::OpenError);
     // "vorlix.desktop" is a directory holding a file, so it cannot be removed.
-    QTest::newRow("removing") << false << int(QFileDevice::RemoveError);
+    QTest::newRow("removing") << false << "a file in the way" << int(QFileDevice::RemoveError);
 }
 
 void tst_tray::failure_gives_a_box_and_an_error_line()
 {
     QFETCH(bool, enable);
+    QFETCH(QString, fault);
     QFETCH(int, code);
     TempWorkDir dir;
     ConfigHome home(dir.file(QStringLiteral("cfg")));
     QDir().mkpath(dir.file(QStringLiteral("cfg")));
-    if (enable) {
+    const QString entry_file = dir.file(QStringLiteral("cfg/autostart/vorlix.desktop"));
+    std::optional<ScopedWriteRoom> room;
+    if (fault == QLatin1String("full disk"))
+        room.emplace(ScopedWriteRoom::bytes_free(40), QStringList{entry_file});
+    else if (fault == QLatin1String("read-only"))
+        room.emplace(ScopedWriteRoom::read_only(), QStringList{entry_file});
+    else if (enable)
         write_bytes(dir.file(QStringLiteral("cfg/autostart")), "a file\n");
-    } else {
-        QDir().mkpath(dir.file(QStringLiteral("cfg/autostart/vorlix.desktop")));
-        write_bytes(dir.file(QStringLiteral("cfg/autostart/vorlix.desktop/x")), "x\n");
+    else {
+        QDir().mkpath(entry_file);
+        write_bytes(entry_file + QStringLiteral("/x"), "x\n");
     }
     write_quiet_config();
     Vorlix2 w;
@@ -409,8 +422,16 @@ void tst_tray::failure_gives_a_box_and_an_error_line()
     QCOMPARE(catcher.boxes.at(0).title, QStringLiteral("错误"));
     QCOMPARE(catcher.boxes.at(0).text, QStringLiteral("开机启动设置失败<br>错误代码：") + QString::number(code));
     QCOMPARE(count_log_ending(QStringLiteral("[ERROR] - 开机启动设置失败，错误代码：") + QString::number(code)), 1);
+    QCOMPARE(count_log_ending(QStringLiteral("[INFO] - 开机启动已开启")), 0);
     // The mark shows what the system has, not what was asked for.
     QCOMPARE(w.autostart_action->isChecked(), !enable);
+    QCOMPARE(menu_says_checked(w), !enable);
+    if (!room)
+        return;
+    // No entry cut short, and nothing left beside where it would be.
+    QVERIFY(!QFileInfo::exists(entry_file));
+    QCOMPARE(QDir(dir.file(QStringLiteral("cfg/autostart"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 // The entry is given to GLib's launcher, which reads Exec and Path as a
@@ -425,9 +446,9 @@ void tst_tray::entry_starts_the_right_program_in_a_hostile_directory()
     TempWorkDir dir;
     const QString work = dir.file(hostile_name);
     QVERIFY(QDir().mkpath(work));
-    // GLib looks for the program before it undoes the doubled '%', so a '%'
-    // in the program's own path is left to the working directory's name.
-    const QString bin = dir.file(QStringLiteral("bin a'b\"c$HOME`touch PWNED`\\f"));
+    // GLib looks for the program before it undoes the doubled '%': the entry
+    // must start a program whose own path holds one too.
+    const QString bin = dir.file(QStringLiteral("bin a'b\"c$HOME`touch PWNED`\\f 100%"));
     QVERIFY(QDir().mkpath(bin));
     const QString program = bin + QStringLiteral("/run me $1");
     const QString report = dir.file(QStringLiteral("report"));

@@ -78,6 +78,7 @@ void tst_two_processes::saves_of_two_processes_never_mix()
             for (int i = 1; i <= SAVES_PER_PROCESS; ++i) {
                 apply_save_loop_version(w, tag, i);
                 w.save_config();
+                w.write_timelist();
                 config_versions.insert(read_bytes(QStringLiteral("config.ini")),
                                        QStringLiteral("%1-%2").arg(QLatin1Char(tag)).arg(i));
             }

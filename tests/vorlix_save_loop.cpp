@@ -35,6 +35,7 @@ int main(int argc, char **argv)
     for (int i = 1; i <= count; ++i) {
         apply_save_loop_version(w, tag, i);
         w.save_config();
+        w.write_timelist(); // a settings save leaves the list alone
     }
     return boxes.seen == 0 ? 0 : 1;
 }

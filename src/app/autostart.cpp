@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 
 #include "app/vorlix2.h"
+#include "persistence/file_write.h"
 
 QString desktop_entry_escape(const QString &value)
 {
@@ -45,13 +45,24 @@ QString desktop_exec_argument(const QString &argument)
     return quoted;
 }
 
+QString desktop_exec_line(const QString &program)
+{
+    // GLib looks for the program named first in Exec before it turns "%%"
+    // into '%', so a program whose path holds a '%' is never found there:
+    // the shell is named first and gets the path as its $0.
+    if (program.contains(QLatin1Char('%')))
+        return QStringLiteral("/bin/sh -c ") + desktop_exec_argument(QStringLiteral("exec \"$0\"")) + QLatin1Char(' ') +
+               desktop_exec_argument(program);
+    return desktop_exec_argument(program);
+}
+
 QString autostart_desktop_entry(const QString &program, const QString &working_directory)
 {
     QString entry = QStringLiteral("[Desktop Entry]\n"
                                    "Type=Application\n"
                                    "Name=Vorlix\n"
                                    "Comment=Start the Vorlix countdown when you log in\n");
-    entry += QStringLiteral("Exec=") + desktop_entry_escape(desktop_exec_argument(program)) + QLatin1Char('\n');
+    entry += QStringLiteral("Exec=") + desktop_entry_escape(desktop_exec_line(program)) + QLatin1Char('\n');
     if (!working_directory.isEmpty())
         entry += QStringLiteral("Path=") + desktop_entry_escape(working_directory) + QLatin1Char('\n');
     // The only controls are in the tray: give the panel time to come up first.
@@ -108,13 +119,14 @@ void Vorlix2::set_autostart(bool enabled)
             through_launcher ? autostart_desktop_entry(launcher, QString())
                              : autostart_desktop_entry(QCoreApplication::applicationFilePath(), QDir::currentPath());
         QDir().mkpath(QFileInfo(path).absolutePath());
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            file.write(entry.toUtf8());
-            if (!file.commit())
-                code = file.error() != QFileDevice::NoError ? file.error() : QFileDevice::WriteError;
-        } else {
-            code = file.error() != QFileDevice::NoError ? file.error() : QFileDevice::OpenError;
+        // On is said only of an entry that is there whole: the write checks
+        // every byte, and what is on disk afterwards is read back.
+        const QByteArray bytes = entry.toUtf8();
+        code = write_file_whole(path, bytes);
+        if (code == QFileDevice::NoError) {
+            QFile written(path);
+            if (!written.open(QIODevice::ReadOnly) || written.readAll() != bytes)
+                code = QFileDevice::ReadError;
         }
     } else {
         QFile file(path);

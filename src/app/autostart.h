@@ -13,6 +13,10 @@ QString desktop_entry_escape(const QString &value);
 // desktop_entry_escape to become the key's value.
 QString desktop_exec_argument(const QString &argument);
 
+// The Exec value (before desktop_entry_escape) that starts `program` with no
+// arguments, also from a path that holds a '%'.
+QString desktop_exec_line(const QString &program);
+
 // The whole "vorlix.desktop" that starts `program` in `working_directory`; an
 // empty directory leaves the Path key out (the launcher picks its own).
 QString autostart_desktop_entry(const QString &program, const QString &working_directory);

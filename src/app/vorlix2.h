@@ -15,12 +15,14 @@
 #include <functional>
 
 #include "countdown/window_state.h"
+#include "persistence/timelist_text.h"
 
 class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
+class QFileSystemWatcher;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -190,9 +192,27 @@ public:
     // Set while a load of "config.ini" runs: the handlers the load sets off
     // save nothing, so the load never writes over a file it has not read yet.
     bool config_loading = false;
-    // The text of every line of "timelist" as last read, parallel to
-    // `timelist`, so that a line that is no time is written back as it was.
-    QStringList timelist_lines;
+    // Every line of "timelist" as last read or written, parallel to
+    // `timelist`, so that a line that is no time is written back as it was;
+    // the file's bytes and its size and times then, to tell a change on disk
+    // from a touch (persistence/timelist.cpp).
+    QList<TimelistLine> timelist_lines;
+    QByteArray timelist_bytes;
+    QString timelist_stamp;
+    QFileSystemWatcher *timelist_watcher = nullptr;
+    QTimer *timelist_settle = nullptr;
+    void read_timelist_file(bool changed_on_disk);
+    QString timelist_file_stamp() const;
+    void watch_timelist();
+    void timelist_changed_on_disk();
+
+    // A failed save shows its box once, until a save succeeds again; the log
+    // takes every failure.
+    bool save_failure_shown = false;
+    // Set when the first start's save found that this folder keeps no
+    // "config.ini": the program runs on what it holds in memory, and a load
+    // finding no file takes those values instead of greeting again.
+    bool settings_in_memory_only = false;
 
     // Tray conveniences: the tooltip with the time left, start at login, the
     // tray's menu on the bar where no tray exists (app/tray.cpp, app/autostart.cpp).

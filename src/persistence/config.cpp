@@ -3,18 +3,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryFile>
 
 #include "persistence/config_keys.h"
+#include "persistence/config_text.h"
+#include "persistence/file_write.h"
 
 namespace {
 
@@ -78,8 +80,8 @@ QVariant stored_value(const Vorlix2 &w, ConfigKeyId id)
     return QVariant();
 }
 
-// Puts a stored value into its member. Returns false for a date-time that
-// does not parse, whose member is then left as it was.
+// Puts a value read by ini_value_as into its member. Returns false for a
+// date-time that does not parse, whose member is then left as it was.
 bool take_stored_value(Vorlix2 &w, ConfigKeyId id, const QVariant &value)
 {
     using Id = ConfigKeyId;
@@ -155,15 +157,14 @@ QByteArray file_bytes(const QString &name)
     return file.readAll();
 }
 
-// The configuration as QSettings writes it, made in a scratch file beside
-// "config.ini". A QSettings whose sync failed keeps the unsaved values in a
-// cache of its file shared by the whole process, and every later QSettings on
-// that file reads them and writes them out as soon as it is built. No
-// QSettings therefore ever writes "config.ini" itself: the load reads it with
-// nothing pending, and only the guarded copy below replaces it.
+// The configuration as QSettings writes it, made in a scratch file of the
+// temporary folder. A QSettings whose sync failed keeps the unsaved values in
+// a cache of its file shared by the whole process, and QSettings makes its
+// file name absolute through QString, which garbles a working folder whose
+// name is not valid UTF-8: no QSettings ever touches "config.ini" itself.
 QSettings::Status format_config(const Vorlix2 &w, QByteArray &ini)
 {
-    QTemporaryFile scratch(config_file + QStringLiteral(".XXXXXX"));
+    QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/vorlix-config-XXXXXX.ini"));
     if (!scratch.open())
         return QSettings::AccessError;
     scratch.close(); // QSettings renames its new file over this name
@@ -189,23 +190,15 @@ QSettings::Status replace_config(const QByteArray &ini)
     const QFileInfo info(config_file);
     if (info.exists() && !info.isWritable())
         return QSettings::AccessError;
-    QSaveFile file(config_file);
-    // The flush is checked here: commit() would rename a file whose last
-    // flush failed over the old one.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(ini) == ini.size() && file.flush();
-    if (!written) {
-        file.cancelWriting();
-        file.commit();
-        return QSettings::AccessError;
-    }
-    return file.commit() ? QSettings::NoError : QSettings::AccessError;
+    return write_file_whole(config_file, ini) == QFileDevice::NoError ? QSettings::NoError : QSettings::AccessError;
 }
 
 } // namespace
 
 void Vorlix2::load_config()
 {
-    if (!QFile::exists(config_file)) {
+    const bool file_present = QFile::exists(config_file);
+    if (!file_present && !settings_in_memory_only) {
         show_welcome_page();
     } else {
         // A control changed below runs its handler, whose save would write
@@ -214,16 +207,43 @@ void Vorlix2::load_config()
         // Refresh chosen while a box of this load is open nests a load.)
         const bool outer_load = config_loading;
         config_loading = true;
-        QSettings settings(config_file, QSettings::IniFormat);
+        // Without a file (a folder that keeps none) the members stay as they
+        // are and only the controls are set from them.
+        QSettings::Status status = QSettings::NoError;
+        QHash<QString, QByteArray> stored;
+        if (file_present) {
+            QFile file(config_file);
+            if (file.open(QIODevice::ReadOnly)) {
+                const QByteArray bytes = file.readAll();
+                if (file.error() != QFileDevice::NoError)
+                    status = QSettings::AccessError;
+                stored = ini_top_level_values(bytes);
+            } else {
+                status = QSettings::AccessError;
+            }
+        }
 
-        // Every key goes into its member before any control is touched.
+        // Every key goes into its member before any control is touched. A key
+        // missing from the file keeps its member; so does a value that cannot
+        // be read, with a warning naming the key.
         bool target_invalid = false;
+        QStringList unreadable_keys;
         for (const ConfigKey &key : config_keys_in_read_order()) {
-            if (!take_stored_value(*this, key.id, settings.value(key.name, stored_value(*this, key.id)))) {
+            const auto found = stored.constFind(key.name);
+            if (found == stored.constEnd())
+                continue;
+            const QVariant value = ini_value_as(key.kind, found.value());
+            if (!value.isValid() && key.kind != ConfigKind::DateTime) {
+                unreadable_keys.append(key.name);
+                continue;
+            }
+            if (!take_stored_value(*this, key.id, value)) {
                 target_invalid = true;
                 targetDateTime = QDateTime::currentDateTime().addDays(1);
             }
         }
+        for (const QString &key : std::as_const(unreadable_keys))
+            write_log(QStringLiteral("WARNING"), QStringLiteral("配置项 %1 的值无法读取，已保留原值").arg(key));
 
         // Copies: a handler run by a control change below stores that
         // control's (possibly clamped) value back into its member.
@@ -287,12 +307,11 @@ void Vorlix2::load_config()
         select_configured_language();
         switch_language();
 
-        const QSettings::Status status = settings.status();
         if (status != QSettings::NoError) {
             QMessageBox::critical(nullptr, tr("错误"), tr("配置文件读取失败<br>错误代码：") + QString::number(status),
                                   QMessageBox::Ok, QMessageBox::NoButton);
             write_log(QStringLiteral("ERROR"), QStringLiteral("配置文件读取失败，错误代码：") + QString::number(status));
-        } else {
+        } else if (file_present) {
             write_log(QStringLiteral("INFO"), QStringLiteral("配置文件读取成功！"));
         }
         read_timelist();
@@ -308,16 +327,38 @@ void Vorlix2::save_config()
 {
     if (config_loading)
         return;
+    // No "config.ini" yet: the first start's save, or one in a folder where
+    // the first start could keep none.
+    const bool first_file = !QFile::exists(config_file);
     QByteArray ini;
     QSettings::Status status = format_config(*this, ini);
     if (status == QSettings::NoError)
         status = replace_config(ini);
-    if (status != QSettings::NoError) {
+    if (status == QSettings::NoError) {
+        save_failure_shown = false;
+        settings_in_memory_only = false;
+        write_log(QStringLiteral("INFO"), QStringLiteral("配置文件写入成功！"));
+        return;
+    }
+    // One box for a run of failures (a field typed into while the file
+    // cannot be written fails at every keystroke); every failure is logged.
+    // The flag is set before the box, whose event loop may run another save.
+    const bool show_box = !save_failure_shown;
+    save_failure_shown = true;
+    if (first_file && !settings_in_memory_only) {
+        settings_in_memory_only = true;
+        if (show_box)
+            QMessageBox::critical(nullptr, tr("错误"),
+                                  tr("无法在此文件夹中保存设置，本次运行使用当前设置<br>错误代码：") +
+                                      QString::number(status),
+                                  QMessageBox::Ok, QMessageBox::NoButton);
+        write_log(QStringLiteral("ERROR"),
+                  QStringLiteral("无法在此文件夹中保存设置，本次运行使用当前设置，错误代码：") +
+                      QString::number(status));
+        return;
+    }
+    if (show_box)
         QMessageBox::critical(nullptr, tr("错误"), tr("配置文件写入失败<br>错误代码：") + QString::number(status),
                               QMessageBox::Ok, QMessageBox::NoButton);
-        write_log(QStringLiteral("ERROR"), QStringLiteral("配置文件写入失败，错误代码：") + QString::number(status));
-    } else {
-        write_log(QStringLiteral("INFO"), QStringLiteral("配置文件写入成功！"));
-    }
-    write_timelist();
+    write_log(QStringLiteral("ERROR"), QStringLiteral("配置文件写入失败，错误代码：") + QString::number(status));
 }

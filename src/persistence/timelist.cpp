@@ -1,62 +1,145 @@
 #include "app/vorlix2.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMessageBox>
-#include <QSaveFile>
-#include <QTextStream>
+#include <QTimer>
 
+#include "persistence/file_write.h"
+#include "persistence/log_text.h"
 #include "persistence/timelist_text.h"
+
+namespace {
+
+const QString timelist_file = QStringLiteral("timelist");
+
+// Unreadable lines named one by one in the log; the rest are counted in one line.
+constexpr int named_unreadable_lines = 3;
+
+// An editor saves in steps (truncate and write, or write a new file and
+// rename it): the list is read once the file has been still for this long.
+constexpr int settle_ms = 200;
+
+} // namespace
 
 void Vorlix2::read_timelist()
 {
-    if (!QFile::exists(QStringLiteral("timelist"))) {
+    if (!QFile::exists(timelist_file)) {
         write_timelist();
         return;
     }
-    QFile file(QStringLiteral("timelist"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        const int code = file.error();
-        QMessageBox::critical(nullptr, tr("错误"), tr("时间列表读取失败<br>错误代码：") + QString::number(code),
-                              QMessageBox::Ok, QMessageBox::NoButton);
-        write_log(QStringLiteral("ERROR"), QStringLiteral("时间列表读取失败，错误代码：") + QString::number(code));
-        return;
-    }
-    QTextStream in(&file);
-    timelist.clear();
-    timelist_lines.clear();
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        const QTime time = time_from_line(line);
-        timelist.append(time);
-        timelist_lines.append(line);
-        // An empty line says nothing worth a warning; any other text that is
-        // no time is kept as it is and never starts a reminder.
-        if (!time.isValid() && !line.isEmpty())
-            write_log(QStringLiteral("WARNING"), QStringLiteral("时间列表中无法识别的行已原样保留：") + line);
-    }
-    write_log(QStringLiteral("INFO"), QStringLiteral("时间列表读取成功！"));
-    file.close();
+    read_timelist_file(false);
 }
 
+void Vorlix2::read_timelist_file(bool changed_on_disk)
+{
+    QFile file(timelist_file);
+    QByteArray bytes;
+    bool read = file.open(QIODevice::ReadOnly);
+    if (read) {
+        bytes = file.readAll();
+        read = file.error() == QFileDevice::NoError;
+    }
+    if (!read) {
+        const int code = file.error();
+        // Noticed on disk, the failure is not the answer to anything the user
+        // did just now: the log keeps it without a box.
+        if (!changed_on_disk)
+            QMessageBox::critical(nullptr, tr("错误"), tr("时间列表读取失败<br>错误代码：") + QString::number(code),
+                                  QMessageBox::Ok, QMessageBox::NoButton);
+        write_log(QStringLiteral("ERROR"), QStringLiteral("时间列表读取失败，错误代码：") + QString::number(code));
+        watch_timelist();
+        return;
+    }
+    file.close();
+    timelist_lines = split_timelist(bytes);
+    timelist = times_of(timelist_lines);
+    timelist_bytes = bytes;
+    timelist_stamp = timelist_file_stamp();
+
+    // An empty line says nothing worth a warning; any other text that is no
+    // time is kept as it is and never starts a reminder. A file of many such
+    // lines must not fill the log at every read.
+    int unreadable = 0;
+    for (int i = 0; i < timelist_lines.size(); ++i) {
+        const QByteArray &text = timelist_lines.at(i).text;
+        if (timelist.at(i).isValid() || text.isEmpty())
+            continue;
+        if (++unreadable <= named_unreadable_lines)
+            write_log(QStringLiteral("WARNING"),
+                      QStringLiteral("时间列表中无法识别的行已原样保留：") + log_quoted_line(text));
+    }
+    if (unreadable > named_unreadable_lines)
+        write_log(QStringLiteral("WARNING"),
+                  QStringLiteral("时间列表中另有 %1 行无法识别，已原样保留").arg(unreadable - named_unreadable_lines));
+    write_log(QStringLiteral("INFO"), changed_on_disk ? QStringLiteral("时间列表文件已更改，已重新读取！")
+                                                      : QStringLiteral("时间列表读取成功！"));
+    watch_timelist();
+}
+
+// The only writer of "timelist": the program writes the file when it changes
+// the list itself (or makes the missing file), never on a settings save, so a
+// hand edit is never overwritten from memory. Lines that are no time keep
+// their place and bytes.
 void Vorlix2::write_timelist()
 {
-    // Written to a temporary file and renamed over the old one, so a crash or a
-    // full disk half-way never leaves the user with a truncated list.
-    QSaveFile file(QStringLiteral("timelist"));
-    // In a directory where no temporary file can be made, write in place as before.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    {
-        QTextStream out(&file);
-        for (const QString &line : timelist_file_lines(timelist, timelist_lines))
-            out << line << "\n";
+    const QByteArray bytes = timelist_file_bytes(timelist, timelist_lines);
+    if (write_file_whole(timelist_file, bytes) == QFileDevice::NoError) {
+        timelist_lines = split_timelist(bytes);
+        timelist_bytes = bytes;
+        timelist_stamp = timelist_file_stamp();
     }
-    // QSaveFile up to at least Qt 6.4 ignores a failure of the flush inside
-    // commit() and renames the short file over the old one (a full disk would
-    // leave an empty list): flush here, where the failure is seen, and drop
-    // the new file then.
-    if (!file.flush())
-        file.cancelWriting();
-    file.commit();
+    watch_timelist();
+}
+
+QString Vorlix2::timelist_file_stamp() const
+{
+    const QFileInfo info(timelist_file);
+    if (!info.exists())
+        return QString();
+    return QStringLiteral("%1 %2 %3")
+        .arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch())
+        .arg(info.metadataChangeTime().toMSecsSinceEpoch());
+}
+
+// The file itself is watched, and the folder for an editor that replaces the
+// file by renaming a new one over it (the old watch then follows the old file).
+void Vorlix2::watch_timelist()
+{
+    if (!timelist_watcher) {
+        timelist_watcher = new QFileSystemWatcher(this);
+        timelist_settle = new QTimer(this);
+        timelist_settle->setSingleShot(true);
+        timelist_settle->setInterval(settle_ms);
+        connect(timelist_settle, &QTimer::timeout, this, &Vorlix2::timelist_changed_on_disk);
+        const auto settle = [this] {
+            timelist_settle->start();
+        };
+        connect(timelist_watcher, &QFileSystemWatcher::fileChanged, this, settle);
+        connect(timelist_watcher, &QFileSystemWatcher::directoryChanged, this, settle);
+    }
+    if (!timelist_watcher->files().isEmpty())
+        timelist_watcher->removePaths(timelist_watcher->files());
+    if (QFile::exists(timelist_file))
+        timelist_watcher->addPath(timelist_file);
+    if (timelist_watcher->directories().isEmpty())
+        timelist_watcher->addPath(QStringLiteral("."));
+}
+
+void Vorlix2::timelist_changed_on_disk()
+{
+    const QString stamp = timelist_file_stamp();
+    if (stamp.isEmpty() || stamp == timelist_stamp) {
+        watch_timelist();
+        return; // gone (an editor between its steps) or untouched
+    }
+    QFile file(timelist_file);
+    if (file.open(QIODevice::ReadOnly) && file.readAll() == timelist_bytes) {
+        timelist_stamp = stamp; // touched, not changed
+        watch_timelist();
+        return;
+    }
+    read_timelist_file(true);
 }

@@ -1,15 +1,41 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <QTime>
 
 // A line of "timelist" as a time of day: "hh:mm:ss", or "hh:mm" (the form
 // people type) as hh:mm:00. Anything else is an invalid time.
 QTime time_from_line(const QString &line);
+QTime time_from_line(const QByteArray &line);
 
-// The lines that rewrite "timelist": every valid time as "hh:mm:ss"; an
-// invalid entry as the line it was read from (`lines` parallel to `times`),
-// so that nothing typed there is lost, or empty when there is no such line.
-QStringList timelist_file_lines(const QList<QTime> &times, const QStringList &lines);
+// One line of "timelist" as it stands in the file: its bytes and the line end
+// after them ("\n", "\r\n", "\r", or "" for a last line without one).
+struct TimelistLine
+{
+    QByteArray text;
+    QByteArray end;
+    bool operator==(const TimelistLine &other) const
+    {
+        return text == other.text && end == other.end;
+    }
+};
+
+// The file cut into lines: LF, CRLF and a lone CR each end a line. Nothing is
+// decoded, so a line in any encoding, with NUL bytes or of any length, comes
+// back byte for byte.
+QList<TimelistLine> split_timelist(const QByteArray &file);
+
+// The times of the lines, one entry per line (invalid for a line that is no
+// time), the form the program holds the list in.
+QList<QTime> times_of(const QList<TimelistLine> &lines);
+
+// The file that holds `times` in place of the list read as `lines`. Every
+// line that is no time stays where it was, byte for byte, with its own line
+// end; the valid times fill the places of the time lines in order, a line
+// keeping its own text while its time is unchanged; times beyond those places
+// follow at the end, as "hh:mm:ss" with the file's first line end (LF in a
+// file without one); time lines beyond the times are dropped. Unchanged times
+// give back the file as it was read.
+QByteArray timelist_file_bytes(const QList<QTime> &times, const QList<TimelistLine> &lines);

@@ -54,10 +54,9 @@ void Vorlix2::show_welcome_page()
     hide();
     connect(welcome_button, &QAbstractButton::clicked, welcome_button, [this] { dismiss_welcome_page(); });
 
-    // A "timelist" beside a missing "config.ini" is the user's: keep it rather
-    // than overwrite it with the list in memory.
-    if (QFile::exists(QStringLiteral("timelist")))
-        read_timelist();
+    // A "timelist" beside a missing "config.ini" is the user's: it is read,
+    // never overwritten; a missing one is made from the list in memory.
+    read_timelist();
     config_loading = false;
     save_config();
     config_loading = outer_load;

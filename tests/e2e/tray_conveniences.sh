@@ -2,7 +2,8 @@
 # End-to-end run of the tray's conveniences, driven like a user under Xvfb at
 # 1920x1080 with openbox as window manager and a real freedesktop system tray
 # (trayer, XEmbed). The working directory's name holds blanks, quotes, "$",
-# "`", "%" and a backslash. It checks that:
+# "`", "%" and a backslash; the program itself lies in a folder whose name
+# holds a "%". It checks that:
 #   - with a tray present, no "系统托盘不可用" line is logged;
 #   - a left click on the tray icon opens the settings page;
 #   - "开机启动" in the tray menu writes ${XDG_CONFIG_HOME}/autostart/vorlix.desktop;
@@ -126,6 +127,10 @@ quit_from_menu() {
 # ---------------------------------------------------------------------------
 step "1. Working directory with a hostile name"
 top=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-e2e-conv.XXXXXX") || fail "mktemp -d"
+# The program itself runs from a folder with a '%' in its name: GLib looks
+# for the program named in Exec before it turns "%%" into '%'.
+mkdir -p "$top/bin 100%" && cp "$program" "$top/bin 100%/vorlix" || fail "cannot copy the program"
+program="$top/bin 100%/vorlix"
 new_workdir "$WORK_NAME"
 # No reminder at start: the full-screen window comes up only when asked for.
 printf '[General]\nis_show_BigWindow=false\n' >"$work/config.ini"
@@ -215,6 +220,16 @@ wait_until 10 reread || fail "the launched program did not read config.ini in th
 pwned=$(find "$top" -name 'PWNED*' 2>/dev/null; ls -d / "${HOME:-/}" 2>/dev/null | while read -r d; do ls -d "$d"/PWNED* 2>/dev/null; done)
 [ -z "$pwned" ] || fail "a part of the name ran as a command: $pwned"
 info "nothing else ran (no PWNED files)"
+
+# An editor saves the time list by renaming a new file over it: the running
+# program reads it again by itself, with one line in the log.
+printf '07:00:00\nnote\n' >"$work/timelist.new" && mv "$work/timelist.new" "$work/timelist"
+reread_list() { (($(log_count "时间列表文件已更改，已重新读取！") >= 1)); }
+wait_until 5 reread_list || fail "the edited timelist was not read again"
+sleep 1
+(($(log_count "时间列表文件已更改，已重新读取！") == 1)) || fail "one edit of timelist was read more than once"
+[ "$(cat "$work/timelist")" = $'07:00:00\nnote' ] || fail "timelist changed after it was read"
+info "the edited timelist was read again once"
 
 # ---------------------------------------------------------------------------
 step "8. Right click on the floating bar opens the menu"

@@ -49,12 +49,21 @@ QList<QTime> times_of(const QList<TimelistLine> &lines)
     return times;
 }
 
+QByteArray native_line_end()
+{
+#ifdef Q_OS_WIN
+    return QByteArrayLiteral("\r\n");
+#else
+    return QByteArrayLiteral("\n");
+#endif
+}
+
 QByteArray timelist_file_bytes(const QList<QTime> &times, const QList<TimelistLine> &lines)
 {
     const auto canonical = [](QTime time) {
         return time.toString(QStringLiteral("hh:mm:ss")).toLatin1();
     };
-    QByteArray new_line_end = "\n";
+    QByteArray new_line_end = native_line_end();
     for (const TimelistLine &line : lines) {
         if (!line.end.isEmpty()) {
             new_line_end = line.end;

@@ -31,11 +31,15 @@ QList<TimelistLine> split_timelist(const QByteArray &file);
 // time), the form the program holds the list in.
 QList<QTime> times_of(const QList<TimelistLine> &lines);
 
+// What a text file of this system ends its lines with: CR LF on Windows, LF
+// elsewhere; a time list without line ends of its own gets these.
+QByteArray native_line_end();
+
 // The file that holds `times` in place of the list read as `lines`. Every
 // line that is no time stays where it was, byte for byte, with its own line
 // end; the valid times fill the places of the time lines in order, a line
 // keeping its own text while its time is unchanged; times beyond those places
-// follow at the end, as "hh:mm:ss" with the file's first line end (LF in a
-// file without one); time lines beyond the times are dropped. Unchanged times
+// follow at the end, as "hh:mm:ss" with the file's first line end (the
+// system's in a file without one); time lines beyond the times are dropped. Unchanged times
 // give back the file as it was read.
 QByteArray timelist_file_bytes(const QList<QTime> &times, const QList<TimelistLine> &lines);

@@ -46,6 +46,31 @@ QAction *tray_action(Vorlix2 &w, int position)
     return w.tray_icon->contextMenu()->actions().at(position);
 }
 
+QPoint centre_in_window(Vorlix2 &w, QWidget *widget)
+{
+    return widget->mapTo(w.BigWindow, widget->rect().center());
+}
+
+// A click where a user sees the widget: through the window, so that whatever
+// lies on top there (the red panel) or takes no input gets it instead.
+void click_through_window(Vorlix2 &w, QWidget *widget)
+{
+    QTest::mouseClick(w.BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre_in_window(w, widget));
+}
+
+// The window manager's close: the same request Alt+F4 makes.
+void close_by_window_manager(Vorlix2 &w)
+{
+    w.BigWindow->windowHandle()->close();
+}
+
+// Lets every animation and step run out.
+void run_everything_out(Vorlix2 &w)
+{
+    for (int i = 0; i < 100 && (run_out_sweep(w) || fire_step(w) || run_out_fade(w)); ++i) {
+    }
+}
+
 // Runs a reminder from the sweep to its first step (flash or wait).
 void sweep_to_page(Vorlix2 &w)
 {
@@ -74,6 +99,12 @@ private slots:
     void click_ends_the_reminder_data();
     void click_ends_the_reminder();
     void clicks_elsewhere_change_nothing();
+    void window_manager_close_data();
+    void window_manager_close();
+    void closing_during_a_new_sweep_shows_no_reminder();
+    void preview_gives_the_keyboard_back();
+    void a_new_sweep_ends_the_old_sounds();
+    void refresh_keeps_the_settings_backdrop();
     void random_sequences_keep_the_invariants();
 };
 
@@ -466,11 +497,14 @@ void tst_window_states::click_ends_the_reminder()
     QVERIFY(!any_block_shown(*w));
     QVERIFY(!w->step_timer->isActive());
     QVERIFY(!fire_step(*w));
-    QVERIFY(!run_out_sweep(*w) || w->window_state == S::FadingOut);
+    // Its sounds end with it.
+    QCOMPARE(log.playing, QStringList());
     QVERIFY(w->dismiss_button->isHidden());
     QVERIFY(run_out_fade(*w));
     QCOMPARE(w->window_state, S::Hidden);
     QVERIFY(!w->BigWindow->isVisible());
+    // A sweep-out that the click cut short ends with the window.
+    QCOMPARE(w->sweep_sequence->state(), QAbstractAnimation::Stopped);
     QCOMPARE(w->BigWindow->windowOpacity(), 1.0);
     QCOMPARE(log.calls.size(), sounds);
     QVERIFY(log.violations.isEmpty());
@@ -486,6 +520,214 @@ void tst_window_states::click_ends_the_reminder()
     QCOMPARE(w->fade_out->easingCurve().type(), QEasingCurve::InCubic);
     QVERIFY(run_out_fade(*w));
     QCOMPARE(log.calls.size(), sounds);
+}
+
+// The window manager's close (Alt+F4) on each page does what the page's own
+// way out does; between pages it is refused. The window is never left hidden
+// with a state that shows it, and the tray's Settings works afterwards.
+void tst_window_states::window_manager_close_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<WindowState>("state");
+    QTest::addColumn<WindowState>("after"); // right after the close
+    QTest::addColumn<int>("fade_ms");       // the fade the close starts, 0 for none
+
+    QTest::newRow("settings page: its close button") << "settings" << S::SettingsPage << S::FadingOut << 1000;
+    QTest::newRow("settings page sweeping out") << "settings sweeping out" << S::SettingsPage << S::FadingOut << 1000;
+    QTest::newRow("welcome page: its start button") << "welcome" << S::WelcomePage << S::SweepingIn << 0;
+    QTest::newRow("countdown page after a preview") << "preview" << S::CountdownPage << S::FadingOut << 250;
+    QTest::newRow("flashing after a preview") << "preview flashing" << S::Flashing << S::FadingOut << 250;
+    QTest::newRow("waiting") << "waiting" << S::Waiting << S::FadingOut << 250;
+    QTest::newRow("sweeping in: refused") << "sweeping in" << S::SweepingIn << S::SweepingIn << 0;
+    QTest::newRow("fading out: refused") << "fading" << S::FadingOut << S::FadingOut << 1000;
+}
+
+void tst_window_states::window_manager_close()
+{
+    QFETCH(QString, page);
+    QFETCH(WindowState, state);
+    QFETCH(WindowState, after);
+    QFETCH(int, fade_ms);
+
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    // Reminders off: only a working Settings brings the window back.
+    auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), false}, {QStringLiteral("block_show_times"), 2}});
+    SoundLog log;
+    log.attach(*w);
+    const bool quiet_page = page == QLatin1String("waiting") || page == QLatin1String("sweeping in");
+    w->targetDateTime = QDateTime::currentDateTime().addSecs((quiet_page ? 40 : 10) * day + hour);
+
+    if (page == QLatin1String("welcome")) {
+        QFile::remove(QStringLiteral("config.ini"));
+        tray_action(*w, 1)->trigger();
+        QVERIFY(run_out_sweep(*w));
+    } else if (page == QLatin1String("waiting") || page == QLatin1String("sweeping in")) {
+        w->start_reminder();
+        if (page == QLatin1String("waiting"))
+            sweep_to_page(*w);
+    } else {
+        tray_action(*w, 0)->trigger();
+        if (page == QLatin1String("settings sweeping out"))
+            QVERIFY(run_out_sweep_in(*w));
+        else
+            QVERIFY(run_out_sweep(*w));
+        if (page.startsWith(QLatin1String("preview"))) {
+            w->is_show_BigWindow_check->setChecked(true); // the preview button is live
+            click_through_window(*w, w->preview_button);
+            QVERIFY(run_out_sweep_in(*w));
+            if (page == QLatin1String("preview flashing"))
+                QVERIFY(run_out_sweep(*w));
+        } else if (page == QLatin1String("fading")) {
+            click_through_window(*w, w->close_settings_button);
+        }
+    }
+    QCOMPARE(window_state_name(w->window_state), window_state_name(state));
+    QVERIFY(w->BigWindow->isVisible());
+    const int sounds = log.calls.size();
+
+    close_by_window_manager(*w);
+    QCOMPARE(window_state_name(w->window_state), window_state_name(after));
+    QVERIFY2(w->BigWindow->isVisible(), "the close itself hides nothing");
+    if (fade_ms > 0) {
+        QCOMPARE(w->fade_out->state(), QAbstractAnimation::Running);
+        QCOMPARE(w->fade_out->duration(), fade_ms);
+    }
+    QCOMPARE(log.playing, QStringList());
+
+    if (page == QLatin1String("sweeping in")) {
+        QVERIFY(run_out_sweep_in(*w));
+        QCOMPARE(w->window_state, S::CountdownPage); // the reminder goes on
+    }
+    // Everything runs out: the page that waits for the user, or nothing.
+    for (int i = 0; i < 50 && (run_out_sweep(*w) || fire_step(*w) || run_out_fade(*w)); ++i)
+        QCOMPARE(w->BigWindow->isVisible(), window_shown_in(w->window_state));
+    QCOMPARE(log.calls.size(), sounds);
+    if (page == QLatin1String("welcome")) {
+        QCOMPARE(w->window_state, S::SettingsPage); // the first steps lead there
+        QVERIFY(!w->welcome_open);
+        close_by_window_manager(*w);
+        QVERIFY(run_out_fade(*w));
+    }
+    QCOMPARE(w->window_state, S::Hidden);
+    QVERIFY(!w->BigWindow->isVisible());
+
+    // The tray's Settings brings the page back.
+    tray_action(*w, 0)->trigger();
+    QVERIFY(run_out_sweep(*w));
+    QCOMPARE(w->window_state, S::SettingsPage);
+    QVERIFY(w->settings_page->isVisible());
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// Settings, close, Settings again: while the new sweep runs, the old page is
+// still drawn but takes neither a key (Space on the close button that kept
+// the focus) nor a click; and a close that arrives anyway ends in no reminder.
+void tst_window_states::closing_during_a_new_sweep_shows_no_reminder()
+{
+    TempWorkDir work;
+    auto w = quiet_object({{QStringLiteral("block_show_times"), 4}});
+    SoundLog log;
+    log.attach(*w);
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
+
+    tray_action(*w, 0)->trigger();
+    QVERIFY(run_out_sweep(*w));
+    click_through_window(*w, w->close_settings_button);
+    QCOMPARE(w->window_state, S::FadingOut);
+    QCOMPARE(w->BigWindow->focusWidget(), static_cast<QWidget *>(w->close_settings_button));
+    tray_action(*w, 0)->trigger();
+    QCOMPARE(w->window_state, S::SweepingIn);
+    QVERIFY(w->close_settings_button->isVisible());
+
+    QVERIFY(w->BigWindow->focusWidget() == nullptr);
+    QTest::keyClick(w->BigWindow, Qt::Key_Space);
+    QVERIFY(w->settings_open);
+    QVERIFY(!w->settings_page->isEnabled());
+    click_through_window(*w, w->close_settings_button);
+    QVERIFY(w->settings_open);
+    QCOMPARE(w->window_state, S::SweepingIn);
+
+    // However a close still arrives, the sweep shows no countdown page.
+    w->close_settings();
+    QVERIFY(run_out_sweep_in(*w));
+    QVERIFY(w->window_state != S::CountdownPage);
+    QVERIFY(!w->countdown_page->isVisible());
+    QVERIFY(!w->dismiss_button->isVisible());
+    for (int i = 0; i < 20 && (run_out_sweep(*w) || fire_step(*w) || run_out_fade(*w)); ++i)
+        QVERIFY(!w->countdown_page->isVisible());
+    QCOMPARE(w->window_state, S::Hidden);
+    QVERIFY(log.calls.isEmpty());
+}
+
+// After a preview the countdown page holds no keyboard: the settings page
+// goes down, no hidden control keeps the focus, the window is not the active
+// one, and keys sent to it change nothing.
+void tst_window_states::preview_gives_the_keyboard_back()
+{
+    TempWorkDir work;
+    auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), true}, {QStringLiteral("block_show_times"), 4}});
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
+    run_everything_out(*w); // the start's reminder
+    tray_action(*w, 0)->trigger();
+    QVERIFY(run_out_sweep(*w));
+    QVERIFY(QTest::qWaitForWindowActive(w->BigWindow, 2000));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->SmallWindow_text_edit));
+    const QString bar_text = w->SmallWindow_text;
+    const QByteArray config = read_bytes(QStringLiteral("config.ini"));
+
+    click_through_window(*w, w->preview_button);
+    QVERIFY(run_out_sweep_in(*w));
+    QCOMPARE(w->window_state, S::CountdownPage);
+    QVERIFY(w->countdown_page->isVisible());
+    QVERIFY2(!w->settings_page->isVisible(), "the settings page goes down");
+    QCOMPARE(w->BigWindow->focusWidget(), static_cast<QWidget *>(nullptr));
+    QVERIFY(w->BigWindow->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QVERIFY(QApplication::activeWindow() != w->BigWindow);
+
+    // Whatever reaches the window goes nowhere.
+    for (Qt::Key key : {Qt::Key_K, Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape})
+        QTest::keyClick(w->BigWindow->focusWidget() ? w->BigWindow->focusWidget() : w->BigWindow, key);
+    QCOMPARE(w->window_state, S::CountdownPage);
+    QCOMPARE(w->sweep_sequence->currentAnimation(), static_cast<QAbstractAnimation *>(w->sweep_out));
+    QCOMPARE(w->SmallWindow_text, bar_text);
+    QCOMPARE(read_bytes(QStringLiteral("config.ini")), config);
+}
+
+// Settings over a flashing reminder: the new sweep ends the old page's sounds.
+void tst_window_states::a_new_sweep_ends_the_old_sounds()
+{
+    TempWorkDir work;
+    auto w = quiet_object({{QStringLiteral("block_show_times"), 4}});
+    SoundLog log;
+    log.attach(*w);
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
+    w->start_reminder();
+    sweep_to_page(*w);
+    QCOMPARE(w->window_state, S::Flashing);
+    QCOMPARE(log.playing, (QStringList{QStringLiteral("countdown.wav"), QStringLiteral("heartbeat.wav")}));
+
+    tray_action(*w, 0)->trigger();
+    QCOMPARE(w->window_state, S::SweepingIn);
+    QCOMPARE(log.playing, QStringList());
+}
+
+// A Refresh over the settings page sweeps the page in again; meanwhile it
+// stays up on its dark backdrop.
+void tst_window_states::refresh_keeps_the_settings_backdrop()
+{
+    TempWorkDir work;
+    auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), true}});
+    run_everything_out(*w); // the start's reminder
+    tray_action(*w, 0)->trigger();
+    QVERIFY(run_out_sweep(*w));
+    tray_action(*w, 1)->trigger();
+    QCOMPARE(w->window_state, S::SweepingIn);
+    QVERIFY(w->settings_page->isVisible());
+    QVERIFY(w->backdrop_label->isVisible());
+    QVERIFY(run_out_sweep_in(*w));
+    QCOMPARE(w->window_state, S::SettingsPage);
+    QVERIFY(w->backdrop_label->isVisible());
 }
 
 // The click ends only a reminder's countdown page.
@@ -520,24 +762,6 @@ void tst_window_states::clicks_elsewhere_change_nothing()
 }
 
 namespace {
-
-QPoint centre_in_window(Vorlix2 &w, QWidget *widget)
-{
-    return widget->mapTo(w.BigWindow, widget->rect().center());
-}
-
-// A click where a user sees the widget: through the window, so that whatever
-// lies on top there (the red panel) or takes no input gets it instead.
-void click_through_window(Vorlix2 &w, QWidget *widget)
-{
-    QTest::mouseClick(w.BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre_in_window(w, widget));
-}
-
-// The window manager's close: the same request Alt+F4 makes.
-void window_manager_close(Vorlix2 &w)
-{
-    w.BigWindow->windowHandle()->close();
-}
 
 bool countdown_state(S state)
 {
@@ -688,7 +912,7 @@ public:
             if (!w.BigWindow->isVisible())
                 return false;
             const CloseRequest meaning = window_close_meaning(w.window_state);
-            window_manager_close(w);
+            close_by_window_manager(w);
             if (meaning == CloseRequest::CloseSettings)
                 settings_asked = false;
             else if (meaning == CloseRequest::StartWelcome)

@@ -81,14 +81,16 @@ void Vorlix2::activate_page(QWidget *focus)
 // keyboard: no hidden control of the settings page holds the focus, and a
 // window that holds the keyboard (a preview from the settings page) gives it
 // back. The window manager passes the keyboard on to the window the user
-// typed into before only when the holder goes away, so the window is taken
-// down and shown again, refusing the keyboard; callers do this while nothing
-// of it is drawn but the panel, or before it shows.
+// typed into before only when the holder goes away, so a window that took
+// the keyboard for a page is taken down and shown again, refusing it; this
+// happens as the reminder starts, while nothing of it is drawn but the panel.
 void Vorlix2::release_keyboard()
 {
     if (QWidget *focus = BigWindow->focusWidget())
         focus->clearFocus();
-    const bool held = BigWindow->isVisible() && BigWindow->isActiveWindow();
+    QWindow *window = BigWindow->windowHandle();
+    const bool held = BigWindow->isVisible() && BigWindow->isActiveWindow() && window &&
+                      !window->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
     set_BigWindow_takes_keyboard(false);
     if (held) {
         BigWindow->hide();

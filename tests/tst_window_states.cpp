@@ -64,6 +64,11 @@ void close_by_window_manager(Vorlix2 &w)
     w.BigWindow->windowHandle()->close();
 }
 
+bool countdown_state(S state)
+{
+    return state == S::CountdownPage || state == S::Flashing || state == S::Waiting;
+}
+
 // Lets every animation and step run out.
 void run_everything_out(Vorlix2 &w)
 {
@@ -108,107 +113,228 @@ private slots:
     void random_sequences_keep_the_invariants();
 };
 
+// Each event in each state, on the real window: the state it leads to and
+// what the user sees then (the page shown, and whether the window is up).
 void tst_window_states::transitions_data()
 {
-    QTest::addColumn<WindowState>("from");
-    QTest::addColumn<WindowEvent>("event");
-    QTest::addColumn<bool>("welcome");
-    QTest::addColumn<bool>("settings");
-    QTest::addColumn<bool>("flashes");
-    QTest::addColumn<bool>("due"); // a reminder asked for the countdown page
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("action");
     QTest::addColumn<WindowState>("to");
+    QTest::addColumn<QString>("page"); // the one page shown afterwards, or "none"
 
-    QTest::newRow("reminder from hidden")
-        << S::Hidden << E::Reminder << false << false << false << false << S::SweepingIn;
-    QTest::newRow("reminder keeps a running sweep")
-        << S::SweepingIn << E::Reminder << false << false << false << false << S::SweepingIn;
-    QTest::newRow("reminder over a fade")
-        << S::FadingOut << E::Reminder << false << false << false << false << S::SweepingIn;
-    QTest::newRow("reminder over the settings page")
-        << S::SettingsPage << E::Reminder << false << true << false << false << S::SweepingIn;
-    QTest::newRow("welcome page holds a reminder")
-        << S::WelcomePage << E::Reminder << true << false << false << false << S::WelcomePage;
-    QTest::newRow("reminder after the welcome start")
-        << S::WelcomePage << E::Reminder << false << false << false << false << S::SweepingIn;
-    QTest::newRow("settings from hidden")
-        << S::Hidden << E::Settings << false << true << false << false << S::SweepingIn;
-    QTest::newRow("settings over a flashing reminder")
-        << S::Flashing << E::Settings << false << true << true << false << S::SweepingIn;
-    QTest::newRow("settings during the sweep-out")
-        << S::CountdownPage << E::Settings << false << true << false << false << S::SweepingIn;
-    QTest::newRow("settings during the closing fade")
-        << S::FadingOut << E::Settings << false << true << false << false << S::SweepingIn;
-    QTest::newRow("settings while up") << S::SettingsPage << E::Settings << false << true << false << false
-                                       << S::SettingsPage;
-    QTest::newRow("settings wait for the welcome page")
-        << S::WelcomePage << E::Settings << true << true << false << false << S::WelcomePage;
-    QTest::newRow("welcome from hidden") << S::Hidden << E::Welcome << true << false << false << false << S::SweepingIn;
-    QTest::newRow("welcome over the settings page")
-        << S::SettingsPage << E::Welcome << true << true << false << false << S::SweepingIn;
-    QTest::newRow("welcome rebuilt") << S::WelcomePage << E::Welcome << true << false << false << false
-                                     << S::WelcomePage;
-    QTest::newRow("welcome start, settings asked")
-        << S::WelcomePage << E::WelcomeStart << false << true << false << false << S::SweepingIn;
-    QTest::newRow("welcome start, nothing asked")
-        << S::WelcomePage << E::WelcomeStart << false << false << false << false << S::FadingOut;
-    QTest::newRow("welcome start, page built again")
-        << S::WelcomePage << E::WelcomeStart << true << false << false << false << S::WelcomePage;
-    QTest::newRow("welcome start after a reminder began")
-        << S::SweepingIn << E::WelcomeStart << false << false << false << false << S::SweepingIn;
-    QTest::newRow("close the settings page")
-        << S::SettingsPage << E::Close << false << false << false << false << S::FadingOut;
-    QTest::newRow("close during a sweep")
-        << S::SweepingIn << E::Close << false << false << false << false << S::SweepingIn;
-    QTest::newRow("close while hidden") << S::Hidden << E::Close << false << false << false << false << S::Hidden;
-    QTest::newRow("dismiss the countdown page")
-        << S::CountdownPage << E::Dismiss << false << false << false << false << S::FadingOut;
-    QTest::newRow("dismiss a flashing reminder")
-        << S::Flashing << E::Dismiss << false << false << true << false << S::FadingOut;
-    QTest::newRow("dismiss a waiting reminder")
-        << S::Waiting << E::Dismiss << false << false << false << false << S::FadingOut;
-    QTest::newRow("dismiss leaves the settings page")
-        << S::SettingsPage << E::Dismiss << false << true << false << false << S::SettingsPage;
-    QTest::newRow("covered: welcome first")
-        << S::SweepingIn << E::SweepCovered << true << true << false << false << S::WelcomePage;
-    QTest::newRow("covered: settings") << S::SweepingIn << E::SweepCovered << false << true << false << false
-                                       << S::SettingsPage;
-    QTest::newRow("covered: countdown") << S::SweepingIn << E::SweepCovered << false << false << false << true
-                                        << S::CountdownPage;
-    QTest::newRow("covered after its page was closed")
-        << S::SweepingIn << E::SweepCovered << false << false << false << false << S::FadingOut;
-    QTest::newRow("covered after a close")
-        << S::FadingOut << E::SweepCovered << false << false << false << false << S::FadingOut;
-    QTest::newRow("sweep done: flashes") << S::CountdownPage << E::SweepDone << false << false << true << false
-                                         << S::Flashing;
-    QTest::newRow("sweep done: wait") << S::CountdownPage << E::SweepDone << false << false << false << false
-                                      << S::Waiting;
-    QTest::newRow("sweep done over a fade")
-        << S::FadingOut << E::SweepDone << false << false << true << false << S::FadingOut;
-    QTest::newRow("sweep done: settings hold")
-        << S::SettingsPage << E::SweepDone << false << true << true << false << S::SettingsPage;
-    QTest::newRow("flashes done") << S::Flashing << E::FlashesDone << false << false << true << false << S::FadingOut;
-    QTest::newRow("stale flashes done") << S::SettingsPage << E::FlashesDone << false << true << true << false
-                                        << S::SettingsPage;
-    QTest::newRow("wait done") << S::Waiting << E::WaitDone << false << false << false << false << S::FadingOut;
-    QTest::newRow("stale wait done") << S::SweepingIn << E::WaitDone << false << false << false << false
-                                     << S::SweepingIn;
-    QTest::newRow("fade done") << S::FadingOut << E::FadeDone << false << false << false << false << S::Hidden;
-    QTest::newRow("stale fade done") << S::SweepingIn << E::FadeDone << false << true << false << false
-                                     << S::SweepingIn;
+    const QString none = QStringLiteral("none");
+    const QString countdown = QStringLiteral("countdown");
+    const QString settings = QStringLiteral("settings");
+    const QString welcome = QStringLiteral("welcome");
+
+    QTest::newRow("reminder from hidden") << "hidden"
+                                          << "Refresh" << S::SweepingIn << none;
+    QTest::newRow("reminder keeps a running sweep") << "sweeping in"
+                                                    << "Refresh" << S::SweepingIn << none;
+    QTest::newRow("reminder over a fade") << "fading"
+                                          << "Refresh" << S::SweepingIn << none;
+    QTest::newRow("reminder over the settings page's fade") << "settings fading"
+                                                            << "Refresh" << S::SweepingIn << none;
+    QTest::newRow("covered: the reminder's page, alone") << "settings fading, reminder sweeping"
+                                                         << "sweep-in ends" << S::CountdownPage << countdown;
+    QTest::newRow("reminder over the settings page keeps it up") << "settings page"
+                                                                 << "Refresh" << S::SweepingIn << settings;
+    QTest::newRow("welcome page holds a reminder") << "welcome page"
+                                                   << "Refresh" << S::WelcomePage << welcome;
+    QTest::newRow("settings from hidden") << "hidden"
+                                          << "tray Settings" << S::SweepingIn << none;
+    QTest::newRow("settings over a flashing reminder") << "flashing"
+                                                       << "tray Settings" << S::SweepingIn << countdown;
+    QTest::newRow("settings during the sweep-out") << "countdown page"
+                                                   << "tray Settings" << S::SweepingIn << countdown;
+    QTest::newRow("settings during the closing fade") << "fading"
+                                                      << "tray Settings" << S::SweepingIn << countdown;
+    QTest::newRow("settings while up") << "settings page"
+                                       << "tray Settings" << S::SettingsPage << settings;
+    QTest::newRow("settings wait for the welcome page") << "welcome page"
+                                                        << "tray Settings" << S::WelcomePage << welcome;
+    QTest::newRow("welcome over the settings page") << "settings page"
+                                                    << "Refresh without config.ini" << S::SweepingIn << none;
+    QTest::newRow("welcome rebuilt") << "welcome page"
+                                     << "Refresh without config.ini" << S::WelcomePage << welcome;
+    QTest::newRow("welcome start leads into the settings page") << "welcome page"
+                                                                << "click Start" << S::SweepingIn << none;
+    QTest::newRow("close the settings page") << "settings page"
+                                             << "click Close" << S::FadingOut << settings;
+    QTest::newRow("close drawn under a new sweep takes no click") << "settings again while fading"
+                                                                  << "click Close" << S::SweepingIn << settings;
+    QTest::newRow("a close that arrives anyway during the sweep") << "settings again while fading"
+                                                                  << "close request" << S::SweepingIn << settings;
+    QTest::newRow("preview replaces the settings page") << "settings page"
+                                                        << "click Preview" << S::SweepingIn << none;
+    QTest::newRow("click on the countdown page") << "countdown page"
+                                                 << "click" << S::FadingOut << countdown;
+    QTest::newRow("click on a flashing reminder") << "flashing"
+                                                  << "click" << S::FadingOut << countdown;
+    QTest::newRow("click on a waiting reminder") << "waiting"
+                                                 << "click" << S::FadingOut << countdown;
+    QTest::newRow("click on the settings page") << "settings page"
+                                                << "click" << S::SettingsPage << settings;
+    QTest::newRow("click during the sweep-in") << "sweeping in"
+                                               << "click" << S::SweepingIn << none;
+    QTest::newRow("covered: the reminder's page") << "sweeping in"
+                                                  << "sweep-in ends" << S::CountdownPage << countdown;
+    QTest::newRow("covered: settings") << "settings sweeping in"
+                                       << "sweep-in ends" << S::SettingsPage << settings;
+    QTest::newRow("covered: settings over a reminder") << "settings over a reminder sweep"
+                                                       << "sweep-in ends" << S::SettingsPage << settings;
+    QTest::newRow("covered: welcome first") << "welcome sweeping in"
+                                            << "sweep-in ends" << S::WelcomePage << welcome;
+    QTest::newRow("covered after its page was closed") << "settings closed while sweeping"
+                                                       << "sweep-in ends" << S::FadingOut << none;
+    QTest::newRow("stale sweep-in end over a fade") << "fading"
+                                                    << "stale sweep-in end" << S::FadingOut << countdown;
+    QTest::newRow("sweep done: flashes") << "countdown page"
+                                         << "sweep ends" << S::Flashing << countdown;
+    QTest::newRow("sweep done: wait") << "countdown page, 40 days"
+                                      << "sweep ends" << S::Waiting << countdown;
+    QTest::newRow("sweep done: the settings page holds") << "settings page, sweeping out"
+                                                         << "sweep ends" << S::SettingsPage << settings;
+    QTest::newRow("stale sweep end over a fade") << "fading"
+                                                 << "stale sweep end" << S::FadingOut << countdown;
+    QTest::newRow("the last flash ends in the fade") << "last flash dark"
+                                                     << "step" << S::FadingOut << countdown;
+    QTest::newRow("the wait ends in the fade") << "waiting"
+                                               << "step" << S::FadingOut << countdown;
+    QTest::newRow("stale step on the settings page") << "settings page"
+                                                     << "stale step" << S::SettingsPage << settings;
+    QTest::newRow("stale step during a sweep") << "sweeping in"
+                                               << "stale step" << S::SweepingIn << none;
+    QTest::newRow("fade done") << "fading"
+                               << "fade ends" << S::Hidden << none;
+    QTest::newRow("stale fade end during a sweep") << "sweeping in"
+                                                   << "stale fade end" << S::SweepingIn << none;
+    QTest::newRow("stale fade end on the settings page") << "settings page"
+                                                         << "stale fade end" << S::SettingsPage << settings;
 }
 
 void tst_window_states::transitions()
 {
-    QFETCH(WindowState, from);
-    QFETCH(WindowEvent, event);
-    QFETCH(bool, welcome);
-    QFETCH(bool, settings);
-    QFETCH(bool, flashes);
-    QFETCH(bool, due);
+    QFETCH(QString, setup);
+    QFETCH(QString, action);
     QFETCH(WindowState, to);
+    QFETCH(QString, page);
 
-    const WindowState got = next_window_state(from, event, {welcome, settings, flashes, due});
-    QCOMPARE(QString::fromLatin1(window_state_name(got)), QString::fromLatin1(window_state_name(to)));
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), true}, {QStringLiteral("block_show_times"), 1}});
+    SoundLog log;
+    log.attach(*w);
+    const bool quiet = setup.endsWith(QLatin1String("40 days")) || setup == QLatin1String("waiting");
+    w->targetDateTime = QDateTime::currentDateTime().addSecs((quiet ? 40 : 10) * day + hour);
+    run_everything_out(*w); // the start's reminder
+
+    if (setup == QLatin1String("hidden")) {
+    } else if (setup == QLatin1String("sweeping in")) {
+        w->start_reminder();
+    } else if (setup.startsWith(QLatin1String("countdown page"))) {
+        w->start_reminder();
+        QVERIFY(run_out_sweep_in(*w));
+    } else if (setup == QLatin1String("flashing") || setup == QLatin1String("waiting") ||
+               setup == QLatin1String("last flash dark")) {
+        w->start_reminder();
+        QVERIFY(run_out_sweep(*w));
+        if (setup == QLatin1String("last flash dark"))
+            QVERIFY(fire_step(*w));
+    } else if (setup == QLatin1String("fading")) {
+        w->start_reminder();
+        QVERIFY(run_out_sweep(*w));
+        QTest::mouseClick(w->BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    } else if (setup.startsWith(QLatin1String("settings"))) {
+        if (setup == QLatin1String("settings over a reminder sweep"))
+            w->start_reminder();
+        tray_action(*w, 0)->trigger();
+        if (setup == QLatin1String("settings page")) {
+            QVERIFY(run_out_sweep(*w));
+        } else if (setup == QLatin1String("settings page, sweeping out")) {
+            QVERIFY(run_out_sweep_in(*w));
+        } else if (setup == QLatin1String("settings again while fading")) {
+            QVERIFY(run_out_sweep(*w));
+            click_through_window(*w, w->close_settings_button);
+            tray_action(*w, 0)->trigger();
+        } else if (setup == QLatin1String("settings closed while sweeping")) {
+            w->close_settings();
+        } else if (setup.startsWith(QLatin1String("settings fading"))) {
+            QVERIFY(run_out_sweep(*w));
+            click_through_window(*w, w->close_settings_button);
+            if (setup.endsWith(QLatin1String("reminder sweeping")))
+                tray_action(*w, 1)->trigger();
+        }
+    } else if (setup.startsWith(QLatin1String("welcome"))) {
+        QFile::remove(QStringLiteral("config.ini"));
+        tray_action(*w, 1)->trigger();
+        if (setup == QLatin1String("welcome page"))
+            QVERIFY(run_out_sweep(*w));
+    } else {
+        QFAIL("unknown setup");
+    }
+
+    if (action == QLatin1String("Refresh")) {
+        if (!QFile::exists(QStringLiteral("config.ini")))
+            w->save_config();
+        tray_action(*w, 1)->trigger();
+    } else if (action == QLatin1String("Refresh without config.ini")) {
+        QFile::remove(QStringLiteral("config.ini"));
+        tray_action(*w, 1)->trigger();
+    } else if (action == QLatin1String("tray Settings")) {
+        tray_action(*w, 0)->trigger();
+    } else if (action == QLatin1String("click Start")) {
+        click_through_window(*w, w->welcome_button);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else if (action == QLatin1String("click Close")) {
+        click_through_window(*w, w->close_settings_button);
+    } else if (action == QLatin1String("close request")) {
+        w->close_settings();
+    } else if (action == QLatin1String("click Preview")) {
+        click_through_window(*w, w->preview_button);
+    } else if (action == QLatin1String("click")) {
+        QTest::mouseClick(w->BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    } else if (action == QLatin1String("sweep-in ends")) {
+        QVERIFY(run_out_sweep_in(*w));
+    } else if (action == QLatin1String("sweep ends")) {
+        QVERIFY(run_out_sweep(*w));
+    } else if (action == QLatin1String("step")) {
+        QVERIFY(fire_step(*w));
+    } else if (action == QLatin1String("fade ends")) {
+        QVERIFY(run_out_fade(*w));
+    } else if (action == QLatin1String("stale sweep-in end")) {
+        QMetaObject::invokeMethod(w->sweep_in, "finished", Qt::DirectConnection);
+    } else if (action == QLatin1String("stale sweep end")) {
+        if (w->sweep_sequence->state() == QAbstractAnimation::Running)
+            w->sweep_sequence->stop();
+        QMetaObject::invokeMethod(w->sweep_sequence, "finished", Qt::DirectConnection);
+    } else if (action == QLatin1String("stale step")) {
+        QVERIFY(!w->step_timer->isActive());
+        QMetaObject::invokeMethod(w->step_timer, "timeout", Qt::DirectConnection);
+    } else if (action == QLatin1String("stale fade end")) {
+        QVERIFY(w->fade_out->state() != QAbstractAnimation::Running);
+        QMetaObject::invokeMethod(w->fade_out, "finished", Qt::DirectConnection);
+    } else {
+        QFAIL("unknown action");
+    }
+
+    QCOMPARE(QString::fromLatin1(window_state_name(w->window_state)), QString::fromLatin1(window_state_name(to)));
+    QCOMPARE(w->BigWindow->isVisible(), window_shown_in(to));
+    QStringList shown;
+    if (w->countdown_page->isVisible())
+        shown.append(QStringLiteral("countdown"));
+    if (w->settings_page->isVisible())
+        shown.append(QStringLiteral("settings"));
+    if (w->welcome_label && w->welcome_label->isVisible())
+        shown.append(QStringLiteral("welcome"));
+    QCOMPARE(shown.isEmpty() ? QStringLiteral("none") : shown.join(QLatin1Char(' ')), page);
+    // A page takes clicks only when it is the state's own page.
+    QCOMPARE(w->dismiss_button->isVisible(), countdown_state(to));
+    if (w->settings_page->isVisible())
+        QCOMPARE(w->settings_page->isEnabled(), to != S::SweepingIn);
+    QVERIFY(log.violations.isEmpty());
+    if (to != S::Flashing)
+        QCOMPARE(log.playing, QStringList());
 }
 
 void tst_window_states::animations_are_pinned()
@@ -763,11 +889,6 @@ void tst_window_states::clicks_elsewhere_change_nothing()
 
 namespace {
 
-bool countdown_state(S state)
-{
-    return state == S::CountdownPage || state == S::Flashing || state == S::Waiting;
-}
-
 // One random walk: what a user can do, what the window does on its own, and
 // what a stale animation or timer can still deliver.
 class Walk
@@ -1029,10 +1150,11 @@ public:
         if (countdown) {
             if (!big->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
                 return QStringLiteral("the countdown page takes the keyboard");
+            // (Whether the window is the active one is checked where the walk
+            // does not run the offscreen platform's event queue, which makes
+            // every window shown active.)
             if (focus)
                 return QStringLiteral("a widget holds the focus on the countdown page");
-            if (QApplication::activeWindow() == big)
-                return QStringLiteral("the countdown page's window is the active window");
         }
 
         // The welcome page and the requests.

@@ -110,6 +110,15 @@ void Vorlix2::freeze_old_page()
         focus->clearFocus();
 }
 
+// The window remembers its focus widget even when it is not the active
+// window; a page about to be deleted must not stay that widget.
+void Vorlix2::release_welcome_focus()
+{
+    QWidget *focus = BigWindow->focusWidget();
+    if (focus && welcome_label->isAncestorOf(focus))
+        focus->clearFocus();
+}
+
 // Enters SweepingIn: whatever the window was doing ends, a sound of the old
 // page with it, and the panel enters from the left again.
 void Vorlix2::begin_sweep()

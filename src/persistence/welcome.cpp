@@ -77,15 +77,6 @@ void Vorlix2::show_welcome_page()
     }
 }
 
-// The window remembers its focus widget even when it is not the active
-// window; a page about to be deleted must not stay that widget.
-void Vorlix2::release_welcome_focus()
-{
-    QWidget *focus = BigWindow->focusWidget();
-    if (focus && welcome_label->isAncestorOf(focus))
-        focus->clearFocus();
-}
-
 void Vorlix2::dismiss_welcome_page()
 {
     if (!welcome_label)

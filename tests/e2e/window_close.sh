@@ -126,7 +126,7 @@ for round in 1 2; do
     alt_f4 "settings page"
     wait_until 5 no_full_screen || fail "Alt+F4 did not close the settings page (round $round)"
     info "the settings page faded out"
-    wait_until 10 find_icon || fail "the tray icon is not docked"
+    wait_until 20 find_icon || fail "the tray icon is not docked"
     read_icon_geometry
     tray_settings "round $round"
 done

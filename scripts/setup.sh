@@ -12,7 +12,7 @@ packages=(
     fonts-noto-cjk
     # tests: a real X screen with a tray, input and screenshots, sound files,
     # the Windows resource compiler, package checks, leak checks
-    xvfb xauth xdotool x11-utils imagemagick trayer openbox sox
+    xvfb xauth xdotool wmctrl x11-utils imagemagick trayer openbox sox
     binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file valgrind python3
     # the tray conveniences' end-to-end test: gio launch
     libglib2.0-bin

@@ -4,6 +4,7 @@
 // event what must always hold.
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -45,6 +46,36 @@ QAction *tray_action(Vorlix2 &w, int position)
     return w.tray_icon->contextMenu()->actions().at(position);
 }
 
+QPoint centre_in_window(Vorlix2 &w, QWidget *widget)
+{
+    return widget->mapTo(w.BigWindow, widget->rect().center());
+}
+
+// A click where a user sees the widget: through the window, so that whatever
+// lies on top there (the red panel) or takes no input gets it instead.
+void click_through_window(Vorlix2 &w, QWidget *widget)
+{
+    QTest::mouseClick(w.BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre_in_window(w, widget));
+}
+
+// The window manager's close: the same request Alt+F4 makes.
+void close_by_window_manager(Vorlix2 &w)
+{
+    w.BigWindow->windowHandle()->close();
+}
+
+bool countdown_state(S state)
+{
+    return state == S::CountdownPage || state == S::Flashing || state == S::Waiting;
+}
+
+// Lets every animation and step run out.
+void run_everything_out(Vorlix2 &w)
+{
+    for (int i = 0; i < 100 && (run_out_sweep(w) || fire_step(w) || run_out_fade(w)); ++i) {
+    }
+}
+
 // Runs a reminder from the sweep to its first step (flash or wait).
 void sweep_to_page(Vorlix2 &w)
 {
@@ -73,91 +104,237 @@ private slots:
     void click_ends_the_reminder_data();
     void click_ends_the_reminder();
     void clicks_elsewhere_change_nothing();
+    void window_manager_close_data();
+    void window_manager_close();
+    void closing_during_a_new_sweep_shows_no_reminder();
+    void preview_gives_the_keyboard_back();
+    void a_new_sweep_ends_the_old_sounds();
+    void refresh_keeps_the_settings_backdrop();
     void random_sequences_keep_the_invariants();
 };
 
+// Each event in each state, on the real window: the state it leads to and
+// what the user sees then (the page shown, and whether the window is up).
 void tst_window_states::transitions_data()
 {
-    QTest::addColumn<WindowState>("from");
-    QTest::addColumn<WindowEvent>("event");
-    QTest::addColumn<bool>("welcome");
-    QTest::addColumn<bool>("settings");
-    QTest::addColumn<bool>("flashes");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("action");
     QTest::addColumn<WindowState>("to");
+    QTest::addColumn<QString>("page"); // the one page shown afterwards, or "none"
 
-    QTest::newRow("reminder from hidden") << S::Hidden << E::Reminder << false << false << false << S::SweepingIn;
-    QTest::newRow("reminder keeps a running sweep")
-        << S::SweepingIn << E::Reminder << false << false << false << S::SweepingIn;
-    QTest::newRow("reminder over a fade") << S::FadingOut << E::Reminder << false << false << false << S::SweepingIn;
-    QTest::newRow("reminder over the settings page")
-        << S::SettingsPage << E::Reminder << false << true << false << S::SweepingIn;
-    QTest::newRow("welcome page holds a reminder")
-        << S::WelcomePage << E::Reminder << true << false << false << S::WelcomePage;
-    QTest::newRow("reminder after the welcome start")
-        << S::WelcomePage << E::Reminder << false << false << false << S::SweepingIn;
-    QTest::newRow("settings from hidden") << S::Hidden << E::Settings << false << true << false << S::SweepingIn;
-    QTest::newRow("settings over a flashing reminder")
-        << S::Flashing << E::Settings << false << true << true << S::SweepingIn;
-    QTest::newRow("settings during the sweep-out")
-        << S::CountdownPage << E::Settings << false << true << false << S::SweepingIn;
-    QTest::newRow("settings during the closing fade")
-        << S::FadingOut << E::Settings << false << true << false << S::SweepingIn;
-    QTest::newRow("settings while up") << S::SettingsPage << E::Settings << false << true << false << S::SettingsPage;
-    QTest::newRow("settings wait for the welcome page")
-        << S::WelcomePage << E::Settings << true << true << false << S::WelcomePage;
-    QTest::newRow("welcome from hidden") << S::Hidden << E::Welcome << true << false << false << S::SweepingIn;
-    QTest::newRow("welcome over the settings page")
-        << S::SettingsPage << E::Welcome << true << true << false << S::SweepingIn;
-    QTest::newRow("welcome rebuilt") << S::WelcomePage << E::Welcome << true << false << false << S::WelcomePage;
-    QTest::newRow("welcome start, settings asked")
-        << S::WelcomePage << E::WelcomeStart << false << true << false << S::SweepingIn;
-    QTest::newRow("welcome start, nothing asked")
-        << S::WelcomePage << E::WelcomeStart << false << false << false << S::FadingOut;
-    QTest::newRow("welcome start, page built again")
-        << S::WelcomePage << E::WelcomeStart << true << false << false << S::WelcomePage;
-    QTest::newRow("welcome start after a reminder began")
-        << S::SweepingIn << E::WelcomeStart << false << false << false << S::SweepingIn;
-    QTest::newRow("close the settings page") << S::SettingsPage << E::Close << false << false << false << S::FadingOut;
-    QTest::newRow("close during a sweep") << S::SweepingIn << E::Close << false << false << false << S::SweepingIn;
-    QTest::newRow("close while hidden") << S::Hidden << E::Close << false << false << false << S::Hidden;
-    QTest::newRow("dismiss the countdown page")
-        << S::CountdownPage << E::Dismiss << false << false << false << S::FadingOut;
-    QTest::newRow("dismiss a flashing reminder") << S::Flashing << E::Dismiss << false << false << true << S::FadingOut;
-    QTest::newRow("dismiss a waiting reminder") << S::Waiting << E::Dismiss << false << false << false << S::FadingOut;
-    QTest::newRow("dismiss leaves the settings page")
-        << S::SettingsPage << E::Dismiss << false << true << false << S::SettingsPage;
-    QTest::newRow("covered: welcome first")
-        << S::SweepingIn << E::SweepCovered << true << true << false << S::WelcomePage;
-    QTest::newRow("covered: settings") << S::SweepingIn << E::SweepCovered << false << true << false << S::SettingsPage;
-    QTest::newRow("covered: countdown") << S::SweepingIn << E::SweepCovered << false << false << false
-                                        << S::CountdownPage;
-    QTest::newRow("covered after a close")
-        << S::FadingOut << E::SweepCovered << false << false << false << S::FadingOut;
-    QTest::newRow("sweep done: flashes") << S::CountdownPage << E::SweepDone << false << false << true << S::Flashing;
-    QTest::newRow("sweep done: wait") << S::CountdownPage << E::SweepDone << false << false << false << S::Waiting;
-    QTest::newRow("sweep done over a fade") << S::FadingOut << E::SweepDone << false << false << true << S::FadingOut;
-    QTest::newRow("sweep done: settings hold")
-        << S::SettingsPage << E::SweepDone << false << true << true << S::SettingsPage;
-    QTest::newRow("flashes done") << S::Flashing << E::FlashesDone << false << false << true << S::FadingOut;
-    QTest::newRow("stale flashes done") << S::SettingsPage << E::FlashesDone << false << true << true
-                                        << S::SettingsPage;
-    QTest::newRow("wait done") << S::Waiting << E::WaitDone << false << false << false << S::FadingOut;
-    QTest::newRow("stale wait done") << S::SweepingIn << E::WaitDone << false << false << false << S::SweepingIn;
-    QTest::newRow("fade done") << S::FadingOut << E::FadeDone << false << false << false << S::Hidden;
-    QTest::newRow("stale fade done") << S::SweepingIn << E::FadeDone << false << true << false << S::SweepingIn;
+    const QString none = QStringLiteral("none");
+    const QString countdown = QStringLiteral("countdown");
+    const QString settings = QStringLiteral("settings");
+    const QString welcome = QStringLiteral("welcome");
+
+    QTest::newRow("reminder from hidden") << "hidden"
+                                          << "Refresh" << S::SweepingIn << none;
+    QTest::newRow("reminder keeps a running sweep") << "sweeping in"
+                                                    << "Refresh" << S::SweepingIn << none;
+    QTest::newRow("reminder over a fade") << "fading"
+                                          << "Refresh" << S::SweepingIn << none;
+    QTest::newRow("reminder over the settings page's fade") << "settings fading"
+                                                            << "Refresh" << S::SweepingIn << none;
+    QTest::newRow("covered: the reminder's page, alone") << "settings fading, reminder sweeping"
+                                                         << "sweep-in ends" << S::CountdownPage << countdown;
+    QTest::newRow("reminder over the settings page keeps it up") << "settings page"
+                                                                 << "Refresh" << S::SweepingIn << settings;
+    QTest::newRow("welcome page holds a reminder") << "welcome page"
+                                                   << "Refresh" << S::WelcomePage << welcome;
+    QTest::newRow("settings from hidden") << "hidden"
+                                          << "tray Settings" << S::SweepingIn << none;
+    QTest::newRow("settings over a flashing reminder") << "flashing"
+                                                       << "tray Settings" << S::SweepingIn << countdown;
+    QTest::newRow("settings during the sweep-out") << "countdown page"
+                                                   << "tray Settings" << S::SweepingIn << countdown;
+    QTest::newRow("settings during the closing fade") << "fading"
+                                                      << "tray Settings" << S::SweepingIn << countdown;
+    QTest::newRow("settings while up") << "settings page"
+                                       << "tray Settings" << S::SettingsPage << settings;
+    QTest::newRow("settings wait for the welcome page") << "welcome page"
+                                                        << "tray Settings" << S::WelcomePage << welcome;
+    QTest::newRow("welcome over the settings page") << "settings page"
+                                                    << "Refresh without config.ini" << S::SweepingIn << none;
+    QTest::newRow("welcome rebuilt") << "welcome page"
+                                     << "Refresh without config.ini" << S::WelcomePage << welcome;
+    QTest::newRow("welcome start leads into the settings page") << "welcome page"
+                                                                << "click Start" << S::SweepingIn << none;
+    QTest::newRow("close the settings page") << "settings page"
+                                             << "click Close" << S::FadingOut << settings;
+    QTest::newRow("close drawn under a new sweep takes no click") << "settings again while fading"
+                                                                  << "click Close" << S::SweepingIn << settings;
+    QTest::newRow("a close that arrives anyway during the sweep") << "settings again while fading"
+                                                                  << "close request" << S::SweepingIn << settings;
+    QTest::newRow("preview replaces the settings page") << "settings page"
+                                                        << "click Preview" << S::SweepingIn << none;
+    QTest::newRow("click on the countdown page") << "countdown page"
+                                                 << "click" << S::FadingOut << countdown;
+    QTest::newRow("click on a flashing reminder") << "flashing"
+                                                  << "click" << S::FadingOut << countdown;
+    QTest::newRow("click on a waiting reminder") << "waiting"
+                                                 << "click" << S::FadingOut << countdown;
+    QTest::newRow("click on the settings page") << "settings page"
+                                                << "click" << S::SettingsPage << settings;
+    QTest::newRow("click during the sweep-in") << "sweeping in"
+                                               << "click" << S::SweepingIn << none;
+    QTest::newRow("covered: the reminder's page") << "sweeping in"
+                                                  << "sweep-in ends" << S::CountdownPage << countdown;
+    QTest::newRow("covered: settings") << "settings sweeping in"
+                                       << "sweep-in ends" << S::SettingsPage << settings;
+    QTest::newRow("covered: settings over a reminder") << "settings over a reminder sweep"
+                                                       << "sweep-in ends" << S::SettingsPage << settings;
+    QTest::newRow("covered: welcome first") << "welcome sweeping in"
+                                            << "sweep-in ends" << S::WelcomePage << welcome;
+    QTest::newRow("covered after its page was closed") << "settings closed while sweeping"
+                                                       << "sweep-in ends" << S::FadingOut << none;
+    QTest::newRow("stale sweep-in end over a fade") << "fading"
+                                                    << "stale sweep-in end" << S::FadingOut << countdown;
+    QTest::newRow("sweep done: flashes") << "countdown page"
+                                         << "sweep ends" << S::Flashing << countdown;
+    QTest::newRow("sweep done: wait") << "countdown page, 40 days"
+                                      << "sweep ends" << S::Waiting << countdown;
+    QTest::newRow("sweep done: the settings page holds") << "settings page, sweeping out"
+                                                         << "sweep ends" << S::SettingsPage << settings;
+    QTest::newRow("stale sweep end over a fade") << "fading"
+                                                 << "stale sweep end" << S::FadingOut << countdown;
+    QTest::newRow("the last flash ends in the fade") << "last flash dark"
+                                                     << "step" << S::FadingOut << countdown;
+    QTest::newRow("the wait ends in the fade") << "waiting"
+                                               << "step" << S::FadingOut << countdown;
+    QTest::newRow("stale step on the settings page") << "settings page"
+                                                     << "stale step" << S::SettingsPage << settings;
+    QTest::newRow("stale step during a sweep") << "sweeping in"
+                                               << "stale step" << S::SweepingIn << none;
+    QTest::newRow("fade done") << "fading"
+                               << "fade ends" << S::Hidden << none;
+    QTest::newRow("stale fade end during a sweep") << "sweeping in"
+                                                   << "stale fade end" << S::SweepingIn << none;
+    QTest::newRow("stale fade end on the settings page") << "settings page"
+                                                         << "stale fade end" << S::SettingsPage << settings;
 }
 
 void tst_window_states::transitions()
 {
-    QFETCH(WindowState, from);
-    QFETCH(WindowEvent, event);
-    QFETCH(bool, welcome);
-    QFETCH(bool, settings);
-    QFETCH(bool, flashes);
+    QFETCH(QString, setup);
+    QFETCH(QString, action);
     QFETCH(WindowState, to);
+    QFETCH(QString, page);
 
-    const WindowState got = next_window_state(from, event, {welcome, settings, flashes});
-    QCOMPARE(QString::fromLatin1(window_state_name(got)), QString::fromLatin1(window_state_name(to)));
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), true}, {QStringLiteral("block_show_times"), 1}});
+    SoundLog log;
+    log.attach(*w);
+    const bool quiet = setup.endsWith(QLatin1String("40 days")) || setup == QLatin1String("waiting");
+    w->targetDateTime = QDateTime::currentDateTime().addSecs((quiet ? 40 : 10) * day + hour);
+    run_everything_out(*w); // the start's reminder
+
+    if (setup == QLatin1String("hidden")) {
+    } else if (setup == QLatin1String("sweeping in")) {
+        w->start_reminder();
+    } else if (setup.startsWith(QLatin1String("countdown page"))) {
+        w->start_reminder();
+        QVERIFY(run_out_sweep_in(*w));
+    } else if (setup == QLatin1String("flashing") || setup == QLatin1String("waiting") ||
+               setup == QLatin1String("last flash dark")) {
+        w->start_reminder();
+        QVERIFY(run_out_sweep(*w));
+        if (setup == QLatin1String("last flash dark"))
+            QVERIFY(fire_step(*w));
+    } else if (setup == QLatin1String("fading")) {
+        w->start_reminder();
+        QVERIFY(run_out_sweep(*w));
+        QTest::mouseClick(w->BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    } else if (setup.startsWith(QLatin1String("settings"))) {
+        if (setup == QLatin1String("settings over a reminder sweep"))
+            w->start_reminder();
+        tray_action(*w, 0)->trigger();
+        if (setup == QLatin1String("settings page")) {
+            QVERIFY(run_out_sweep(*w));
+        } else if (setup == QLatin1String("settings page, sweeping out")) {
+            QVERIFY(run_out_sweep_in(*w));
+        } else if (setup == QLatin1String("settings again while fading")) {
+            QVERIFY(run_out_sweep(*w));
+            click_through_window(*w, w->close_settings_button);
+            tray_action(*w, 0)->trigger();
+        } else if (setup == QLatin1String("settings closed while sweeping")) {
+            w->close_settings();
+        } else if (setup.startsWith(QLatin1String("settings fading"))) {
+            QVERIFY(run_out_sweep(*w));
+            click_through_window(*w, w->close_settings_button);
+            if (setup.endsWith(QLatin1String("reminder sweeping")))
+                tray_action(*w, 1)->trigger();
+        }
+    } else if (setup.startsWith(QLatin1String("welcome"))) {
+        QFile::remove(QStringLiteral("config.ini"));
+        tray_action(*w, 1)->trigger();
+        if (setup == QLatin1String("welcome page"))
+            QVERIFY(run_out_sweep(*w));
+    } else {
+        QFAIL("unknown setup");
+    }
+
+    if (action == QLatin1String("Refresh")) {
+        if (!QFile::exists(QStringLiteral("config.ini")))
+            w->save_config();
+        tray_action(*w, 1)->trigger();
+    } else if (action == QLatin1String("Refresh without config.ini")) {
+        QFile::remove(QStringLiteral("config.ini"));
+        tray_action(*w, 1)->trigger();
+    } else if (action == QLatin1String("tray Settings")) {
+        tray_action(*w, 0)->trigger();
+    } else if (action == QLatin1String("click Start")) {
+        click_through_window(*w, w->welcome_button);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else if (action == QLatin1String("click Close")) {
+        click_through_window(*w, w->close_settings_button);
+    } else if (action == QLatin1String("close request")) {
+        w->close_settings();
+    } else if (action == QLatin1String("click Preview")) {
+        click_through_window(*w, w->preview_button);
+    } else if (action == QLatin1String("click")) {
+        QTest::mouseClick(w->BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    } else if (action == QLatin1String("sweep-in ends")) {
+        QVERIFY(run_out_sweep_in(*w));
+    } else if (action == QLatin1String("sweep ends")) {
+        QVERIFY(run_out_sweep(*w));
+    } else if (action == QLatin1String("step")) {
+        QVERIFY(fire_step(*w));
+    } else if (action == QLatin1String("fade ends")) {
+        QVERIFY(run_out_fade(*w));
+    } else if (action == QLatin1String("stale sweep-in end")) {
+        QMetaObject::invokeMethod(w->sweep_in, "finished", Qt::DirectConnection);
+    } else if (action == QLatin1String("stale sweep end")) {
+        if (w->sweep_sequence->state() == QAbstractAnimation::Running)
+            w->sweep_sequence->stop();
+        QMetaObject::invokeMethod(w->sweep_sequence, "finished", Qt::DirectConnection);
+    } else if (action == QLatin1String("stale step")) {
+        QVERIFY(!w->step_timer->isActive());
+        QMetaObject::invokeMethod(w->step_timer, "timeout", Qt::DirectConnection);
+    } else if (action == QLatin1String("stale fade end")) {
+        QVERIFY(w->fade_out->state() != QAbstractAnimation::Running);
+        QMetaObject::invokeMethod(w->fade_out, "finished", Qt::DirectConnection);
+    } else {
+        QFAIL("unknown action");
+    }
+
+    QCOMPARE(QString::fromLatin1(window_state_name(w->window_state)), QString::fromLatin1(window_state_name(to)));
+    QCOMPARE(w->BigWindow->isVisible(), window_shown_in(to));
+    QStringList shown;
+    if (w->countdown_page->isVisible())
+        shown.append(QStringLiteral("countdown"));
+    if (w->settings_page->isVisible())
+        shown.append(QStringLiteral("settings"));
+    if (w->welcome_label && w->welcome_label->isVisible())
+        shown.append(QStringLiteral("welcome"));
+    QCOMPARE(shown.isEmpty() ? QStringLiteral("none") : shown.join(QLatin1Char(' ')), page);
+    // A page takes clicks only when it is the state's own page.
+    QCOMPARE(w->dismiss_button->isVisible(), countdown_state(to));
+    if (w->settings_page->isVisible())
+        QCOMPARE(w->settings_page->isEnabled(), to != S::SweepingIn);
+    QVERIFY(log.violations.isEmpty());
+    if (to != S::Flashing)
+        QCOMPARE(log.playing, QStringList());
 }
 
 void tst_window_states::animations_are_pinned()
@@ -171,13 +348,15 @@ void tst_window_states::animations_are_pinned()
     QCOMPARE(w->sweep_in->duration(), 250);
     QCOMPARE(w->sweep_in->easingCurve().type(), QEasingCurve::Linear);
     QCOMPARE(w->sweep_in->startValue().toPoint(), QPoint(-s.width(), 0));
-    QCOMPARE(w->sweep_in->endValue().toPoint(), s.topLeft());
+    // The panel moves in the window's own coordinates, wherever the screen
+    // lies on the desktop (a second screen left of the primary one).
+    QCOMPARE(w->sweep_in->endValue().toPoint(), QPoint(0, 0));
 
     QCOMPARE(w->sweep_out->targetObject(), static_cast<QObject *>(w->sweep_label));
     QCOMPARE(w->sweep_out->propertyName(), QByteArray("pos"));
     QCOMPARE(w->sweep_out->duration(), 1000);
     QCOMPARE(w->sweep_out->easingCurve().type(), QEasingCurve::OutCubic);
-    QCOMPARE(w->sweep_out->startValue().toPoint(), s.topLeft());
+    QCOMPARE(w->sweep_out->startValue().toPoint(), QPoint(0, 0));
     QCOMPARE(w->sweep_out->endValue().toPoint(), QPoint(s.width(), 0));
 
     QCOMPARE(w->sweep_sequence->animationCount(), 2);
@@ -194,8 +373,12 @@ void tst_window_states::animations_are_pinned()
 
     // The reminder starts the panel off the left edge and ends it off the right one.
     w->start_reminder();
+    QCOMPARE(w->BigWindow->geometry(), s);
     QCOMPARE(w->sweep_label->pos(), QPoint(-s.width(), 0));
     QCOMPARE(w->sweep_sequence->state(), QAbstractAnimation::Running);
+    // The page is swapped only behind a panel that covers the whole window.
+    QVERIFY(run_out_sweep_in(*w));
+    QCOMPARE(w->sweep_label->geometry(), QRect(QPoint(0, 0), s.size()));
     QVERIFY(run_out_sweep(*w));
     QCOMPARE(w->sweep_label->pos(), QPoint(s.width(), 0));
 }
@@ -440,11 +623,14 @@ void tst_window_states::click_ends_the_reminder()
     QVERIFY(!any_block_shown(*w));
     QVERIFY(!w->step_timer->isActive());
     QVERIFY(!fire_step(*w));
-    QVERIFY(!run_out_sweep(*w) || w->window_state == S::FadingOut);
+    // Its sounds end with it.
+    QCOMPARE(log.playing, QStringList());
     QVERIFY(w->dismiss_button->isHidden());
     QVERIFY(run_out_fade(*w));
     QCOMPARE(w->window_state, S::Hidden);
     QVERIFY(!w->BigWindow->isVisible());
+    // A sweep-out that the click cut short ends with the window.
+    QCOMPARE(w->sweep_sequence->state(), QAbstractAnimation::Stopped);
     QCOMPARE(w->BigWindow->windowOpacity(), 1.0);
     QCOMPARE(log.calls.size(), sounds);
     QVERIFY(log.violations.isEmpty());
@@ -460,6 +646,214 @@ void tst_window_states::click_ends_the_reminder()
     QCOMPARE(w->fade_out->easingCurve().type(), QEasingCurve::InCubic);
     QVERIFY(run_out_fade(*w));
     QCOMPARE(log.calls.size(), sounds);
+}
+
+// The window manager's close (Alt+F4) on each page does what the page's own
+// way out does; between pages it is refused. The window is never left hidden
+// with a state that shows it, and the tray's Settings works afterwards.
+void tst_window_states::window_manager_close_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<WindowState>("state");
+    QTest::addColumn<WindowState>("after"); // right after the close
+    QTest::addColumn<int>("fade_ms");       // the fade the close starts, 0 for none
+
+    QTest::newRow("settings page: its close button") << "settings" << S::SettingsPage << S::FadingOut << 1000;
+    QTest::newRow("settings page sweeping out") << "settings sweeping out" << S::SettingsPage << S::FadingOut << 1000;
+    QTest::newRow("welcome page: its start button") << "welcome" << S::WelcomePage << S::SweepingIn << 0;
+    QTest::newRow("countdown page after a preview") << "preview" << S::CountdownPage << S::FadingOut << 250;
+    QTest::newRow("flashing after a preview") << "preview flashing" << S::Flashing << S::FadingOut << 250;
+    QTest::newRow("waiting") << "waiting" << S::Waiting << S::FadingOut << 250;
+    QTest::newRow("sweeping in: refused") << "sweeping in" << S::SweepingIn << S::SweepingIn << 0;
+    QTest::newRow("fading out: refused") << "fading" << S::FadingOut << S::FadingOut << 1000;
+}
+
+void tst_window_states::window_manager_close()
+{
+    QFETCH(QString, page);
+    QFETCH(WindowState, state);
+    QFETCH(WindowState, after);
+    QFETCH(int, fade_ms);
+
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    // Reminders off: only a working Settings brings the window back.
+    auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), false}, {QStringLiteral("block_show_times"), 2}});
+    SoundLog log;
+    log.attach(*w);
+    const bool quiet_page = page == QLatin1String("waiting") || page == QLatin1String("sweeping in");
+    w->targetDateTime = QDateTime::currentDateTime().addSecs((quiet_page ? 40 : 10) * day + hour);
+
+    if (page == QLatin1String("welcome")) {
+        QFile::remove(QStringLiteral("config.ini"));
+        tray_action(*w, 1)->trigger();
+        QVERIFY(run_out_sweep(*w));
+    } else if (page == QLatin1String("waiting") || page == QLatin1String("sweeping in")) {
+        w->start_reminder();
+        if (page == QLatin1String("waiting"))
+            sweep_to_page(*w);
+    } else {
+        tray_action(*w, 0)->trigger();
+        if (page == QLatin1String("settings sweeping out"))
+            QVERIFY(run_out_sweep_in(*w));
+        else
+            QVERIFY(run_out_sweep(*w));
+        if (page.startsWith(QLatin1String("preview"))) {
+            w->is_show_BigWindow_check->setChecked(true); // the preview button is live
+            click_through_window(*w, w->preview_button);
+            QVERIFY(run_out_sweep_in(*w));
+            if (page == QLatin1String("preview flashing"))
+                QVERIFY(run_out_sweep(*w));
+        } else if (page == QLatin1String("fading")) {
+            click_through_window(*w, w->close_settings_button);
+        }
+    }
+    QCOMPARE(window_state_name(w->window_state), window_state_name(state));
+    QVERIFY(w->BigWindow->isVisible());
+    const int sounds = log.calls.size();
+
+    close_by_window_manager(*w);
+    QCOMPARE(window_state_name(w->window_state), window_state_name(after));
+    QVERIFY2(w->BigWindow->isVisible(), "the close itself hides nothing");
+    if (fade_ms > 0) {
+        QCOMPARE(w->fade_out->state(), QAbstractAnimation::Running);
+        QCOMPARE(w->fade_out->duration(), fade_ms);
+    }
+    QCOMPARE(log.playing, QStringList());
+
+    if (page == QLatin1String("sweeping in")) {
+        QVERIFY(run_out_sweep_in(*w));
+        QCOMPARE(w->window_state, S::CountdownPage); // the reminder goes on
+    }
+    // Everything runs out: the page that waits for the user, or nothing.
+    for (int i = 0; i < 50 && (run_out_sweep(*w) || fire_step(*w) || run_out_fade(*w)); ++i)
+        QCOMPARE(w->BigWindow->isVisible(), window_shown_in(w->window_state));
+    QCOMPARE(log.calls.size(), sounds);
+    if (page == QLatin1String("welcome")) {
+        QCOMPARE(w->window_state, S::SettingsPage); // the first steps lead there
+        QVERIFY(!w->welcome_open);
+        close_by_window_manager(*w);
+        QVERIFY(run_out_fade(*w));
+    }
+    QCOMPARE(w->window_state, S::Hidden);
+    QVERIFY(!w->BigWindow->isVisible());
+
+    // The tray's Settings brings the page back.
+    tray_action(*w, 0)->trigger();
+    QVERIFY(run_out_sweep(*w));
+    QCOMPARE(w->window_state, S::SettingsPage);
+    QVERIFY(w->settings_page->isVisible());
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// Settings, close, Settings again: while the new sweep runs, the old page is
+// still drawn but takes neither a key (Space on the close button that kept
+// the focus) nor a click; and a close that arrives anyway ends in no reminder.
+void tst_window_states::closing_during_a_new_sweep_shows_no_reminder()
+{
+    TempWorkDir work;
+    auto w = quiet_object({{QStringLiteral("block_show_times"), 4}});
+    SoundLog log;
+    log.attach(*w);
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
+
+    tray_action(*w, 0)->trigger();
+    QVERIFY(run_out_sweep(*w));
+    click_through_window(*w, w->close_settings_button);
+    QCOMPARE(w->window_state, S::FadingOut);
+    QCOMPARE(w->BigWindow->focusWidget(), static_cast<QWidget *>(w->close_settings_button));
+    tray_action(*w, 0)->trigger();
+    QCOMPARE(w->window_state, S::SweepingIn);
+    QVERIFY(w->close_settings_button->isVisible());
+
+    QVERIFY(w->BigWindow->focusWidget() == nullptr);
+    QTest::keyClick(w->BigWindow, Qt::Key_Space);
+    QVERIFY(w->settings_open);
+    QVERIFY(!w->settings_page->isEnabled());
+    click_through_window(*w, w->close_settings_button);
+    QVERIFY(w->settings_open);
+    QCOMPARE(w->window_state, S::SweepingIn);
+
+    // However a close still arrives, the sweep shows no countdown page.
+    w->close_settings();
+    QVERIFY(run_out_sweep_in(*w));
+    QVERIFY(w->window_state != S::CountdownPage);
+    QVERIFY(!w->countdown_page->isVisible());
+    QVERIFY(!w->dismiss_button->isVisible());
+    for (int i = 0; i < 20 && (run_out_sweep(*w) || fire_step(*w) || run_out_fade(*w)); ++i)
+        QVERIFY(!w->countdown_page->isVisible());
+    QCOMPARE(w->window_state, S::Hidden);
+    QVERIFY(log.calls.isEmpty());
+}
+
+// After a preview the countdown page holds no keyboard: the settings page
+// goes down, no hidden control keeps the focus, the window is not the active
+// one, and keys sent to it change nothing.
+void tst_window_states::preview_gives_the_keyboard_back()
+{
+    TempWorkDir work;
+    auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), true}, {QStringLiteral("block_show_times"), 4}});
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
+    run_everything_out(*w); // the start's reminder
+    tray_action(*w, 0)->trigger();
+    QVERIFY(run_out_sweep(*w));
+    QVERIFY(QTest::qWaitForWindowActive(w->BigWindow, 2000));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->SmallWindow_text_edit));
+    const QString bar_text = w->SmallWindow_text;
+    const QByteArray config = read_bytes(QStringLiteral("config.ini"));
+
+    click_through_window(*w, w->preview_button);
+    QVERIFY(run_out_sweep_in(*w));
+    QCOMPARE(w->window_state, S::CountdownPage);
+    QVERIFY(w->countdown_page->isVisible());
+    QVERIFY2(!w->settings_page->isVisible(), "the settings page goes down");
+    QCOMPARE(w->BigWindow->focusWidget(), static_cast<QWidget *>(nullptr));
+    QVERIFY(w->BigWindow->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QVERIFY(QApplication::activeWindow() != w->BigWindow);
+
+    // Whatever reaches the window goes nowhere.
+    for (Qt::Key key : {Qt::Key_K, Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape})
+        QTest::keyClick(w->BigWindow->focusWidget() ? w->BigWindow->focusWidget() : w->BigWindow, key);
+    QCOMPARE(w->window_state, S::CountdownPage);
+    QCOMPARE(w->sweep_sequence->currentAnimation(), static_cast<QAbstractAnimation *>(w->sweep_out));
+    QCOMPARE(w->SmallWindow_text, bar_text);
+    QCOMPARE(read_bytes(QStringLiteral("config.ini")), config);
+}
+
+// Settings over a flashing reminder: the new sweep ends the old page's sounds.
+void tst_window_states::a_new_sweep_ends_the_old_sounds()
+{
+    TempWorkDir work;
+    auto w = quiet_object({{QStringLiteral("block_show_times"), 4}});
+    SoundLog log;
+    log.attach(*w);
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
+    w->start_reminder();
+    sweep_to_page(*w);
+    QCOMPARE(w->window_state, S::Flashing);
+    QCOMPARE(log.playing, (QStringList{QStringLiteral("countdown.wav"), QStringLiteral("heartbeat.wav")}));
+
+    tray_action(*w, 0)->trigger();
+    QCOMPARE(w->window_state, S::SweepingIn);
+    QCOMPARE(log.playing, QStringList());
+}
+
+// A Refresh over the settings page sweeps the page in again; meanwhile it
+// stays up on its dark backdrop.
+void tst_window_states::refresh_keeps_the_settings_backdrop()
+{
+    TempWorkDir work;
+    auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), true}});
+    run_everything_out(*w); // the start's reminder
+    tray_action(*w, 0)->trigger();
+    QVERIFY(run_out_sweep(*w));
+    tray_action(*w, 1)->trigger();
+    QCOMPARE(w->window_state, S::SweepingIn);
+    QVERIFY(w->settings_page->isVisible());
+    QVERIFY(w->backdrop_label->isVisible());
+    QVERIFY(run_out_sweep_in(*w));
+    QCOMPARE(w->window_state, S::SettingsPage);
+    QVERIFY(w->backdrop_label->isVisible());
 }
 
 // The click ends only a reminder's countdown page.
@@ -495,27 +889,40 @@ void tst_window_states::clicks_elsewhere_change_nothing()
 
 namespace {
 
-// One random walk: the user's actions and the window's own steps.
+// One random walk: what a user can do, what the window does on its own, and
+// what a stale animation or timer can still deliver.
 class Walk
 {
 public:
-    Walk(Vorlix2 &w, SoundLog &log) : w(w), log(log) {}
+    Walk(Vorlix2 &w, SoundLog &log, QRandomGenerator &random) : w(w), log(log), random(random) {}
 
     enum Action {
         TraySettings,
         RefreshWithConfig,
         RefreshWithoutConfig,
-        Preview,
-        Close,
-        WelcomeStart,
+        ClickPreview,
+        ClickClose,
+        ClickWelcomeStart,
         TickAtListedTime,
         ToggleReminders,
         ToggleBar,
         SweepInEnds,
         SweepEnds,
+        SweepSteps,
         FadeEnds,
+        FadeSteps,
         StepFires,
         ClickReminder,
+        WindowManagerClose,
+        KeySpace,
+        KeyReturn,
+        KeyEscape,
+        KeyLetter,
+        ScreenChange,
+        StaleSweepInEnd,
+        StaleSweepEnd,
+        StaleFadeEnd,
+        StaleStep,
         ActionCount
     };
 
@@ -524,23 +931,38 @@ public:
         static const char *const names[] = {"tray Settings",
                                             "Refresh",
                                             "Refresh without config.ini",
-                                            "Preview",
-                                            "Close",
-                                            "welcome Start",
+                                            "click Preview",
+                                            "click Close",
+                                            "click welcome Start",
                                             "tick at a listed time",
                                             "toggle reminders",
                                             "toggle bar",
                                             "sweep-in ends",
                                             "sweep ends",
+                                            "sweep runs a while",
                                             "fade ends",
+                                            "fade runs a while",
                                             "step fires",
-                                            "click on the reminder"};
+                                            "click on the reminder",
+                                            "window manager's close",
+                                            "key Space",
+                                            "key Return",
+                                            "key Escape",
+                                            "key letter",
+                                            "screen change",
+                                            "stale sweep-in end",
+                                            "stale sweep end",
+                                            "stale fade end",
+                                            "stale step"};
+        static_assert(sizeof(names) / sizeof(names[0]) == ActionCount, "a name for every action");
         return QString::fromLatin1(names[action]);
     }
 
-    // Runs the action when a user or the clock could; returns whether it ran.
-    bool run(int action)
+    // Runs the action when a user, the clock or a stale object could; returns
+    // whether it ran. `detail` says more about what it did.
+    bool run(int action, QString &detail)
     {
+        detail.clear();
         switch (action) {
         case TraySettings:
             tray_action(w, 0)->trigger();
@@ -555,24 +977,12 @@ public:
             QFile::remove(QStringLiteral("config.ini"));
             tray_action(w, 1)->trigger();
             return true;
-        case Preview:
-            if (!w.preview_button->isVisible() || !w.preview_button->isEnabled())
-                return false;
-            w.preview_button->click();
-            settings_asked = false;
-            return true;
-        case Close:
-            if (!w.close_settings_button->isVisible())
-                return false;
-            w.close_settings_button->click();
-            settings_asked = false;
-            return true;
-        case WelcomeStart:
-            if (!w.welcome_button || !w.welcome_button->isVisible())
-                return false;
-            w.welcome_button->click();
-            settings_asked = true; // the first steps lead into the settings page
-            return true;
+        case ClickPreview:
+            return click(w.preview_button);
+        case ClickClose:
+            return click(w.close_settings_button);
+        case ClickWelcomeStart:
+            return w.welcome_button && click(w.welcome_button);
         case TickAtListedTime: {
             const QTime second = QTime::currentTime();
             w.timelist = {QTime(second.hour(), second.minute(), second.second()),
@@ -591,8 +1001,25 @@ public:
             return run_out_sweep_in(w);
         case SweepEnds:
             return run_out_sweep(w);
+        case SweepSteps: {
+            if (w.sweep_sequence->state() != QAbstractAnimation::Running)
+                return false;
+            const int step = 1 + int(random.bounded(400));
+            detail = QStringLiteral("%1 ms").arg(step);
+            w.sweep_sequence->setCurrentTime(
+                std::min(w.sweep_sequence->currentTime() + step, w.sweep_sequence->totalDuration()));
+            return true;
+        }
         case FadeEnds:
             return run_out_fade(w);
+        case FadeSteps: {
+            if (w.fade_out->state() != QAbstractAnimation::Running)
+                return false;
+            const int step = 1 + int(random.bounded(400));
+            detail = QStringLiteral("%1 ms").arg(step);
+            w.fade_out->setCurrentTime(std::min(w.fade_out->currentTime() + step, w.fade_out->totalDuration()));
+            return true;
+        }
         case StepFires:
             return fire_step(w);
         case ClickReminder:
@@ -600,6 +1027,57 @@ public:
                 return false;
             QTest::mouseClick(w.BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                               QPoint(w.BigWindow->width() / 3, w.BigWindow->height() / 3));
+            return true;
+        case WindowManagerClose: {
+            // A window manager closes only a window on screen.
+            if (!w.BigWindow->isVisible())
+                return false;
+            const CloseRequest meaning = window_close_meaning(w.window_state);
+            close_by_window_manager(w);
+            if (meaning == CloseRequest::CloseSettings)
+                settings_asked = false;
+            else if (meaning == CloseRequest::StartWelcome)
+                settings_asked = true; // as its start button, into the settings page
+            return true;
+        }
+        case KeySpace:
+            return key(Qt::Key_Space, detail);
+        case KeyReturn:
+            return key(Qt::Key_Return, detail);
+        case KeyEscape:
+            return key(Qt::Key_Escape, detail);
+        case KeyLetter:
+            return key(Qt::Key_K, detail);
+        case ScreenChange: {
+            static const QRect screens[] = {QRect(0, 0, 1920, 1080), QRect(0, 0, 1366, 768),
+                                            QRect(1366, 0, 1920, 1080)};
+            const QRect next = screens[random.bounded(3)];
+            if (next == w.screen_rect)
+                return false;
+            detail = QStringLiteral("%1x%2 at %3,%4").arg(next.width()).arg(next.height()).arg(next.x()).arg(next.y());
+            w.apply_screen_rect(next);
+            return true;
+        }
+        case StaleSweepInEnd:
+            if (w.sweep_sequence->state() == QAbstractAnimation::Running &&
+                w.sweep_sequence->currentAnimation() == w.sweep_in)
+                return false; // its end is still to come: not stale
+            QMetaObject::invokeMethod(w.sweep_in, "finished", Qt::DirectConnection);
+            return true;
+        case StaleSweepEnd:
+            if (w.sweep_sequence->state() == QAbstractAnimation::Running)
+                return false;
+            QMetaObject::invokeMethod(w.sweep_sequence, "finished", Qt::DirectConnection);
+            return true;
+        case StaleFadeEnd:
+            if (w.fade_out->state() == QAbstractAnimation::Running)
+                return false;
+            QMetaObject::invokeMethod(w.fade_out, "finished", Qt::DirectConnection);
+            return true;
+        case StaleStep:
+            if (w.step_timer->isActive())
+                return false;
+            QMetaObject::invokeMethod(w.step_timer, "timeout", Qt::DirectConnection);
             return true;
         }
         return false;
@@ -609,33 +1087,80 @@ public:
     QString broken() const
     {
         QWidget *big = w.BigWindow;
-        const bool welcome_shown = w.welcome_label && w.welcome_label->isVisible();
-        const bool page_shown = w.countdown_page->isVisible() || w.settings_page->isVisible() || welcome_shown;
-        const bool animating = w.sweep_sequence->state() == QAbstractAnimation::Running ||
-                               w.fade_out->state() == QAbstractAnimation::Running;
         const S state = w.window_state;
+        const bool welcome_shown = w.welcome_label && w.welcome_label->isVisible();
+        const bool countdown_shown = w.countdown_page->isVisible();
+        const bool settings_shown = w.settings_page->isVisible();
+        const int pages = int(welcome_shown) + int(countdown_shown) + int(settings_shown);
+        const bool sweep_running = w.sweep_sequence->state() == QAbstractAnimation::Running;
+        const bool sweeping_in = sweep_running && w.sweep_sequence->currentAnimation() == w.sweep_in;
+        const bool sweeping_out = sweep_running && !sweeping_in;
+        const bool fading = w.fade_out->state() == QAbstractAnimation::Running;
+        const bool countdown = countdown_state(state);
+
+        // Sounds.
         if (!log.violations.isEmpty())
             return QStringLiteral("a sound without the countdown page: ") + log.violations.join(QStringLiteral(", "));
-        if (big->isVisible() && !page_shown && !animating)
-            return QStringLiteral("the window is on screen without a page or an animation");
+        if (state != S::Flashing && !log.playing.isEmpty())
+            return QStringLiteral("still playing outside the flashes: ") + log.playing.join(QStringLiteral(", "));
+
+        // The window and its pages: exactly the page of the state.
         if (big->isVisible() != window_shown_in(state))
             return QStringLiteral("the window's visibility does not match its state");
-        if (state == S::CountdownPage || state == S::Flashing || state == S::Waiting) {
-            if (!w.countdown_page->isVisible())
-                return QStringLiteral("the countdown page is missing");
-        }
-        const bool countdown = state == S::CountdownPage || state == S::Flashing || state == S::Waiting;
+        if (countdown && (!countdown_shown || pages != 1))
+            return QStringLiteral("the countdown page is not the one page shown");
+        if (state == S::SettingsPage && (!settings_shown || pages != 1))
+            return QStringLiteral("the settings page is not the one page shown");
+        if (state == S::WelcomePage && (!welcome_shown || pages != 1))
+            return QStringLiteral("the welcome page is not the one page shown");
+        if ((state == S::SweepingIn || state == S::FadingOut) && pages > 1)
+            return QStringLiteral("two pages shown at once");
+        if (big->isVisible() && pages == 0 && !sweep_running && !fading)
+            return QStringLiteral("the window is on screen without a page or an animation");
+        if (settings_shown && !w.backdrop_label->isVisible())
+            return QStringLiteral("the settings page is up without its backdrop");
         if (w.dismiss_button->isVisible() != countdown)
             return QStringLiteral("the click surface does not match the countdown page");
-        if (state == S::SettingsPage && !w.settings_page->isVisible())
-            return QStringLiteral("the settings page is missing");
         if (state != S::Flashing && any_block_shown(w))
             return QStringLiteral("blocks shown outside the flashes");
+
+        // Who runs: each animation and the timer only in their states.
+        if (w.step_timer->isActive() != (state == S::Flashing || state == S::Waiting))
+            return QStringLiteral("the step timer runs outside flashing and waiting, or not in them");
+        if (fading != (state == S::FadingOut))
+            return QStringLiteral("the fade runs outside fading out, or not in it");
+        if (sweeping_in != (state == S::SweepingIn))
+            return QStringLiteral("the sweep-in runs outside sweeping in, or not in it");
+        if (sweeping_out && !(state == S::CountdownPage || state == S::SettingsPage || state == S::WelcomePage ||
+                              state == S::FadingOut))
+            return QStringLiteral("the sweep-out runs with no page up");
+        if (state == S::CountdownPage && !sweeping_out)
+            return QStringLiteral("the countdown page waits for a sweep-out that does not run");
+        if (state != S::FadingOut && big->windowOpacity() != 1.0)
+            return QStringLiteral("opacity %1 outside the fade").arg(big->windowOpacity());
+
+        // The keyboard.
+        QWidget *focus = big->focusWidget();
+        if (focus && (!big->isVisible() || !focus->isVisible()))
+            return QStringLiteral("a hidden widget holds the focus: %1").arg(focus->metaObject()->className());
+        if (state == S::SweepingIn && focus)
+            return QStringLiteral("the page under the sweep holds the focus");
+        if (state == S::SweepingIn && settings_shown && w.settings_page->isEnabled())
+            return QStringLiteral("the settings page under the sweep takes input");
+        if (countdown) {
+            if (!big->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+                return QStringLiteral("the countdown page takes the keyboard");
+            // (Whether the window is the active one is checked where the walk
+            // does not run the offscreen platform's event queue, which makes
+            // every window shown active.)
+            if (focus)
+                return QStringLiteral("a widget holds the focus on the countdown page");
+        }
+
+        // The welcome page and the requests.
         if (w.welcome_open) {
             if (!big->isVisible())
                 return QStringLiteral("the welcome page exists but the window is hidden");
-            if (w.settings_page->isVisible() || w.countdown_page->isVisible())
-                return QStringLiteral("another page shows while the welcome page exists");
             if (state != S::SweepingIn && !welcome_shown)
                 return QStringLiteral("the welcome page is not what shows");
         }
@@ -672,25 +1197,80 @@ public:
     }
 
 private:
+    bool click(QWidget *widget)
+    {
+        if (!widget->isVisible() || !widget->isEnabled())
+            return false;
+        const bool requests_settings = widget == w.welcome_button;
+        const bool ends_settings = widget == w.close_settings_button || widget == w.preview_button;
+        const WindowState before = w.window_state;
+        const bool was_open = w.settings_open;
+        click_through_window(w, widget);
+        // The click reached the button when the state moved or the request changed.
+        if (w.window_state != before || w.settings_open != was_open || (requests_settings && !w.welcome_button)) {
+            if (requests_settings)
+                settings_asked = true; // the first steps lead into the settings page
+            else if (ends_settings)
+                settings_asked = false;
+        }
+        return true;
+    }
+
+    // A key goes to the window that holds the keyboard, and there to its focus
+    // widget. The walk sends it to the full-screen window whenever it is up,
+    // also when the window should have given the keyboard away: what the
+    // window does with it shows whether a hidden control could still take it.
+    bool key(Qt::Key key, QString &detail)
+    {
+        if (!w.BigWindow->isVisible())
+            return false;
+        QWidget *focus = w.BigWindow->focusWidget();
+        detail = focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("no focus");
+        const S before = w.window_state;
+        const QString bar_text = w.SmallWindow_text;
+        if (key == Qt::Key_Space && focus) {
+            if (focus == w.close_settings_button || focus == w.preview_button)
+                settings_asked = false;
+            else if (w.welcome_button && focus == w.welcome_button)
+                settings_asked = true;
+        }
+        // Where the window's own key handling sends it: its focus widget, or
+        // the window itself when it has none.
+        QTest::keyClick(focus ? focus : w.BigWindow, key);
+        if ((countdown_state(before) || before == S::SweepingIn) &&
+            (w.window_state != before || w.SmallWindow_text != bar_text))
+            key_error = QStringLiteral("a key changed something in state %1")
+                            .arg(QString::fromLatin1(window_state_name(before)));
+        return true;
+    }
+
     Vorlix2 &w;
     SoundLog &log;
+    QRandomGenerator &random;
     bool settings_asked = false;
+
+public:
+    QString key_error;
 };
 
 } // namespace
 
 void tst_window_states::random_sequences_keep_the_invariants()
 {
-    const quint32 seed = qEnvironmentVariableIsSet("VORLIX_SEED") ? qEnvironmentVariableIntValue("VORLIX_SEED")
-                                                                  : QRandomGenerator::global()->generate();
+    // CI walks the same sequences every time; VORLIX_SEED chooses others (and
+    // repeats a failure that a seed printed below).
+    constexpr quint32 default_seed = 20261216;
+    const quint32 seed =
+        qEnvironmentVariableIsSet("VORLIX_SEED") ? qEnvironmentVariableIntValue("VORLIX_SEED") : default_seed;
     const int sequences =
         qEnvironmentVariableIsSet("VORLIX_SEQUENCES") ? qEnvironmentVariableIntValue("VORLIX_SEQUENCES") : 300;
-    qInfo("seed %u (set VORLIX_SEED to repeat), %d sequences", seed, sequences);
+    qInfo("seed %u (set VORLIX_SEED to choose another), %d sequences", seed, sequences);
     QRandomGenerator random(seed);
     MessageBoxCatcher boxes;
     const qint64 targets[] = {-3 * day - hour, 5 * day + hour, 20 * day + hour, 40 * day + hour};
     const int flash_counts[] = {0, 1, 4};
     QMap<QString, int> reached; // how often each state was reached, to show the walk covers them
+    QMap<QString, int> actions; // how often each action ran
 
     for (int n = 0; n < sequences; ++n) {
         TempWorkDir work;
@@ -700,19 +1280,27 @@ void tst_window_states::random_sequences_keep_the_invariants()
         w->targetDateTime = QDateTime::currentDateTime().addSecs(targets[random.bounded(4)]);
         SoundLog log;
         log.attach(*w);
-        Walk walk(*w, log);
+        Walk walk(*w, log, random);
         QStringList done;
-        const int length = 4 + random.bounded(12);
-        QString error;
+        const int length = 4 + random.bounded(20);
+        QString error = walk.broken();
         while (done.size() < length && error.isEmpty()) {
-            const int action = random.bounded(int(Walk::ActionCount));
-            if (!walk.run(action))
+            // Half the picks let the window go on by itself, so that the walk
+            // gets past the sweep into the flashes, the waits and the fades.
+            static const int own_steps[] = {Walk::SweepInEnds, Walk::SweepEnds, Walk::SweepSteps,
+                                            Walk::FadeEnds,    Walk::FadeSteps, Walk::StepFires};
+            const int action =
+                random.bounded(2) == 0 ? own_steps[random.bounded(6)] : int(random.bounded(int(Walk::ActionCount)));
+            QString detail;
+            if (!walk.run(action, detail))
                 continue;
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             const QString state = QString::fromLatin1(window_state_name(w->window_state));
-            done.append(Walk::name(action) + QStringLiteral(" -> ") + state);
+            done.append(Walk::name(action) + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + ')') +
+                        QStringLiteral(" -> ") + state);
             ++reached[state];
-            error = walk.broken();
+            ++actions[Walk::name(action)];
+            error = walk.key_error.isEmpty() ? walk.broken() : walk.key_error;
         }
         if (error.isEmpty()) {
             error = walk.settles();
@@ -732,7 +1320,12 @@ void tst_window_states::random_sequences_keep_the_invariants()
     for (auto it = reached.cbegin(); it != reached.cend(); ++it)
         summary.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
     qInfo("states after events: %s", qPrintable(summary.join(QStringLiteral(", "))));
+    summary.clear();
+    for (auto it = actions.cbegin(); it != actions.cend(); ++it)
+        summary.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
+    qInfo("actions run: %s", qPrintable(summary.join(QStringLiteral(", "))));
     QCOMPARE(reached.size(), 8);
+    QCOMPARE(actions.size(), int(Walk::ActionCount));
     QVERIFY(boxes.boxes.isEmpty());
 }
 

@@ -58,19 +58,30 @@ inline bool any_block_shown(const Vorlix2 &w)
     return false;
 }
 
-// Sound calls as "k:countdown.wav", k being the flash they belong to.
+// Sound calls as "k:countdown.wav", k being the flash they belong to, and
+// which sounds are playing: a play starts one, a stop ends it (the test's
+// sounds never end on their own).
 struct SoundLog
 {
     QStringList calls;
+    QStringList stops;      // "countdown.wav" for each stop, in order
+    QStringList playing;    // the sounds started and not stopped since
     QStringList violations; // sounds played with the countdown page not on screen
 
     void attach(Vorlix2 &w)
     {
         w.play_sound = [this, &w](QSoundEffect *effect) {
-            calls.append(QString::number(w.flash_number) + QLatin1Char(':') + effect->source().fileName());
+            const QString name = effect->source().fileName();
+            calls.append(QString::number(w.flash_number) + QLatin1Char(':') + name);
+            if (!playing.contains(name))
+                playing.append(name);
             if (w.window_state != WindowState::Flashing || !w.BigWindow->isVisible() || !w.countdown_page->isVisible())
-                violations.append(QStringLiteral("%1 in state %2")
-                                      .arg(effect->source().fileName(), window_state_name(w.window_state)));
+                violations.append(QStringLiteral("%1 in state %2").arg(name, window_state_name(w.window_state)));
+        };
+        w.stop_sound = [this](QSoundEffect *effect) {
+            const QString name = effect->source().fileName();
+            stops.append(name);
+            playing.removeAll(name);
         };
     }
 };

@@ -103,10 +103,11 @@ Vorlix2::Vorlix2()
     sweep_in = new QPropertyAnimation(sweep_label, "pos");
     sweep_in->setDuration(250);
     sweep_in->setStartValue(QPoint(-screen_rect.width(), 0));
-    sweep_in->setEndValue(screen_rect.topLeft());
+    // The panel moves in the window's own coordinates, wherever the screen lies.
+    sweep_in->setEndValue(QPoint(0, 0));
     sweep_out = new QPropertyAnimation(sweep_label, "pos");
     sweep_out->setDuration(1000);
-    sweep_out->setStartValue(screen_rect.topLeft());
+    sweep_out->setStartValue(QPoint(0, 0));
     sweep_out->setEndValue(QPoint(screen_rect.width(), 0));
     sweep_out->setEasingCurve(QEasingCurve::OutCubic);
     // Owned by the main object so that it is released at shutdown.
@@ -120,6 +121,8 @@ Vorlix2::Vorlix2()
     sweep_sequence->addAnimation(sweep_out);
     prepare_reminder_window();
     create_dismiss_button();
+    // The window manager's close goes through the window's state.
+    BigWindow->installEventFilter(this);
 
     // Step 24: no control is connected yet, so the values the load puts into
     // them cause no save.

@@ -240,12 +240,17 @@ public:
     quint16 flash_number = 0;
     bool blocks_lit = false;
     std::function<void(QSoundEffect *)> play_sound;
+    std::function<void(QSoundEffect *)> stop_sound;
+    // Set by start_reminder, cleared when the sweep brings a page: only a
+    // reminder asked for leads to the countdown page.
+    bool reminder_due = false;
     void open_settings();
     WindowConditions window_conditions() const;
     void begin_sweep();
     void start_fade();
     void step_elapsed();
     void play_effect(QSoundEffect *effect);
+    void stop_effects();
     void show_blocks(bool visible);
     void show_BigWindow_passive();
     void activate_page(QWidget *focus);
@@ -278,6 +283,14 @@ public:
     void dismiss_reminder();
     void fade_window(int duration_ms, QEasingCurve::Type curve);
     void set_BigWindow_takes_keyboard(bool takes);
+
+    // The full-screen window's close request (the window manager's close) and
+    // the keyboard between its pages (countdown/reminder_sequence.cpp).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void handle_close_request();
+    void release_keyboard();
+    void freeze_old_page();
+    void release_welcome_focus();
 
     // The floating bar's cell of each seconds digit, by character index,
     // measured once per layout (a null rectangle: not measured yet).

@@ -1,6 +1,7 @@
 #include "app/vorlix2.h"
 
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPropertyAnimation>
@@ -32,7 +33,8 @@ WindowConditions Vorlix2::window_conditions() const
 {
     return {welcome_open, settings_open,
             block_show_times > 0 &&
-                reminder_flashes(remaining_days(remaining_seconds), remaining_days_to_play_countdown_sound)};
+                reminder_flashes(remaining_days(remaining_seconds), remaining_days_to_play_countdown_sound),
+            reminder_due};
 }
 
 void Vorlix2::set_countdown_texts()
@@ -75,16 +77,60 @@ void Vorlix2::activate_page(QWidget *focus)
         focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-// Enters SweepingIn: whatever the window was doing ends, and the panel enters
-// from the left again.
+// The countdown page takes no input, so nothing of the window keeps the
+// keyboard: no hidden control of the settings page holds the focus, and a
+// window that holds the keyboard (a preview from the settings page) gives it
+// back. The window manager passes the keyboard on to the window the user
+// typed into before only when the holder goes away, so a window that took
+// the keyboard for a page is taken down and shown again, refusing it; this
+// happens as the reminder starts, while nothing of it is drawn but the panel.
+void Vorlix2::release_keyboard()
+{
+    if (QWidget *focus = BigWindow->focusWidget())
+        focus->clearFocus();
+    QWindow *window = BigWindow->windowHandle();
+    const bool held = BigWindow->isVisible() && BigWindow->isActiveWindow() && window &&
+                      !window->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
+    set_BigWindow_takes_keyboard(false);
+    if (held) {
+        BigWindow->hide();
+        BigWindow->show();
+    }
+}
+
+// While the panel sweeps in, the page it is about to cover takes no input: a
+// click or a key (Space on the close button that kept the focus) would act on
+// a page on its way out. Disabled, none of its controls can take the focus
+// either, not even when the window is activated.
+void Vorlix2::freeze_old_page()
+{
+    if (settings_page->isVisible())
+        settings_page->setEnabled(false);
+    if (QWidget *focus = BigWindow->focusWidget())
+        focus->clearFocus();
+}
+
+// The window remembers its focus widget even when it is not the active
+// window; a page about to be deleted must not stay that widget.
+void Vorlix2::release_welcome_focus()
+{
+    QWidget *focus = BigWindow->focusWidget();
+    if (focus && welcome_label->isAncestorOf(focus))
+        focus->clearFocus();
+}
+
+// Enters SweepingIn: whatever the window was doing ends, a sound of the old
+// page with it, and the panel enters from the left again.
 void Vorlix2::begin_sweep()
 {
     step_timer->stop();
     fade_out->stop();
+    stop_effects();
     show_blocks(false);
     dismiss_button->hide();
     BigWindow->setWindowOpacity(1.0);
     window_state = WindowState::SweepingIn;
+    freeze_old_page();
     sweep_label->show();
     show_BigWindow_passive();
     sweep_sequence->stop();
@@ -97,13 +143,21 @@ void Vorlix2::start_reminder()
     const WindowState to = next_window_state(from, WindowEvent::Reminder, window_conditions());
     if (to == WindowState::WelcomePage)
         return; // the welcome page holds until its button
+    reminder_due = true;
     now = QDateTime::currentDateTime();
     remaining_seconds = seconds_until(now, targetDateTime);
     set_countdown_texts();
     layout_countdown_page(1.0);
     centre_countdown_page();
     countdown_page->hide();
-    backdrop_label->hide();
+    // The countdown page comes: the desktop shows through until the panel
+    // covers it. A page that the sweep brings back (the settings page under a
+    // Refresh) stays up on its backdrop meanwhile.
+    if (!welcome_open && !settings_open) {
+        settings_page->hide();
+        backdrop_label->hide();
+        release_keyboard();
+    }
     if (from == WindowState::SweepingIn) {
         sweep_label->show();
         show_BigWindow_passive();
@@ -126,6 +180,15 @@ void Vorlix2::show_page()
     const WindowState to = next_window_state(window_state, WindowEvent::SweepCovered, window_conditions());
     if (to == window_state)
         return;
+    reminder_due = false;
+    settings_page->setEnabled(true);
+    if (to == WindowState::FadingOut) {
+        // The page the sweep was for was closed meanwhile: nothing to show.
+        countdown_page->hide();
+        settings_page->hide();
+        fade_window(dismiss_fade_ms, QEasingCurve::OutCubic);
+        return;
+    }
     window_state = to;
     backdrop_label->show();
     if (to == WindowState::WelcomePage) {
@@ -140,11 +203,12 @@ void Vorlix2::show_page()
         activate_page(focus_target_field ? static_cast<QWidget *>(targetDateTime_edit) : SmallWindow_text_edit);
         focus_target_field = false;
     } else {
+        settings_page->hide();
+        release_keyboard();
         set_countdown_texts();
         layout_countdown_page(1.0);
         centre_countdown_page();
         countdown_page->show();
-        settings_page->hide();
         dismiss_button->raise();
         dismiss_button->show();
     }
@@ -169,6 +233,18 @@ void Vorlix2::play_effect(QSoundEffect *effect)
         play_sound(effect);
     else
         effect->play();
+}
+
+// Every way out of the flashes ends their sounds: a sound plays only while
+// the blocks flash.
+void Vorlix2::stop_effects()
+{
+    for (QSoundEffect *effect : {countdown_sound, heartbeat_sound}) {
+        if (stop_sound)
+            stop_sound(effect);
+        else
+            effect->stop();
+    }
 }
 
 void Vorlix2::flash_blocks(quint16 k)
@@ -215,6 +291,7 @@ void Vorlix2::fade_window(int duration_ms, QEasingCurve::Type curve)
 {
     window_state = WindowState::FadingOut;
     step_timer->stop();
+    stop_effects();
     show_blocks(false);
     dismiss_button->hide();
     fade_out->stop();
@@ -224,15 +301,43 @@ void Vorlix2::fade_window(int duration_ms, QEasingCurve::Type curve)
 }
 
 // A click on the countdown page: the reminder ends now, and a sound already
-// playing stops with it.
+// playing stops with it (the fade stops it).
 void Vorlix2::dismiss_reminder()
 {
     const WindowState to = next_window_state(window_state, WindowEvent::Dismiss, window_conditions());
     if (to == window_state || to != WindowState::FadingOut)
         return; // no countdown page up, or already fading
-    countdown_sound->stop();
-    heartbeat_sound->stop();
     fade_window(dismiss_fade_ms, QEasingCurve::OutCubic);
+}
+
+// The window manager's close would hide the window behind the state's back:
+// it is taken as the page's own way out instead, and the window stays until
+// that way hides it.
+bool Vorlix2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == BigWindow && event->type() == QEvent::Close) {
+        event->ignore();
+        handle_close_request();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Vorlix2::handle_close_request()
+{
+    switch (window_close_meaning(window_state)) {
+    case CloseRequest::CloseSettings:
+        close_settings();
+        break;
+    case CloseRequest::StartWelcome:
+        dismiss_welcome_page();
+        break;
+    case CloseRequest::EndReminder:
+        dismiss_reminder();
+        break;
+    case CloseRequest::Refused:
+        break;
+    }
 }
 
 // Covers the whole window while the countdown page is up; it takes no focus,
@@ -253,6 +358,11 @@ void Vorlix2::close_reminder()
     if (next_window_state(window_state, WindowEvent::FadeDone, window_conditions()) != WindowState::Hidden)
         return; // a sweep or a page came in during the fade
     window_state = WindowState::Hidden;
+    // A sweep-out still under way (a click during it) ends with the window.
+    sweep_sequence->stop();
+    sweep_label->move(screen_rect.width(), 0);
+    if (QWidget *focus = BigWindow->focusWidget())
+        focus->clearFocus();
     BigWindow->hide();
     BigWindow->setWindowOpacity(1.0);
     dismiss_button->hide();

@@ -36,7 +36,11 @@ WindowState next_window_state(WindowState from, WindowEvent event, const WindowC
             return from;
         if (c.welcome_open)
             return S::WelcomePage;
-        return c.settings_open ? S::SettingsPage : S::CountdownPage;
+        if (c.settings_open)
+            return S::SettingsPage;
+        // A sweep whose page was closed meanwhile shows no reminder that
+        // nobody asked for: the window goes.
+        return c.reminder_due ? S::CountdownPage : S::FadingOut;
     case WindowEvent::SweepDone:
         if (from != S::CountdownPage)
             return from;
@@ -49,6 +53,25 @@ WindowState next_window_state(WindowState from, WindowEvent event, const WindowC
         return from == S::FadingOut ? S::Hidden : from;
     }
     return from;
+}
+
+CloseRequest window_close_meaning(WindowState state)
+{
+    switch (state) {
+    case WindowState::SettingsPage:
+        return CloseRequest::CloseSettings;
+    case WindowState::WelcomePage:
+        return CloseRequest::StartWelcome;
+    case WindowState::CountdownPage:
+    case WindowState::Flashing:
+    case WindowState::Waiting:
+        return CloseRequest::EndReminder;
+    case WindowState::Hidden:
+    case WindowState::SweepingIn: // the old page takes no input
+    case WindowState::FadingOut:  // going already
+        break;
+    }
+    return CloseRequest::Refused;
 }
 
 bool window_shown_in(WindowState state)

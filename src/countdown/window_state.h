@@ -21,7 +21,7 @@ enum class WindowEvent {
     Settings,     // the tray's Settings action
     Welcome,      // the first-run branch has built the welcome page
     WelcomeStart, // the welcome page's start button, after its configuration load
-    Close,        // the settings page's close button
+    Close,        // the settings page's close button (or the window manager's close there)
     Dismiss,      // the user ends a reminder on its countdown page
     SweepCovered, // the panel covers the screen
     SweepDone,    // the panel has left the screen
@@ -35,12 +35,24 @@ struct WindowConditions
 {
     bool welcome_open = false;
     bool settings_open = false;
-    bool flashes = false; // the reminder flashes the blocks (days and thresholds)
+    bool flashes = false;      // the reminder flashes the blocks (days and thresholds)
+    bool reminder_due = false; // a reminder asked for the countdown page since the last page came
 };
 
 // The one transition table. An event that does not apply in a state leaves it
 // unchanged.
 WindowState next_window_state(WindowState from, WindowEvent event, const WindowConditions &conditions);
+
+// What the window manager's close (Alt+F4, the title bar's button) means in a
+// state: the page's own way out, or nothing while the window is between pages.
+enum class CloseRequest {
+    Refused,       // the window stays as it is
+    CloseSettings, // the settings page's close button
+    StartWelcome,  // the welcome page's start button
+    EndReminder,   // a click on the countdown page
+};
+
+CloseRequest window_close_meaning(WindowState state);
 
 // Whether the window is on screen in a state.
 bool window_shown_in(WindowState state);

@@ -31,6 +31,7 @@ void Vorlix2::show_welcome_page()
     // A page left from an earlier run of this branch (the file removed again
     // before a Refresh) would otherwise stay on the backdrop for good.
     if (welcome_label) {
+        release_welcome_focus();
         welcome_label->hide();
         welcome_label->deleteLater();
     }
@@ -80,6 +81,7 @@ void Vorlix2::dismiss_welcome_page()
     if (!welcome_label)
         return; // a second click before the page is gone
     welcome_open = false;
+    release_welcome_focus();
     welcome_label->hide();
     welcome_label->deleteLater(); // takes welcome_button with it
     welcome_label = nullptr;

@@ -334,7 +334,9 @@ find_icon() {
     local ids
     ids=$(timeout 10 xwininfo -id "$panel" -tree 2>/dev/null | grep -o '^ *0x[0-9a-f]*' | tr -d ' ' |
         while read -r id; do echo $((id)); done | sort -n)
-    icon=$(comm -12 <(echo "$ids") <(all_windows) | head -n 1)
+    # comm needs text order: window ids of 7 and 8 digits sort otherwise
+    # numerically (a client started before the program moves its ids up).
+    icon=$(comm -12 <(echo "$ids" | sort) <(all_windows | sort) | head -n 1)
     [ -n "$icon" ]
 }
 
@@ -373,7 +375,7 @@ open_tray_menu() {
         new_menu() {
             local w g
             menu=""
-            for w in $(comm -13 <(echo "$before") <(visible_windows)); do
+            for w in $(comm -13 <(echo "$before" | sort) <(visible_windows | sort)); do
                 g=$(geometry "$w")
                 if [ -n "$g" ] && (($(cut -d' ' -f4 <<<"$g") >= 30)); then
                     menu=$w

@@ -240,6 +240,7 @@ folder="$out/$name"
 
 build_program() {
     say "building vorlix.exe (Release)"
+    mkdir -p "$out"
     # No qt-cmake: its toolchain remembers where the Qt build's toolchain file
     # was, and this repository may have moved since.
     cmake -S "$root" -B "$out/build" -G Ninja \

@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 #include "persistence/config_keys.h"
 #include "persistence/config_text.h"
@@ -164,19 +164,21 @@ QByteArray file_bytes(const QString &name)
 // name is not valid UTF-8: no QSettings ever touches "config.ini" itself.
 QSettings::Status format_config(const Vorlix2 &w, QByteArray &ini)
 {
-    QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/vorlix-config-XXXXXX.ini"));
-    if (!scratch.open())
+    // A fresh name in a folder of its own: QSettings' rename over an existing
+    // file fails on Windows, and a QTemporaryFile leaves one there.
+    QTemporaryDir scratch_dir(QDir::tempPath() + QStringLiteral("/vorlix-config-XXXXXX"));
+    if (!scratch_dir.isValid())
         return QSettings::AccessError;
-    scratch.close(); // QSettings renames its new file over this name
+    const QString scratch = scratch_dir.filePath(QStringLiteral("config.ini"));
     QSettings::Status status;
     {
-        QSettings settings(scratch.fileName(), QSettings::IniFormat);
+        QSettings settings(scratch, QSettings::IniFormat);
         for (const ConfigKey &key : config_keys_in_write_order())
             settings.setValue(key.name, stored_value(w, key.id));
         settings.sync();
         status = settings.status();
     }
-    ini = file_bytes(scratch.fileName());
+    ini = file_bytes(scratch);
     // QSaveFile up to at least Qt 6.4 commits a file cut short by a full disk
     // and QSettings then reports success.
     if (status == QSettings::NoError && !ini_holds_every_key(ini))

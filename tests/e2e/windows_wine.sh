@@ -95,7 +95,7 @@ start_program() {
     vorlix_pid=""
     local end=$((SECONDS + 30))
     while ((SECONDS < end)); do
-        vorlix_pid=$(pgrep -n -f '^[A-Z]:\\.*vorlix\.exe$' || true)
+        vorlix_pid=$(pgrep -n -f '(^|[\\/])vorlix\.exe$' || true)
         [ -n "$vorlix_pid" ] && break
         kill -0 "$wine_pid" 2>/dev/null || fail "wine ended before vorlix.exe ran: $(tail -5 "$top/vorlix.out")"
         sleep 0.2
@@ -162,6 +162,8 @@ absent=""
 for file in "$portable"/*.exe "$portable"/*.dll "$portable"/*/*.dll; do
     for dll in $(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
         [ -e "$portable/$dll" ] && continue
+        # API sets are names the loader maps to system DLLs, never files.
+        case ${dll,,} in api-ms-win-* | ext-ms-*) continue ;; esac
         [ -n "$(find "$system32" -maxdepth 1 -iname "$dll" -print -quit)" ] && continue
         absent+=" ${file#"$portable"/}:$dll"
     done
@@ -210,11 +212,11 @@ grep -q '^folder: .*便携 Vorlix$' "$top/lnk.txt" || fail "the shortcut does no
 # The shortcut started as the session starts it at login: a second process
 # in the same folder, which logs its own load.
 loads=$(grep -c '配置文件读取成功！' "$work/Vorlix.log")
-before=$(pgrep -f '^[A-Z]:\\.*vorlix\.exe$' | sort)
+before=$(pgrep -f '(^|[\\/])vorlix\.exe$' | sort)
 (cd "$top" && wine start /unix "$link") >>"$top/wine.out" 2>&1
 wait_until 30 eval '(($(grep -c "配置文件读取成功！" "$work/Vorlix.log") > loads))' \
     || fail "the Startup shortcut did not start the program in its folder"
-second=$(comm -13 <(echo "$before") <(pgrep -f '^[A-Z]:\\.*vorlix\.exe$' | sort) | head -n 1)
+second=$(comm -13 <(echo "$before") <(pgrep -f '(^|[\\/])vorlix\.exe$' | sort) | head -n 1)
 info "the shortcut started a second vorlix.exe (pid ${second:-?}) in the program's folder"
 [ -n "$second" ] && kill "$second" 2>/dev/null
 sleep 1

@@ -5,7 +5,10 @@
 
 #include <climits>
 
-#include "countdown/countdown_math.h"
+#include "countdown/bar_layout.h"
+#include "countdown/remaining_time.h"
+#include "countdown/reminder_math.h"
+#include "countdown/tick_timing.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "countdown/countdown_math.h"
+#include "countdown/bar_layout.h"
 #include "fixture.h"
 
 namespace {

@@ -17,7 +17,8 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
-#include "countdown/countdown_math.h"
+#include "countdown/bar_layout.h"
+#include "countdown/reminder_math.h"
 #include "fixture.h"
 #include "settings/settings_math.h"
 

@@ -16,7 +16,6 @@
 
 #include "app/autostart.h"
 #include "app/tray_texts.h"
-#include "countdown/countdown_math.h"
 #include <optional>
 
 #include "fixture.h"

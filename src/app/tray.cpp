@@ -7,7 +7,7 @@
 #include <QSystemTrayIcon>
 
 #include "app/tray_texts.h"
-#include "countdown/countdown_math.h"
+#include "countdown/remaining_time.h"
 
 QString tray_tooltip_text(const QString &title, const QString &lead, int remaining_seconds, const QString &day_unit,
                           const QString &hour_unit)

@@ -60,6 +60,8 @@ public:
     void read_timelist();
     void write_timelist();
     void write_log(QString level, QString message);
+    // An error box (unless `show_box` is false) and the ERROR line in the log.
+    void report_failure(const QString &box_text, const QString &log_text, bool show_box = true);
     void show_welcome_page();
     void dismiss_welcome_page();
 
@@ -276,9 +278,11 @@ public:
     void prepare_reminder_window();
 
     // The first steps and a click that ends a reminder
-    // (persistence/welcome.cpp, countdown/reminder_sequence.cpp).
+    // (countdown/welcome_page.cpp, countdown/reminder_sequence.cpp).
     QPushButton *dismiss_button = nullptr;
     bool focus_target_field = false;
+    void create_welcome_page();
+    void open_welcome_page();
     void create_dismiss_button();
     void dismiss_reminder();
     void fade_window(int duration_ms, QEasingCurve::Type curve);

@@ -10,7 +10,7 @@
 #include <QTextLayout>
 #include <QtMath>
 
-#include "countdown/countdown_math.h"
+#include "countdown/bar_layout.h"
 
 namespace {
 
@@ -185,8 +185,7 @@ void Vorlix2::show_bar_digit(int index, int place)
 
 void Vorlix2::apply_bar_layer()
 {
-    const Qt::WindowFlags layer = SmallWindow_on_top ? Qt::WindowStaysOnTopHint : Qt::WindowStaysOnBottomHint;
-    const Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | layer;
+    const Qt::WindowFlags flags = bar_window_flags(SmallWindow_on_top);
     if (windowFlags() == flags)
         return;
     // Changing the flags hides a visible window; put it back on screen.

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "countdown/countdown_math.h"
+#include "countdown/reminder_math.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ const QString style_block = QStringLiteral("background: red");
 
 } // namespace
 
-// Steps 16 to 21 of construction. Creation order is stacking order.
+// The full-screen window's contents. Creation order is stacking order.
 void Vorlix2::create_reminder_window()
 {
     const int w = screen_rect.width();

@@ -314,15 +314,6 @@ inline QString stored_value(const QString &key)
     return stored_config().value(key);
 }
 
-// Positions of the tray menu's actions.
-enum TrayItem { tray_settings = 0, tray_refresh = 1, tray_autostart = 2, tray_quit = 3 };
-
-// The tray menu's action at `position`.
-inline QAction *tray_action(const Vorlix2 &w, int position)
-{
-    return w.tray_icon->contextMenu()->actions().at(position);
-}
-
 // A compiled translation of the build's run directory.
 inline QString run_dir_translation(const QString &code)
 {

@@ -874,7 +874,7 @@ void tst_persistence::refresh_takes_over_a_hand_edited_file()
     write_bytes(QStringLiteral("config.ini"), config);
     write_bytes(QStringLiteral("timelist"), timelist);
 
-    tray_action(w, tray_refresh)->trigger(); // Refresh
+    w.refresh_action->trigger(); // Refresh
     QTest::qWait(20);
 
     QCOMPARE(w.is_show_SmallWindow, false);
@@ -1117,7 +1117,7 @@ void tst_persistence::hand_edited_config_is_read_as_written()
     QSettings stored(QStringLiteral("config.ini"), QSettings::IniFormat);
     QCOMPARE(stored.value(QStringLiteral("SmallWindow_text")).toString(), w.SmallWindow_text);
     QCOMPARE(stored.value(QStringLiteral("BigWindow_text")).toString(), w.BigWindow_text);
-    tray_action(w, tray_refresh)->trigger();
+    w.refresh_action->trigger();
     for (const QString &pair : expected) {
         const QString key = pair.section(QLatin1Char('='), 0, 0);
         QCOMPARE(key + QLatin1Char('=') + member_text(w, key), pair);
@@ -1143,7 +1143,7 @@ void tst_persistence::hand_edit_of_the_time_list_survives_a_settings_change()
     QCOMPARE(read_bytes(QStringLiteral("timelist")), edited);
 
     // Refresh reads it, and still writes nothing.
-    tray_action(w, tray_refresh)->trigger();
+    w.refresh_action->trigger();
     QCOMPARE(time_texts(w.timelist),
              (QStringList{QStringLiteral("07:00:00"), QStringLiteral("invalid"), QStringLiteral("13:15:00")}));
     w.SmallWindow_text_edit->setText(QStringLiteral("又改了一个"));
@@ -1269,7 +1269,7 @@ void tst_persistence::many_unreadable_lines_keep_the_log_short()
     };
     check(1);
     QCOMPARE(w.timelist.size(), 100001);
-    tray_action(w, tray_refresh)->trigger();
+    w.refresh_action->trigger();
     check(2);
     QVERIFY(boxes.boxes.isEmpty());
 }

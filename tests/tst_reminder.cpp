@@ -592,9 +592,7 @@ void tst_reminder::settings_take_over_ends_running_reminder()
     QVERIFY(QTest::qWaitFor([&] { return any_block_visible(*w); }, 5000));
 
     // The tray's Settings action during the first flash.
-    QMenu *menu = w->tray_icon->contextMenu();
-    QVERIFY(menu);
-    menu->actions().at(0)->trigger();
+    w->settings_action->trigger();
     QVERIFY(w->settings_open);
 
     QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 5000));
@@ -632,7 +630,7 @@ void tst_reminder::settings_opened_as_fade_ends_still_holds()
     w->start_reminder();
     // Near the end of the fade, less than a sweep before the window would hide.
     QVERIFY(QTest::qWaitFor([&] { return w->BigWindow->windowOpacity() < 0.3; }, 8000));
-    w->tray_icon->contextMenu()->actions().at(0)->trigger();
+    w->settings_action->trigger();
 
     QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 5000));
     // Past the end of the sweep: the page holds.
@@ -659,7 +657,7 @@ void tst_reminder::settings_opened_during_sweep_out_comes_in()
     // The panel has covered the screen and is sliding out: the page swap is past.
     QVERIFY(QTest::qWaitFor([&] { return w->countdown_page->isVisible(); }, 5000));
     QCOMPARE(w->sweep_sequence->currentAnimation(), static_cast<QAbstractAnimation *>(w->sweep_out));
-    w->tray_icon->contextMenu()->actions().at(0)->trigger();
+    w->settings_action->trigger();
 
     // Another sweep brings the settings page in, and it holds.
     QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 5000));
@@ -683,7 +681,7 @@ void tst_reminder::preview_during_sweep_out_sweeps_the_countdown_page_in()
     w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
 
     // "预览" while the panel that brought the settings page in is still sliding out.
-    w->tray_icon->contextMenu()->actions().at(0)->trigger();
+    w->settings_action->trigger();
     QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 5000));
     QCOMPARE(w->sweep_sequence->state(), QAbstractAnimation::Running);
     w->preview_button->click();
@@ -707,7 +705,7 @@ void tst_reminder::preview_replaces_settings_page_with_reminder()
     w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
 
     // Settings opened from the tray while nothing is on screen.
-    w->tray_icon->contextMenu()->actions().at(0)->trigger();
+    w->settings_action->trigger();
     QVERIFY(w->BigWindow->isVisible());
     QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 5000));
     QVERIFY(QTest::qWaitFor([&] { return w->sweep_sequence->state() == QAbstractAnimation::Stopped; }, 5000));
@@ -746,7 +744,7 @@ void tst_reminder::closing_settings_during_sweep_out_flashes_nothing()
     // Within 14 days: a reminder here would flash with both sounds.
     w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
 
-    w->tray_icon->contextMenu()->actions().at(0)->trigger();
+    w->settings_action->trigger();
     QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 3000));
     QCOMPARE(w->sweep_sequence->state(), QAbstractAnimation::Running);
     w->close_settings_button->click();
@@ -766,7 +764,7 @@ void tst_reminder::settings_again_during_closing_fade_come_back()
     auto w = quiet_main_object();
     w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
 
-    QAction *settings = w->tray_icon->contextMenu()->actions().at(0);
+    QAction *settings = w->settings_action;
     settings->trigger();
     QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 3000));
     w->close_settings_button->click();
@@ -802,13 +800,13 @@ void tst_reminder::welcome_page_shows_with_reminders_off()
     auto w = quiet_main_object();
     w->show();
     QVERIFY(QFile::remove(QStringLiteral("config.ini")));
-    w->tray_icon->contextMenu()->actions().at(1)->trigger();
+    w->refresh_action->trigger();
     QVERIFY(!w->is_show_BigWindow);
     QVERIFY(w->welcome_open);
     QVERIFY(QTest::qWaitFor([&] { return w->welcome_label && w->welcome_label->isVisible(); }, 3000));
 
     if (settings_meanwhile) {
-        w->tray_icon->contextMenu()->actions().at(0)->trigger();
+        w->settings_action->trigger();
         QTest::qWait(1500);
         QVERIFY(w->welcome_label->isVisible());
         QVERIFY(!w->settings_page->isVisible());
@@ -837,7 +835,7 @@ void tst_reminder::bar_returns_after_welcome_start()
     w->show();
     QVERIFY(w->is_show_SmallWindow);
     QVERIFY(QFile::remove(QStringLiteral("config.ini")));
-    w->tray_icon->contextMenu()->actions().at(1)->trigger();
+    w->refresh_action->trigger();
     QVERIFY(QTest::qWaitFor([&] { return w->welcome_label && w->welcome_label->isVisible(); }, 3000));
 
     w->welcome_button->click();

@@ -62,17 +62,25 @@ public:
 class TempWorkDir
 {
 public:
-    TempWorkDir()
-        : previous(QDir::currentPath())
+    TempWorkDir() : previous(QDir::currentPath())
     {
         QDir::setCurrent(dir.path());
     }
-    ~TempWorkDir() { QDir::setCurrent(previous); }
+    ~TempWorkDir()
+    {
+        QDir::setCurrent(previous);
+    }
     TempWorkDir(const TempWorkDir &) = delete;
     TempWorkDir &operator=(const TempWorkDir &) = delete;
 
-    QString path() const { return dir.path(); }
-    QString file(const QString &name) const { return dir.filePath(name); }
+    QString path() const
+    {
+        return dir.path();
+    }
+    QString file(const QString &name) const
+    {
+        return dir.filePath(name);
+    }
 
 private:
     QTemporaryDir dir;

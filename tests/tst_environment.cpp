@@ -332,10 +332,11 @@ void tst_environment::folder_in_place_of_a_file_data()
     QTest::newRow("config.ini") << "config.ini" << QStringList{read_failed} << QStringList{write_failed}
                                 << QStringList{read_failed};
     QTest::newRow("timelist") << "timelist"
-                              << QStringList{QStringLiteral("错误|时间列表读取失败<br>错误代码：")
-                                             + QString::number(QFileDevice::OpenError)}
-                              << QStringList() << QStringList{QStringLiteral("错误|时间列表读取失败<br>错误代码：")
-                                                              + QString::number(QFileDevice::OpenError)};
+                              << QStringList{QStringLiteral("错误|时间列表读取失败<br>错误代码：") +
+                                             QString::number(QFileDevice::OpenError)}
+                              << QStringList()
+                              << QStringList{QStringLiteral("错误|时间列表读取失败<br>错误代码：") +
+                                             QString::number(QFileDevice::OpenError)};
     QTest::newRow("Vorlix.log") << "Vorlix.log" << QStringList() << QStringList() << QStringList();
 }
 
@@ -384,7 +385,8 @@ void tst_environment::folder_in_place_of_a_file()
                                              QStringLiteral("ERROR|配置文件读取失败，错误代码：1"),
                                              QStringLiteral("INFO|时间列表读取成功！")}));
     } else if (name == QLatin1String("timelist")) {
-        const QString failed = QStringLiteral("ERROR|时间列表读取失败，错误代码：") + QString::number(QFileDevice::OpenError);
+        const QString failed =
+            QStringLiteral("ERROR|时间列表读取失败，错误代码：") + QString::number(QFileDevice::OpenError);
         QCOMPARE(log_entries(), (QStringList{QStringLiteral("INFO|配置文件读取成功！"), failed,
                                              QStringLiteral("INFO|配置文件写入成功！"),
                                              QStringLiteral("INFO|配置文件读取成功！"), failed}));
@@ -529,8 +531,8 @@ void tst_environment::translation_that_is_no_translation_data()
     QTest::newRow("empty file") << QByteArray() << false;
     QTest::newRow("folder") << QByteArray() << true;
     QTest::newRow("cut in half") << qm.left(qm.size() / 2) << false;
-    QTest::newRow("a sound file") << read_bytes(qEnvironmentVariable("VORLIX_TEST_RUN_DIR")
-                                                + QStringLiteral("/sound/countdown.wav"))
+    QTest::newRow("a sound file") << read_bytes(qEnvironmentVariable("VORLIX_TEST_RUN_DIR") +
+                                                QStringLiteral("/sound/countdown.wav"))
                                   << false;
 }
 

@@ -481,7 +481,8 @@ void tst_first_run::failed_first_save_runs_on_what_it_holds()
 void tst_first_run::refresh_without_config_runs_the_first_run_again()
 {
     TempWorkDir dir;
-    write_quiet_config({{QStringLiteral("border_radius"), 7}, {QStringLiteral("BigWindow_text"), QStringLiteral("距高考")}});
+    write_quiet_config(
+        {{QStringLiteral("border_radius"), 7}, {QStringLiteral("BigWindow_text"), QStringLiteral("距高考")}});
     Vorlix2 w;
     QVERIFY(!w.welcome_open);
     QVERIFY(!w.welcome_label);

@@ -40,7 +40,10 @@ QList<QTime> times_around_now(int copies)
 class ShowCounter : public QObject
 {
 public:
-    explicit ShowCounter(QWidget *widget) { widget->installEventFilter(this); }
+    explicit ShowCounter(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+    }
     int shows = 0;
 
 protected:

@@ -2,13 +2,13 @@
 // the screen size the test runs at, and the reminder sequence in real time.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QCheckBox>
 #include <QScreen>
 #include <QSequentialAnimationGroup>
 #include <QSystemTrayIcon>
@@ -50,7 +50,10 @@ public:
         bool shown;
     };
 
-    void start() { clock.start(); }
+    void start()
+    {
+        clock.start();
+    }
     void watch(QWidget *widget, const QString &name)
     {
         names.insert(widget, name);
@@ -89,7 +92,10 @@ public:
         const QList<Entry> found = of(who, shown);
         return found.isEmpty() ? -1 : found.last().ms;
     }
-    qint64 elapsed() const { return clock.elapsed(); }
+    qint64 elapsed() const
+    {
+        return clock.elapsed();
+    }
 
     QList<Entry> entries;
     QList<qint64> fade_starts;
@@ -179,8 +185,7 @@ void verify_page_layout(Vorlix2 &w)
     QCOMPARE(unit->pos(), QPoint(days->x() + days->width(), remaining->y()));
     QCOMPARE(small->pos(), QPoint(int(remaining->x() + 0.05 * h), remaining->y() + remaining->height()));
     QCOMPARE(bar->pos(), QPoint(remaining->x() - bar->width(), remaining->y() + small->height()));
-    QCOMPARE(w.countdown_page->width(),
-             qMax(unit->x() + unit->width(), small->x() + small->width()));
+    QCOMPARE(w.countdown_page->width(), qMax(unit->x() + unit->width(), small->x() + small->width()));
     QCOMPARE(w.countdown_page->height(), small->y() + small->height());
     // Each label takes the room its text needs.
     for (QLabel *label : {text, remaining, days, unit, small})
@@ -370,8 +375,8 @@ void tst_reminder::page_layout_follows_its_labels()
 
     verify_page_layout(*w);
     const QRect s = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(w->countdown_page->pos(), QPoint((s.width() - w->countdown_page->width()) / 2,
-                                              (s.height() - w->countdown_page->height()) / 2));
+    QCOMPARE(w->countdown_page->pos(),
+             QPoint((s.width() - w->countdown_page->width()) / 2, (s.height() - w->countdown_page->height()) / 2));
     if (main_text == QStringLiteral("a")) {
         QCOMPARE(w->red_bar->x(), 0);
         QVERIFY(w->BigWindow_text_label->x() > 0);
@@ -441,8 +446,8 @@ void tst_reminder::overlong_text_ends_the_shrink()
     QFETCH(QString, small_text);
 
     TempWorkDir work;
-    auto w = quiet_main_object({{QStringLiteral("BigWindow_text"), main_text},
-                                {QStringLiteral("BigWindow_small_text"), small_text}});
+    auto w = quiet_main_object(
+        {{QStringLiteral("BigWindow_text"), main_text}, {QStringLiteral("BigWindow_small_text"), small_text}});
     const QRect s = QGuiApplication::primaryScreen()->geometry();
     const int h = s.height();
     w->days_label->setText(QStringLiteral("10"));
@@ -468,8 +473,8 @@ void tst_reminder::user_texts_are_plain_text()
     TempWorkDir work;
     const QString main_text = QStringLiteral("<b>x</b>&lt;");
     const QString small_text = QStringLiteral("<i>y</i>&amp;");
-    auto w = quiet_main_object({{QStringLiteral("BigWindow_text"), main_text},
-                                {QStringLiteral("BigWindow_small_text"), small_text}});
+    auto w = quiet_main_object(
+        {{QStringLiteral("BigWindow_text"), main_text}, {QStringLiteral("BigWindow_small_text"), small_text}});
     w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
 
     w->start_reminder();
@@ -479,8 +484,7 @@ void tst_reminder::user_texts_are_plain_text()
     QCOMPARE(w->BigWindow_text_label->text(), main_text);
     QCOMPARE(w->BigWindow_small_text_label->text(), small_text + QStringLiteral("40 DAYS"));
     // Shown character by character, tags included.
-    QVERIFY(w->BigWindow_text_label->width()
-            >= w->BigWindow_text_label->fontMetrics().horizontalAdvance(main_text));
+    QVERIFY(w->BigWindow_text_label->width() >= w->BigWindow_text_label->fontMetrics().horizontalAdvance(main_text));
 }
 
 void tst_reminder::reminder_runs_in_order_data()
@@ -530,8 +534,8 @@ void tst_reminder::reminder_runs_in_order()
     QCOMPARE(w->sweep_label->pos(), QPoint(-s.width(), 0));
     QCOMPARE(w->days_label->text(), QString::number(days));
     QCOMPARE(w->BigWindow_small_text_label->text(), QStringLiteral("THE EXAM IN %1 DAYS").arg(days));
-    QCOMPARE(w->countdown_page->pos(), QPoint((s.width() - w->countdown_page->width()) / 2,
-                                              (s.height() - w->countdown_page->height()) / 2));
+    QCOMPARE(w->countdown_page->pos(),
+             QPoint((s.width() - w->countdown_page->width()) / 2, (s.height() - w->countdown_page->height()) / 2));
 
     // By about 250 ms the panel covers the screen and the page is behind it.
     QVERIFY(QTest::qWaitFor([&] { return w->backdrop_label->isVisible() && w->countdown_page->isVisible(); }, 3000));

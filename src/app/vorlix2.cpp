@@ -1,12 +1,12 @@
 #include "app/vorlix2.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QButtonGroup>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,8 +31,7 @@ const Qt::WindowFlags BigWindow_flags = Qt::Tool | Qt::FramelessWindowHint | Qt:
 
 } // namespace
 
-Vorlix2::Vorlix2()
-    : QWidget(nullptr)
+Vorlix2::Vorlix2() : QWidget(nullptr)
 {
     // Only the tray's Quit ends the program. Qt counts no tool window, so an
     // error box without a parent is the only window it counts, and closing it
@@ -48,8 +47,8 @@ Vorlix2::Vorlix2()
     LanguageNameList = builtin_language_names();
 
     // The reminder times used until "timelist" is read.
-    timelist = {QTime(8, 13), QTime(9, 3), QTime(9, 53), QTime(10, 43), QTime(11, 38),
-                QTime(14, 20), QTime(15, 23), QTime(16, 13), QTime(17, 3), QTime(18, 6)};
+    timelist = {QTime(8, 13),  QTime(9, 3),   QTime(9, 53),  QTime(10, 43), QTime(11, 38),
+                QTime(14, 20), QTime(15, 23), QTime(16, 13), QTime(17, 3),  QTime(18, 6)};
 
     // Identity. The title is looked up before any translator exists, so it
     // stays the same in every language.
@@ -95,8 +94,8 @@ Vorlix2::Vorlix2()
     // The floating bar's label, which carries its text and its rounded look.
     SmallWindow_label = new QLabel(this);
     SmallWindow_label->setTextFormat(Qt::PlainText);
-    SmallWindow_label->setStyleSheet(QStringLiteral("font-family: Microsoft YaHei UI, Microsoft YaHei; ")
-                                     + bar_style_sheet(border_radius));
+    SmallWindow_label->setStyleSheet(QStringLiteral("font-family: Microsoft YaHei UI, Microsoft YaHei; ") +
+                                     bar_style_sheet(border_radius));
     SmallWindow_label->setAlignment(Qt::AlignCenter);
     SmallWindow_label->show();
 

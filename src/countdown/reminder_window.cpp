@@ -9,10 +9,10 @@
 
 namespace {
 
-const QString style_white = QStringLiteral(
-    "font-family: DIN1451, zihun59hao-chuangcuhei, Microsoft YaHei UI, Microsoft YaHei; color: white;");
-const QString style_red = QStringLiteral(
-    "font-family: DIN1451, zihun59hao-chuangcuhei, Microsoft YaHei UI, Microsoft YaHei; color: red;");
+const QString style_white =
+    QStringLiteral("font-family: DIN1451, zihun59hao-chuangcuhei, Microsoft YaHei UI, Microsoft YaHei; color: white;");
+const QString style_red =
+    QStringLiteral("font-family: DIN1451, zihun59hao-chuangcuhei, Microsoft YaHei UI, Microsoft YaHei; color: red;");
 const QString style_block = QStringLiteral("background: red");
 
 } // namespace

@@ -91,8 +91,9 @@ void Vorlix2::preview_reminder()
 
 void Vorlix2::enable_reminder_controls(bool enabled)
 {
-    for (QWidget *control : {static_cast<QWidget *>(countdown_sound_days_spin), static_cast<QWidget *>(heartbeat_sound_days_spin),
-                             static_cast<QWidget *>(block_show_times_spin), static_cast<QWidget *>(preview_button)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(countdown_sound_days_spin), static_cast<QWidget *>(heartbeat_sound_days_spin),
+          static_cast<QWidget *>(block_show_times_spin), static_cast<QWidget *>(preview_button)})
         control->setEnabled(enabled);
 }
 

@@ -27,8 +27,7 @@ inline qint64 monotonic_ns()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-template <typename T>
-T median_of(std::vector<T> values)
+template <typename T> T median_of(std::vector<T> values)
 {
     if (values.empty())
         return T();
@@ -58,19 +57,21 @@ inline qint64 peak_rss_kib()
 class ExposureProbe : public QObject
 {
 public:
-    explicit ExposureProbe(bool quit_when_exposed)
-        : quit_when_exposed(quit_when_exposed)
+    explicit ExposureProbe(bool quit_when_exposed) : quit_when_exposed(quit_when_exposed)
     {
         qApp->installEventFilter(this);
     }
 
-    void watch(QWidget *widget) { target = widget; }
+    void watch(QWidget *widget)
+    {
+        target = widget;
+    }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose && !reported && target && target->windowHandle() == object
-            && target->windowHandle()->isExposed()) {
+        if (event->type() == QEvent::Expose && !reported && target && target->windowHandle() == object &&
+            target->windowHandle()->isExposed()) {
             reported = true;
             std::printf("exposed %lld\n", static_cast<long long>(monotonic_ns()));
             std::fflush(stdout);
@@ -108,7 +109,10 @@ public:
             settings.setValue(key.first, key.second);
         settings.sync();
     }
-    ~BenchWorkDir() { QDir::setCurrent(previous); }
+    ~BenchWorkDir()
+    {
+        QDir::setCurrent(previous);
+    }
     BenchWorkDir(const BenchWorkDir &) = delete;
     BenchWorkDir &operator=(const BenchWorkDir &) = delete;
 

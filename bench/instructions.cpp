@@ -44,8 +44,8 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
-        if (collect_repaint && bar && event->type() == QEvent::UpdateRequest
-            && (receiver == bar || receiver == bar->windowHandle())) {
+        if (collect_repaint && bar && event->type() == QEvent::UpdateRequest &&
+            (receiver == bar || receiver == bar->windowHandle())) {
             CALLGRIND_TOGGLE_COLLECT;
             const bool result = QApplication::notify(receiver, event);
             CALLGRIND_TOGGLE_COLLECT;
@@ -74,9 +74,9 @@ int main(int argc, char **argv)
 {
     const bool callgrind = argc > 1 && std::strcmp(argv[1], "callgrind") == 0;
     CollectingApplication app(argc, argv);
-    BenchWorkDir work_dir({{QStringLiteral("is_show_BigWindow"), false},
-                           {QStringLiteral("targetDateTime"), bench_target_text()}},
-                          /*empty_lang=*/true);
+    BenchWorkDir work_dir(
+        {{QStringLiteral("is_show_BigWindow"), false}, {QStringLiteral("targetDateTime"), bench_target_text()}},
+        /*empty_lang=*/true);
 
     Vorlix2 window;
     window.update_timer->stop(); // only the ticks below run

@@ -29,14 +29,17 @@ void bare_write(const Vorlix2 &v)
     settings.setValue(QStringLiteral("is_show_SmallWindow"), v.is_show_SmallWindow);
     settings.setValue(QStringLiteral("SmallWindow_on_top"), v.SmallWindow_on_top);
     settings.setValue(QStringLiteral("border_radius"), v.border_radius);
-    settings.setValue(QStringLiteral("targetDateTime"), v.targetDateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    settings.setValue(QStringLiteral("targetDateTime"),
+                      v.targetDateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     settings.setValue(QStringLiteral("SmallWindow_text"), v.SmallWindow_text);
     settings.setValue(QStringLiteral("SmallWindow_position"), static_cast<int>(v.SmallWindow_position));
     settings.setValue(QStringLiteral("SmallWindow_height"), static_cast<int>(v.SmallWindow_height));
     settings.setValue(QStringLiteral("BigWindow_text"), v.BigWindow_text);
     settings.setValue(QStringLiteral("BigWindow_small_text"), v.BigWindow_small_text);
-    settings.setValue(QStringLiteral("remaining_days_to_play_countdown_sound"), v.remaining_days_to_play_countdown_sound);
-    settings.setValue(QStringLiteral("remaining_days_to_play_heartbeat_sound"), v.remaining_days_to_play_heartbeat_sound);
+    settings.setValue(QStringLiteral("remaining_days_to_play_countdown_sound"),
+                      v.remaining_days_to_play_countdown_sound);
+    settings.setValue(QStringLiteral("remaining_days_to_play_heartbeat_sound"),
+                      v.remaining_days_to_play_heartbeat_sound);
     settings.setValue(QStringLiteral("block_show_times"), static_cast<int>(v.block_show_times));
     settings.setValue(QStringLiteral("update_interval"), static_cast<int>(v.update_interval));
     settings.setValue(QStringLiteral("LanguageCodeList"), v.LanguageCodeList);
@@ -51,8 +54,8 @@ int main(int argc, char **argv)
 {
     const int repeats = argc > 1 ? std::atoi(argv[1]) : 200;
     QApplication app(argc, argv);
-    BenchWorkDir work_dir({{QStringLiteral("is_show_BigWindow"), false},
-                           {QStringLiteral("targetDateTime"), bench_target_text()}});
+    BenchWorkDir work_dir(
+        {{QStringLiteral("is_show_BigWindow"), false}, {QStringLiteral("targetDateTime"), bench_target_text()}});
     Vorlix2 window;
     window.update_timer->stop(); // nothing but the keystrokes runs
 
@@ -73,7 +76,8 @@ int main(int argc, char **argv)
         bare_write(window);
         bare_us.push_back(timer.nsecsElapsed() / 1e3);
     }
-    if (window.SmallWindow_text != base + QStringLiteral("a") && window.SmallWindow_text != base + QStringLiteral("ab")) {
+    if (window.SmallWindow_text != base + QStringLiteral("a") &&
+        window.SmallWindow_text != base + QStringLiteral("ab")) {
         std::fprintf(stderr, "the text field did not reach its member\n");
         return 1;
     }

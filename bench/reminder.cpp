@@ -44,8 +44,8 @@ public:
         if (!watched)
             return QApplication::notify(receiver, event);
         const QEvent::Type type = event->type();
-        const bool boundary = (type == QEvent::UpdateRequest || type == QEvent::Expose)
-                              && (receiver == watched || receiver == watched->windowHandle());
+        const bool boundary = (type == QEvent::UpdateRequest || type == QEvent::Expose) &&
+                              (receiver == watched || receiver == watched->windowHandle());
         if (boundary) {
             if (depth == 0) {
                 painted = false;
@@ -58,8 +58,8 @@ public:
                 frames.push_back({begin, monotonic_ns()});
             return result;
         }
-        if (type == QEvent::Paint && receiver->isWidgetType()
-            && static_cast<QWidget *>(receiver)->window() == watched) {
+        if (type == QEvent::Paint && receiver->isWidgetType() &&
+            static_cast<QWidget *>(receiver)->window() == watched) {
             if (depth > 0)
                 painted = true;
             else
@@ -92,8 +92,8 @@ int main(int argc, char **argv)
 {
     const int sweeps = argc > 1 ? std::max(2, std::atoi(argv[1])) : 4;
     FrameCountingApplication app(argc, argv);
-    BenchWorkDir work_dir({{QStringLiteral("is_show_BigWindow"), false},
-                           {QStringLiteral("targetDateTime"), bench_target_text()}});
+    BenchWorkDir work_dir(
+        {{QStringLiteral("is_show_BigWindow"), false}, {QStringLiteral("targetDateTime"), bench_target_text()}});
 
     Vorlix2 window;
     window.show();
@@ -104,7 +104,8 @@ int main(int argc, char **argv)
     run_events_for(300);
 
     qint64 sweep_end = 0;
-    QObject::connect(window.sweep_sequence, &QAbstractAnimation::finished, [&sweep_end] { sweep_end = monotonic_ns(); });
+    QObject::connect(window.sweep_sequence, &QAbstractAnimation::finished,
+                     [&sweep_end] { sweep_end = monotonic_ns(); });
     app.watched = window.BigWindow;
 
     std::vector<SweepResult> results;
@@ -139,8 +140,8 @@ int main(int argc, char **argv)
         results.push_back(r);
         std::printf("sweep %d frames=%d duration_ms=%.1f fps=%.1f max_gap_ms=%.1f (after %.0f ms) first_frame_ms=%.1f "
                     "frame_work_median_ms=%.2f frame_work_max_ms=%.2f\n",
-                    i + 1, r.frames, r.duration_ms, r.fps, r.max_gap_ms, r.max_gap_at_ms, r.first_frame_ms, r.paint_median_ms,
-                    r.paint_max_ms);
+                    i + 1, r.frames, r.duration_ms, r.fps, r.max_gap_ms, r.max_gap_at_ms, r.first_frame_ms,
+                    r.paint_median_ms, r.paint_max_ms);
         std::fflush(stdout);
 
         // Let the page, the wait and the fade run out before the next sweep.

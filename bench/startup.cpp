@@ -39,8 +39,8 @@ struct Run
 
 double cpu_ms_of(const rusage &usage)
 {
-    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3
-           + usage.ru_stime.tv_usec / 1e3;
+    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3 +
+           usage.ru_stime.tv_usec / 1e3;
 }
 
 Run run_once(const char *program)
@@ -120,8 +120,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < runs; ++i) {
         const Run ra = run_once(argv[2]);
         const Run rb = run_once(argv[3]);
-        std::fprintf(stderr, "run %2d: a %.1f ms (cpu %.1f ms), b %.1f ms (cpu %.1f ms)\n", i + 1, ra.wall_ms, ra.cpu_ms,
-                     rb.wall_ms, rb.cpu_ms);
+        std::fprintf(stderr, "run %2d: a %.1f ms (cpu %.1f ms), b %.1f ms (cpu %.1f ms)\n", i + 1, ra.wall_ms,
+                     ra.cpu_ms, rb.wall_ms, rb.cpu_ms);
         if (ra.wall_ms < 0 || rb.wall_ms < 0) {
             std::fprintf(stderr, "a program did not report an exposed window\n");
             return 1;
@@ -131,6 +131,7 @@ int main(int argc, char **argv)
         a_cpu.push_back(ra.cpu_ms);
         b_cpu.push_back(rb.cpu_ms);
     }
-    std::printf("a_ms=%.1f b_ms=%.1f a_cpu_ms=%.1f b_cpu_ms=%.1f\n", median(a), median(b), median(a_cpu), median(b_cpu));
+    std::printf("a_ms=%.1f b_ms=%.1f a_cpu_ms=%.1f b_cpu_ms=%.1f\n", median(a), median(b), median(a_cpu),
+                median(b_cpu));
     return 0;
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, then the whole suite
-# again with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, checks the formatting, builds and runs every test: the normal
+# build, then the whole suite again with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/check_format.sh
 
 scripts/build.sh build
 (cd build && ctest --output-on-failure --parallel 2)

@@ -14,8 +14,14 @@
 class BoxCounter : public QObject
 {
 public:
-    BoxCounter() { qApp->installEventFilter(this); }
-    ~BoxCounter() override { qApp->removeEventFilter(this); }
+    BoxCounter()
+    {
+        qApp->installEventFilter(this);
+    }
+    ~BoxCounter() override
+    {
+        qApp->removeEventFilter(this);
+    }
     int seen = 0;
 
 protected:
@@ -27,7 +33,12 @@ protected:
                 std::fprintf(stderr, "message box: %s\n", qPrintable(box->text()));
                 QPointer<QMessageBox> guard(box);
                 QMetaObject::invokeMethod(
-                    box, [guard] { if (guard) guard->done(QMessageBox::Ok); }, Qt::QueuedConnection);
+                    box,
+                    [guard] {
+                        if (guard)
+                            guard->done(QMessageBox::Ok);
+                    },
+                    Qt::QueuedConnection);
             }
         }
         return false;

@@ -62,17 +62,25 @@ public:
 class TempWorkDir
 {
 public:
-    TempWorkDir()
-        : previous(QDir::currentPath())
+    TempWorkDir() : previous(QDir::currentPath())
     {
         QDir::setCurrent(dir.path());
     }
-    ~TempWorkDir() { QDir::setCurrent(previous); }
+    ~TempWorkDir()
+    {
+        QDir::setCurrent(previous);
+    }
     TempWorkDir(const TempWorkDir &) = delete;
     TempWorkDir &operator=(const TempWorkDir &) = delete;
 
-    QString path() const { return dir.path(); }
-    QString file(const QString &name) const { return dir.filePath(name); }
+    QString path() const
+    {
+        return dir.path();
+    }
+    QString file(const QString &name) const
+    {
+        return dir.filePath(name);
+    }
 
 private:
     QTemporaryDir dir;
@@ -312,15 +320,6 @@ inline QMap<QString, QString> stored_config()
 inline QString stored_value(const QString &key)
 {
     return stored_config().value(key);
-}
-
-// Positions of the tray menu's actions.
-enum TrayItem { tray_settings = 0, tray_refresh = 1, tray_autostart = 2, tray_quit = 3 };
-
-// The tray menu's action at `position`.
-inline QAction *tray_action(const Vorlix2 &w, int position)
-{
-    return w.tray_icon->contextMenu()->actions().at(position);
 }
 
 // A compiled translation of the build's run directory.

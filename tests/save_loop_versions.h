@@ -32,9 +32,9 @@ inline void apply_save_loop_version(Vorlix2 &w, char tag, int index)
     w.update_interval = a ? 700 : 900;
     w.LanguageCodeList = a ? QStringList{QStringLiteral("zh-CN"), QStringLiteral("en")}
                            : QStringList{QStringLiteral("zh-CN"), QStringLiteral("ja"), QStringLiteral("en")};
-    w.LanguageNameList = a ? QStringList{QStringLiteral("简体中文（中国大陆）"), QStringLiteral("English")}
-                           : QStringList{QStringLiteral("简体中文（中国大陆）"), QStringLiteral("日本語"),
-                                         QStringLiteral("English")};
+    w.LanguageNameList =
+        a ? QStringList{QStringLiteral("简体中文（中国大陆）"), QStringLiteral("English")}
+          : QStringList{QStringLiteral("简体中文（中国大陆）"), QStringLiteral("日本語"), QStringLiteral("English")};
     w.language = a ? QStringLiteral("zh-CN") : QStringLiteral("ja");
     w.timelist = a ? QList<QTime>{QTime(7, 0), QTime(12, 0)} : QList<QTime>{QTime(6, 30), QTime(13, 15), QTime(20, 0)};
 }

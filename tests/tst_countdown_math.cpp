@@ -5,7 +5,10 @@
 
 #include <climits>
 
-#include "countdown/countdown_math.h"
+#include "countdown/bar_layout.h"
+#include "countdown/remaining_time.h"
+#include "countdown/reminder_math.h"
+#include "countdown/tick_timing.h"
 
 namespace {
 
@@ -150,10 +153,8 @@ void tst_countdown_math::seconds_until_truncates_and_narrows_data()
     QTest::newRow("0.9 s ahead is zero") << base.addMSecs(100) << base.addMSecs(1000) << 0;
     QTest::newRow("largest count") << base << base.addSecs(INT_MAX) << INT_MAX;
     // Beyond about 68 years the 64-bit difference is narrowed to 32 bits.
-    QTest::newRow("one past the largest wraps")
-        << base << base.addSecs(qint64(INT_MAX) + 1) << INT_MIN;
-    QTest::newRow("2^32 + 5 keeps the low bits")
-        << base << base.addSecs((qint64(1) << 32) + 5) << 5;
+    QTest::newRow("one past the largest wraps") << base << base.addSecs(qint64(INT_MAX) + 1) << INT_MIN;
+    QTest::newRow("2^32 + 5 keeps the low bits") << base << base.addSecs((qint64(1) << 32) + 5) << 5;
 }
 
 void tst_countdown_math::seconds_until_truncates_and_narrows()
@@ -181,8 +182,8 @@ void tst_countdown_math::bar_text_writes_every_part_data()
     QTest::newRow("no leading zeros") << lead << 100 * day + 9 * minute
                                       << QStringLiteral(" 距会考还剩：100天0时9分0秒 ");
     QTest::newRow("empty lead") << QString() << 61 << QStringLiteral(" 0天0时1分1秒 ");
-    QTest::newRow("markup kept as typed") << QStringLiteral("<b>x</b>") << 1
-                                          << QStringLiteral(" <b>x</b>0天0时0分1秒 ");
+    QTest::newRow("markup kept as typed")
+        << QStringLiteral("<b>x</b>") << 1 << QStringLiteral(" <b>x</b>0天0时0分1秒 ");
 }
 
 void tst_countdown_math::bar_text_writes_every_part()

@@ -229,7 +229,7 @@ void tst_environment::read_only_directory_loses_nothing_saved()
     w.tick();
     QVERIFY(w.BigWindow->isVisible());
     boxes.boxes.clear();
-    tray_action(w, tray_refresh)->trigger();
+    w.refresh_action->trigger();
     QCOMPARE(box_texts(boxes), QStringList());
     QCOMPARE(w.SmallWindow_text, QStringLiteral("已保存的文本"));
     QCOMPARE(read_bytes(QStringLiteral("config.ini")), saved_config);
@@ -250,7 +250,7 @@ void tst_environment::read_only_directory_loses_nothing_saved()
     edited.replace(QStringLiteral("已保存的文本").toUtf8(), QStringLiteral("手改的文本").toUtf8());
     QVERIFY(edited != saved_config);
     write_bytes(QStringLiteral("config.ini"), edited);
-    tray_action(w, tray_refresh)->trigger();
+    w.refresh_action->trigger();
     QCOMPARE(box_texts(boxes), QStringList());
     QCOMPARE(w.SmallWindow_text, QStringLiteral("手改的文本"));
     QCOMPARE(read_bytes(QStringLiteral("config.ini")), edited);
@@ -298,13 +298,13 @@ void tst_environment::closing_an_error_box_keeps_the_program_running()
         if (change)
             w.BigWindow_text_edit->setText(QStringLiteral("改过的文本"));
         else
-            tray_action(w, tray_refresh)->trigger();
+            w.refresh_action->trigger();
     });
     QTimer quit;
     quit.setSingleShot(true);
     QObject::connect(&quit, &QTimer::timeout, &w, [&] {
         running_after_the_box = !boxes.boxes.isEmpty();
-        tray_action(w, tray_quit)->trigger();
+        w.quit_action->trigger();
     });
     QTimer watchdog;
     watchdog.setSingleShot(true);
@@ -332,10 +332,11 @@ void tst_environment::folder_in_place_of_a_file_data()
     QTest::newRow("config.ini") << "config.ini" << QStringList{read_failed} << QStringList{write_failed}
                                 << QStringList{read_failed};
     QTest::newRow("timelist") << "timelist"
-                              << QStringList{QStringLiteral("错误|时间列表读取失败<br>错误代码：")
-                                             + QString::number(QFileDevice::OpenError)}
-                              << QStringList() << QStringList{QStringLiteral("错误|时间列表读取失败<br>错误代码：")
-                                                              + QString::number(QFileDevice::OpenError)};
+                              << QStringList{QStringLiteral("错误|时间列表读取失败<br>错误代码：") +
+                                             QString::number(QFileDevice::OpenError)}
+                              << QStringList()
+                              << QStringList{QStringLiteral("错误|时间列表读取失败<br>错误代码：") +
+                                             QString::number(QFileDevice::OpenError)};
     QTest::newRow("Vorlix.log") << "Vorlix.log" << QStringList() << QStringList() << QStringList();
 }
 
@@ -370,7 +371,7 @@ void tst_environment::folder_in_place_of_a_file()
         QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("12:00:00\n"));
 
     boxes.boxes.clear();
-    tray_action(w, tray_refresh)->trigger(); // Refresh
+    w.refresh_action->trigger(); // Refresh
     QCOMPARE(box_texts(boxes), refresh_boxes);
     w.tick();
     w.start_reminder();
@@ -384,7 +385,8 @@ void tst_environment::folder_in_place_of_a_file()
                                              QStringLiteral("ERROR|配置文件读取失败，错误代码：1"),
                                              QStringLiteral("INFO|时间列表读取成功！")}));
     } else if (name == QLatin1String("timelist")) {
-        const QString failed = QStringLiteral("ERROR|时间列表读取失败，错误代码：") + QString::number(QFileDevice::OpenError);
+        const QString failed =
+            QStringLiteral("ERROR|时间列表读取失败，错误代码：") + QString::number(QFileDevice::OpenError);
         QCOMPARE(log_entries(), (QStringList{QStringLiteral("INFO|配置文件读取成功！"), failed,
                                              QStringLiteral("INFO|配置文件写入成功！"),
                                              QStringLiteral("INFO|配置文件读取成功！"), failed}));
@@ -494,7 +496,7 @@ void tst_environment::full_disk_loses_nothing_saved()
     }
     const QByteArray config_now = read_bytes(QStringLiteral("config.ini"));
     boxes.boxes.clear();
-    tray_action(w, tray_refresh)->trigger();
+    w.refresh_action->trigger();
     QCOMPARE(box_texts(boxes), QStringList());
     QCOMPARE(read_bytes(QStringLiteral("config.ini")), config_now);
     QCOMPARE(read_bytes(QStringLiteral("timelist")), saved_timelist);
@@ -529,8 +531,8 @@ void tst_environment::translation_that_is_no_translation_data()
     QTest::newRow("empty file") << QByteArray() << false;
     QTest::newRow("folder") << QByteArray() << true;
     QTest::newRow("cut in half") << qm.left(qm.size() / 2) << false;
-    QTest::newRow("a sound file") << read_bytes(qEnvironmentVariable("VORLIX_TEST_RUN_DIR")
-                                                + QStringLiteral("/sound/countdown.wav"))
+    QTest::newRow("a sound file") << read_bytes(qEnvironmentVariable("VORLIX_TEST_RUN_DIR") +
+                                                QStringLiteral("/sound/countdown.wav"))
                                   << false;
 }
 
@@ -556,7 +558,7 @@ void tst_environment::translation_that_is_no_translation()
     QVERIFY(boxes.boxes.isEmpty());
     QCOMPARE(w.close_settings_button->text(), QStringLiteral("关闭设置"));
     QCOMPARE(w.remaining_label->text(), QStringLiteral("还剩"));
-    QCOMPARE(tray_action(w, tray_refresh)->text(), QStringLiteral("刷新"));
+    QCOMPARE(w.refresh_action->text(), QStringLiteral("刷新"));
     w.update_SmallWindow();
     QVERIFY2(w.SmallWindow_label->text().contains(QStringLiteral("天")), qPrintable(w.SmallWindow_label->text()));
 

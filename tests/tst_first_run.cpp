@@ -276,7 +276,7 @@ void tst_first_run::other_loads_keep_a_past_target()
 
     // A key that does not parse still becomes tomorrow, not June 30.
     write_quiet_config({{QStringLiteral("targetDateTime"), QStringLiteral("soon")}});
-    w.tray_icon->contextMenu()->actions().at(1)->trigger(); // Refresh
+    w.refresh_action->trigger(); // Refresh
     QVERIFY(qAbs(w.targetDateTime.secsTo(QDateTime::currentDateTime().addDays(1))) < 60);
 }
 
@@ -345,7 +345,7 @@ void tst_first_run::refresh_without_config_reads_the_time_list_before_saving()
     write_bytes(QStringLiteral("timelist"), mine);
     QVERIFY(QFile::remove(QStringLiteral("config.ini")));
     const int saves = count_log_ending(QStringLiteral("] - 配置文件写入成功！"));
-    w.tray_icon->contextMenu()->actions().at(1)->trigger(); // Refresh
+    w.refresh_action->trigger(); // Refresh
 
     QVERIFY(w.welcome_open);
     QVERIFY(w.language != other);
@@ -377,7 +377,7 @@ void tst_first_run::settings_action_shows_the_welcome_page_while_it_is_up()
     Vorlix2 w;
     QVERIFY(wait_for_sweep_end(w));
 
-    QAction *settings_action = w.tray_icon->contextMenu()->actions().at(0);
+    QAction *settings_action = w.settings_action;
     settings_action->trigger();
     QVERIFY(w.settings_open);
     QVERIFY(wait_for_sweep_end(w));
@@ -470,7 +470,7 @@ void tst_first_run::failed_first_save_runs_on_what_it_holds()
     QCOMPARE(w.SmallWindow_text, QStringLiteral("只在内存中！"));
     QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("配置文件写入失败，错误代码：1")), 2);
     // A Refresh greets no more: it keeps the values in memory.
-    w.tray_icon->contextMenu()->actions().at(1)->trigger();
+    w.refresh_action->trigger();
     QVERIFY(!w.welcome_open);
     QCOMPARE(w.SmallWindow_text, QStringLiteral("只在内存中！"));
     QCOMPARE(box_texts(boxes), QStringList{box});
@@ -481,13 +481,14 @@ void tst_first_run::failed_first_save_runs_on_what_it_holds()
 void tst_first_run::refresh_without_config_runs_the_first_run_again()
 {
     TempWorkDir dir;
-    write_quiet_config({{QStringLiteral("border_radius"), 7}, {QStringLiteral("BigWindow_text"), QStringLiteral("距高考")}});
+    write_quiet_config(
+        {{QStringLiteral("border_radius"), 7}, {QStringLiteral("BigWindow_text"), QStringLiteral("距高考")}});
     Vorlix2 w;
     QVERIFY(!w.welcome_open);
     QVERIFY(!w.welcome_label);
 
     QVERIFY(QFile::remove(QStringLiteral("config.ini")));
-    w.tray_icon->contextMenu()->actions().at(1)->trigger(); // Refresh
+    w.refresh_action->trigger(); // Refresh
 
     QVERIFY(w.welcome_open);
     QVERIFY(w.welcome_label);

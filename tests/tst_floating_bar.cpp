@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "countdown/countdown_math.h"
+#include "countdown/bar_layout.h"
 #include "fixture.h"
 
 namespace {
@@ -40,7 +40,10 @@ QList<QTime> times_around_now(int copies)
 class ShowCounter : public QObject
 {
 public:
-    explicit ShowCounter(QWidget *widget) { widget->installEventFilter(this); }
+    explicit ShowCounter(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+    }
     int shows = 0;
 
 protected:

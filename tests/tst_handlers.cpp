@@ -448,7 +448,7 @@ void tst_handlers::settings_action_opens_the_page_and_holds()
     v.show();
     QVERIFY(!v.BigWindow->isVisible());
 
-    tray_action(v, tray_settings)->trigger();
+    v.settings_action->trigger();
     QVERIFY(v.settings_open);
     QVERIFY(v.BigWindow->isVisible());
     QVERIFY(!v.settings_page->isVisible()); // the red panel sweeps in first
@@ -474,7 +474,7 @@ void tst_handlers::close_button_fades_out_without_saving()
     write_quiet_config();
     Vorlix2 v;
     v.show();
-    tray_action(v, tray_settings)->trigger();
+    v.settings_action->trigger();
     QVERIFY(wait_for_settings_page(v));
     const QByteArray config_before = read_bytes(QStringLiteral("config.ini"));
     const QStringList log_before = log_lines();
@@ -499,7 +499,7 @@ void tst_handlers::preview_hides_the_page_and_plays_a_reminder()
     v.show();
     v.is_show_BigWindow_check->click(); // the preview button works while the reminder is on
     QVERIFY(v.preview_button->isEnabled());
-    tray_action(v, tray_settings)->trigger();
+    v.settings_action->trigger();
     QVERIFY(wait_for_settings_page(v));
     QCOMPARE(v.days_label->text(), QStringLiteral("0"));
     const QByteArray config_before = read_bytes(QStringLiteral("config.ini"));
@@ -542,7 +542,7 @@ void tst_handlers::refresh_action_reloads()
     if (enable_in_file)
         write_config({{QStringLiteral("is_show_BigWindow"), true}});
 
-    tray_action(v, tray_refresh)->trigger();
+    v.refresh_action->trigger();
     QCOMPARE(count_log_ending(read_ok), 2);
     QCOMPARE(count_log_ending(write_ok), 0);
     QCOMPARE(v.is_show_BigWindow, enable_in_file);
@@ -559,7 +559,7 @@ void tst_handlers::quit_action_ends_the_event_loop_with_0()
     Vorlix2 v;
     v.show();
 
-    QTimer::singleShot(0, &v, [&v] { tray_action(v, tray_quit)->trigger(); });
+    QTimer::singleShot(0, &v, [&v] { v.quit_action->trigger(); });
     // Should Quit not end the loop, end it with another code.
     QTimer guard;
     guard.setSingleShot(true);

@@ -10,6 +10,7 @@
 // case (and every special case) also loads the saved file into a new object,
 // which takes the construction path without handlers.
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -33,8 +35,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
-#include <QButtonGroup>
-#include <QGroupBox>
 
 #include <atomic>
 #include <chrono>
@@ -78,7 +78,9 @@ const QString date_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 // The 17 configuration members as "key=value" texts, in key order.
 QStringList config_members(const Vorlix2 &w)
 {
-    const auto b = [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); };
+    const auto b = [](bool v) {
+        return v ? QStringLiteral("true") : QStringLiteral("false");
+    };
     const QChar sep(0x1f); // list items joined by a character no item holds
     return {
         b(w.is_show_BigWindow),
@@ -113,7 +115,8 @@ QString member_difference(const QStringList &a, const QStringList &b)
     QString out;
     for (int i = 0; i < config_keys.size(); ++i)
         if (a.at(i) != b.at(i))
-            out += QStringLiteral("%1: '%2' then '%3'; ").arg(config_keys.at(i), shortened(a.at(i)), shortened(b.at(i)));
+            out +=
+                QStringLiteral("%1: '%2' then '%3'; ").arg(config_keys.at(i), shortened(a.at(i)), shortened(b.at(i)));
     return out;
 }
 
@@ -122,8 +125,14 @@ QString member_difference(const QStringList &a, const QStringList &b)
 class InstantBoxAnswerer : public QObject
 {
 public:
-    InstantBoxAnswerer() { qApp->installEventFilter(this); }
-    ~InstantBoxAnswerer() override { qApp->removeEventFilter(this); }
+    InstantBoxAnswerer()
+    {
+        qApp->installEventFilter(this);
+    }
+    ~InstantBoxAnswerer() override
+    {
+        qApp->removeEventFilter(this);
+    }
 
     QStringList texts;
 
@@ -135,7 +144,12 @@ protected:
                 texts.append(box->windowTitle() + QLatin1Char('|') + box->text());
                 QPointer<QMessageBox> guard(box);
                 QMetaObject::invokeMethod(
-                    box, [guard] { if (guard) guard->done(QMessageBox::Ok); }, Qt::QueuedConnection);
+                    box,
+                    [guard] {
+                        if (guard)
+                            guard->done(QMessageBox::Ok);
+                    },
+                    Qt::QueuedConnection);
             }
         }
         return false;
@@ -147,10 +161,7 @@ protected:
 class HangWatchdog
 {
 public:
-    HangWatchdog()
-        : thread([this] { watch(); })
-    {
-    }
+    HangWatchdog() : thread([this] { watch(); }) {}
     ~HangWatchdog()
     {
         {
@@ -175,8 +186,8 @@ private:
         while (!stopping) {
             wake.wait_for(lock, std::chrono::milliseconds(500));
             if (current >= 0 && std::chrono::steady_clock::now() - since > std::chrono::seconds(CASE_HANG_S)) {
-                std::fprintf(stderr, "HANG: case %d (%s) has run for more than %d s\n", current,
-                             description.c_str(), CASE_HANG_S);
+                std::fprintf(stderr, "HANG: case %d (%s) has run for more than %d s\n", current, description.c_str(),
+                             CASE_HANG_S);
                 std::fflush(stderr);
                 std::abort();
             }
@@ -239,18 +250,30 @@ struct HostileCase
 class Mutator
 {
 public:
-    explicit Mutator(quint32 seed)
-        : random(seed)
+    explicit Mutator(quint32 seed) : random(seed) {}
+
+    int below(int n)
     {
+        return n <= 0 ? 0 : int(random.bounded(quint32(n)));
+    }
+    bool chance(int percent)
+    {
+        return below(100) < percent;
     }
 
-    int below(int n) { return n <= 0 ? 0 : int(random.bounded(quint32(n))); }
-    bool chance(int percent) { return below(100) < percent; }
+    QByteArray pick(const QList<QByteArray> &items)
+    {
+        return items.at(below(int(items.size())));
+    }
 
-    QByteArray pick(const QList<QByteArray> &items) { return items.at(below(int(items.size()))); }
-
-    QList<QByteArray> lines_of(const QByteArray &text) { return text.split('\n'); }
-    QByteArray joined(const QList<QByteArray> &lines) { return lines.join('\n'); }
+    QList<QByteArray> lines_of(const QByteArray &text)
+    {
+        return text.split('\n');
+    }
+    QByteArray joined(const QList<QByteArray> &lines)
+    {
+        return lines.join('\n');
+    }
 
     // Index of the line holding `key=`, or -1.
     static int line_of(const QList<QByteArray> &lines, const QByteArray &key)
@@ -272,7 +295,10 @@ public:
         return joined(lines);
     }
 
-    QByteArray random_key() { return config_keys.at(below(int(config_keys.size()))).toLatin1(); }
+    QByteArray random_key()
+    {
+        return config_keys.at(below(int(config_keys.size()))).toLatin1();
+    }
 
     QByteArray bad_utf8()
     {
@@ -282,21 +308,74 @@ public:
 
     QByteArray hostile_number()
     {
-        return pick({"-1", "-2147483648", "2147483647", "2147483648", "-2147483649", "65535", "65536", "65537",
-                     "4294967295", "4294967296", "99999999999999999999999", "-99999999999999999999", "0", "-0",
-                     "1e9", "1e400", "0x10", " 12", "+5", "NaN", "inf", "12abc", "", "3.7", "-32768", "32767"});
+        return pick({"-1",
+                     "-2147483648",
+                     "2147483647",
+                     "2147483648",
+                     "-2147483649",
+                     "65535",
+                     "65536",
+                     "65537",
+                     "4294967295",
+                     "4294967296",
+                     "99999999999999999999999",
+                     "-99999999999999999999",
+                     "0",
+                     "-0",
+                     "1e9",
+                     "1e400",
+                     "0x10",
+                     " 12",
+                     "+5",
+                     "NaN",
+                     "inf",
+                     "12abc",
+                     "",
+                     "3.7",
+                     "-32768",
+                     "32767"});
     }
 
     QByteArray odd_value()
     {
-        return pick({"", "true", "false", "TRUE", "no", "\"unterminated", "\"quoted, with comma\"", "a,b,c",
-                     ",,,", "\\", "\\\\", "\\x", "\\x41\\x", "%U", "%Uzzzz", ";comment", "#x", "@Invalid()",
-                     "@ByteArray(\\0\\0)", "@Rect(1 2 3 4)", "@Size(-1 -1)", "@Point(1 1)", "@DateTime(garbage)",
-                     "@Variant(\\0\\0\\0\\x2\\0\\0\\0\\0\\x5)", "@Variant(\\0\\0\\0\\n\\0\\xff\\xff\\xff\\xff)",
-                     "@Variant(\\0\\0\\0\\v\\0\\0\\0\\0\\x3)", "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\0)",
-                     "@Variant(\\xff\\xff\\xff\\xff)", "@Variant(", "@Variant(\\0\\0\\0\\x10\\0\\0\\0\\0\\x2)",
-                     "@@Variant(x)", "2025-13-45 25:61:61", "2025-06-30T00:00:00", "0001-01-01 00:00:00",
-                     "9999-12-31 23:59:59", "1752-09-13 23:59:59", "2038-01-19 03:14:08", "1901-12-13 20:45:51"});
+        return pick({"",
+                     "true",
+                     "false",
+                     "TRUE",
+                     "no",
+                     "\"unterminated",
+                     "\"quoted, with comma\"",
+                     "a,b,c",
+                     ",,,",
+                     "\\",
+                     "\\\\",
+                     "\\x",
+                     "\\x41\\x",
+                     "%U",
+                     "%Uzzzz",
+                     ";comment",
+                     "#x",
+                     "@Invalid()",
+                     "@ByteArray(\\0\\0)",
+                     "@Rect(1 2 3 4)",
+                     "@Size(-1 -1)",
+                     "@Point(1 1)",
+                     "@DateTime(garbage)",
+                     "@Variant(\\0\\0\\0\\x2\\0\\0\\0\\0\\x5)",
+                     "@Variant(\\0\\0\\0\\n\\0\\xff\\xff\\xff\\xff)",
+                     "@Variant(\\0\\0\\0\\v\\0\\0\\0\\0\\x3)",
+                     "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\0)",
+                     "@Variant(\\xff\\xff\\xff\\xff)",
+                     "@Variant(",
+                     "@Variant(\\0\\0\\0\\x10\\0\\0\\0\\0\\x2)",
+                     "@@Variant(x)",
+                     "2025-13-45 25:61:61",
+                     "2025-06-30T00:00:00",
+                     "0001-01-01 00:00:00",
+                     "9999-12-31 23:59:59",
+                     "1752-09-13 23:59:59",
+                     "2038-01-19 03:14:08",
+                     "1901-12-13 20:45:51"});
     }
 
     QByteArray hostile_language()
@@ -448,8 +527,10 @@ public:
             return text;
         case 3:
             what += QStringLiteral("tl-odd ");
-            return pick({"", "\n", "24:00:00\n", "23:59:60\n", "-1:00:00\n", "12:00\n", "12:00:00:00\n",
-                         " 12:00:00\n", "12:00:00 \n", "1:2:3\n", "99:99:99\n", "\xef\xbb\xbf" "08:00:00\n",
+            return pick({"", "\n", "24:00:00\n", "23:59:60\n", "-1:00:00\n", "12:00\n", "12:00:00:00\n", " 12:00:00\n",
+                         "12:00:00 \n", "1:2:3\n", "99:99:99\n",
+                         "\xef\xbb\xbf"
+                         "08:00:00\n",
                          "08:00:00\r\n09:00:00", "hh:mm:ss\n"});
         case 4:
             what += QStringLiteral("tl-random ");
@@ -556,12 +637,12 @@ void tst_hostile_files::initTestCase()
                      "VORLIX_TEST_RUN_DIR must hold lang/*.qm");
             QCoreApplication::installTranslator(&translator);
         }
-        for (const char *text : {"配置文件读取失败<br>错误代码：", "配置文件写入失败<br>错误代码：",
-                                 "时间列表读取失败<br>错误代码："})
-            failure_box_prefixes.append(QCoreApplication::translate("Vorlix2", "错误") + QLatin1Char('|')
-                                        + QCoreApplication::translate("Vorlix2", text));
-        write_failure_box_prefixes.append(QCoreApplication::translate("Vorlix2", "错误") + QLatin1Char('|')
-                                          + QCoreApplication::translate("Vorlix2", "配置文件写入失败<br>错误代码："));
+        for (const char *text :
+             {"配置文件读取失败<br>错误代码：", "配置文件写入失败<br>错误代码：", "时间列表读取失败<br>错误代码："})
+            failure_box_prefixes.append(QCoreApplication::translate("Vorlix2", "错误") + QLatin1Char('|') +
+                                        QCoreApplication::translate("Vorlix2", text));
+        write_failure_box_prefixes.append(QCoreApplication::translate("Vorlix2", "错误") + QLatin1Char('|') +
+                                          QCoreApplication::translate("Vorlix2", "配置文件写入失败<br>错误代码："));
         QCoreApplication::removeTranslator(&translator);
     }
 
@@ -882,7 +963,8 @@ void tst_hostile_files::hostile_files_never_break_the_object()
     QElapsedTimer clock;
     clock.start();
     // VORLIX_HOSTILE_ONLY=<index> runs that one case, for a failure seen in a long run.
-    const int only = qEnvironmentVariableIsSet("VORLIX_HOSTILE_ONLY") ? qEnvironmentVariableIntValue("VORLIX_HOSTILE_ONLY") : -1;
+    const int only =
+        qEnvironmentVariableIsSet("VORLIX_HOSTILE_ONLY") ? qEnvironmentVariableIntValue("VORLIX_HOSTILE_ONLY") : -1;
     for (int index = only < 0 ? 0 : only; index < (only < 0 ? total : only + 1); ++index) {
         HostileCase c;
         bool fresh_check = index % FRESH_OBJECT_EVERY == 0;

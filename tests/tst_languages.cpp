@@ -455,13 +455,13 @@ void tst_languages::switching_to_english_and_back_retranslates_data()
     QTest::addColumn<TextReader>("read");
 
     QTest::newRow("tray: settings") << "设置" << QString()
-                                    << TextReader([](const Vorlix2 &v) { return tray_action(v, tray_settings)->text(); });
+                                    << TextReader([](const Vorlix2 &v) { return v.settings_action->text(); });
     QTest::newRow("tray: refresh") << "刷新" << QString()
-                                   << TextReader([](const Vorlix2 &v) { return tray_action(v, tray_refresh)->text(); });
+                                   << TextReader([](const Vorlix2 &v) { return v.refresh_action->text(); });
     QTest::newRow("tray: start at login")
-        << "开机启动" << QString() << TextReader([](const Vorlix2 &v) { return tray_action(v, tray_autostart)->text(); });
+        << "开机启动" << QString() << TextReader([](const Vorlix2 &v) { return v.autostart_action->text(); });
     QTest::newRow("tray: quit") << "退出" << QString()
-                                << TextReader([](const Vorlix2 &v) { return tray_action(v, tray_quit)->text(); });
+                                << TextReader([](const Vorlix2 &v) { return v.quit_action->text(); });
     QTest::newRow("text group title") << "文本和时间" << QString()
                                       << TextReader([](const Vorlix2 &v) { return v.text_group->title(); });
     QTest::newRow("reminder group title")
@@ -598,7 +598,7 @@ void tst_languages::corrupt_translation_is_logged_and_shows_chinese()
     QCOMPARE(v.language, language);
     QCOMPARE(failed_switches(), 1);
     QCOMPARE(v.close_settings_button->text(), QStringLiteral("关闭设置"));
-    QCOMPARE(tray_action(v, tray_settings)->text(), QStringLiteral("设置"));
+    QCOMPARE(v.settings_action->text(), QStringLiteral("设置"));
     QCOMPARE(v.days_unit_label->text(), QStringLiteral("天"));
 }
 

@@ -152,11 +152,12 @@ void tst_persistence::log_line_has_exact_layout_data()
     QTest::newRow("warning, afternoon, padded")
         << QDateTime(QDate(2009, 1, 2), QTime(15, 4, 5)) << QStringLiteral("WARNING")
         << QStringLiteral("目标时间无效，已设置为默认值：明天")
-        << (QByteArray("2009-01-02 15:04:05 - [WARNING] - ") + QStringLiteral("目标时间无效，已设置为默认值：明天").toUtf8()
-            + "\n");
-    QTest::newRow("error with code") << morning << QStringLiteral("ERROR") << QStringLiteral("时间列表读取失败，错误代码：5")
-                                     << (QByteArray("2025-06-01 08:00:00 - [ERROR] - ")
-                                         + QStringLiteral("时间列表读取失败，错误代码：5").toUtf8() + "\n");
+        << (QByteArray("2009-01-02 15:04:05 - [WARNING] - ") +
+            QStringLiteral("目标时间无效，已设置为默认值：明天").toUtf8() + "\n");
+    QTest::newRow("error with code") << morning << QStringLiteral("ERROR")
+                                     << QStringLiteral("时间列表读取失败，错误代码：5")
+                                     << (QByteArray("2025-06-01 08:00:00 - [ERROR] - ") +
+                                         QStringLiteral("时间列表读取失败，错误代码：5").toUtf8() + "\n");
     QTest::newRow("message unchanged") << morning << QStringLiteral("INFO")
                                        << QStringLiteral("<b>a & b</b> \"quoted\" \\ %1")
                                        << QByteArray("2025-06-01 08:00:00 - [INFO] - <b>a & b</b> \"quoted\" \\ %1\n");
@@ -405,7 +406,8 @@ void tst_persistence::unreadable_timelist_is_reported_and_kept()
     const int code = boxes.boxes.at(0).text.mid(box_prefix.size()).toInt(&numeric);
     QVERIFY(numeric);
     QVERIFY(code != QFileDevice::NoError);
-    QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("时间列表读取失败，错误代码：") + QString::number(code)), 1);
+    QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("时间列表读取失败，错误代码：") + QString::number(code)),
+             1);
     QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表读取成功！")), 0);
     QCOMPARE(w.timelist.size(), 10); // the defaults stay
 
@@ -439,8 +441,8 @@ void tst_persistence::timelist_rewrite_replaces_the_file()
     QCOMPARE(read_bytes(QStringLiteral("timelist.link")), original);
     // No temporary or lock file is left behind.
     QStringList names = QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    QCOMPARE(names, (QStringList{QStringLiteral("Vorlix.log"), QStringLiteral("config.ini"),
-                                 QStringLiteral("timelist"), QStringLiteral("timelist.link")}));
+    QCOMPARE(names, (QStringList{QStringLiteral("Vorlix.log"), QStringLiteral("config.ini"), QStringLiteral("timelist"),
+                                 QStringLiteral("timelist.link")}));
 }
 
 // ---------------------------------------------------------------------------
@@ -672,8 +674,8 @@ void tst_persistence::stored_booleans_convert_like_qvariant()
     QFETCH(bool, expected);
 
     TempWorkDir dir;
-    write_raw_config("is_show_BigWindow=false\nis_show_SmallWindow=" + stored + "\nSmallWindow_on_top=" + stored
-                     + "\n");
+    write_raw_config("is_show_BigWindow=false\nis_show_SmallWindow=" + stored + "\nSmallWindow_on_top=" + stored +
+                     "\n");
 
     Vorlix2 w;
 
@@ -798,7 +800,8 @@ void tst_persistence::unreadable_config_is_reported()
     QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("错误"));
     QVERIFY(!boxes.boxes.at(0).has_parent);
     QCOMPARE(boxes.boxes.at(0).text, QStringLiteral("配置文件读取失败<br>错误代码：") + QString::number(code));
-    QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("配置文件读取失败，错误代码：") + QString::number(code)), 1);
+    QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("配置文件读取失败，错误代码：") + QString::number(code)),
+             1);
     QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件读取成功！")), 0);
     QVERIFY(!w.welcome_open); // the file exists: no first run
     // What the file still gives is taken; the time list is read all the same.
@@ -874,7 +877,7 @@ void tst_persistence::refresh_takes_over_a_hand_edited_file()
     write_bytes(QStringLiteral("config.ini"), config);
     write_bytes(QStringLiteral("timelist"), timelist);
 
-    tray_action(w, tray_refresh)->trigger(); // Refresh
+    w.refresh_action->trigger(); // Refresh
     QTest::qWait(20);
 
     QCOMPARE(w.is_show_SmallWindow, false);
@@ -1117,7 +1120,7 @@ void tst_persistence::hand_edited_config_is_read_as_written()
     QSettings stored(QStringLiteral("config.ini"), QSettings::IniFormat);
     QCOMPARE(stored.value(QStringLiteral("SmallWindow_text")).toString(), w.SmallWindow_text);
     QCOMPARE(stored.value(QStringLiteral("BigWindow_text")).toString(), w.BigWindow_text);
-    tray_action(w, tray_refresh)->trigger();
+    w.refresh_action->trigger();
     for (const QString &pair : expected) {
         const QString key = pair.section(QLatin1Char('='), 0, 0);
         QCOMPARE(key + QLatin1Char('=') + member_text(w, key), pair);
@@ -1143,7 +1146,7 @@ void tst_persistence::hand_edit_of_the_time_list_survives_a_settings_change()
     QCOMPARE(read_bytes(QStringLiteral("timelist")), edited);
 
     // Refresh reads it, and still writes nothing.
-    tray_action(w, tray_refresh)->trigger();
+    w.refresh_action->trigger();
     QCOMPARE(time_texts(w.timelist),
              (QStringList{QStringLiteral("07:00:00"), QStringLiteral("invalid"), QStringLiteral("13:15:00")}));
     w.SmallWindow_text_edit->setText(QStringLiteral("又改了一个"));
@@ -1269,7 +1272,7 @@ void tst_persistence::many_unreadable_lines_keep_the_log_short()
     };
     check(1);
     QCOMPARE(w.timelist.size(), 100001);
-    tray_action(w, tray_refresh)->trigger();
+    w.refresh_action->trigger();
     check(2);
     QVERIFY(boxes.boxes.isEmpty());
 }

@@ -2,13 +2,13 @@
 // the screen size the test runs at, and the reminder sequence in real time.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QCheckBox>
 #include <QScreen>
 #include <QSequentialAnimationGroup>
 #include <QSystemTrayIcon>
@@ -50,7 +50,10 @@ public:
         bool shown;
     };
 
-    void start() { clock.start(); }
+    void start()
+    {
+        clock.start();
+    }
     void watch(QWidget *widget, const QString &name)
     {
         names.insert(widget, name);
@@ -89,7 +92,10 @@ public:
         const QList<Entry> found = of(who, shown);
         return found.isEmpty() ? -1 : found.last().ms;
     }
-    qint64 elapsed() const { return clock.elapsed(); }
+    qint64 elapsed() const
+    {
+        return clock.elapsed();
+    }
 
     QList<Entry> entries;
     QList<qint64> fade_starts;
@@ -179,8 +185,7 @@ void verify_page_layout(Vorlix2 &w)
     QCOMPARE(unit->pos(), QPoint(days->x() + days->width(), remaining->y()));
     QCOMPARE(small->pos(), QPoint(int(remaining->x() + 0.05 * h), remaining->y() + remaining->height()));
     QCOMPARE(bar->pos(), QPoint(remaining->x() - bar->width(), remaining->y() + small->height()));
-    QCOMPARE(w.countdown_page->width(),
-             qMax(unit->x() + unit->width(), small->x() + small->width()));
+    QCOMPARE(w.countdown_page->width(), qMax(unit->x() + unit->width(), small->x() + small->width()));
     QCOMPARE(w.countdown_page->height(), small->y() + small->height());
     // Each label takes the room its text needs.
     for (QLabel *label : {text, remaining, days, unit, small})
@@ -370,8 +375,8 @@ void tst_reminder::page_layout_follows_its_labels()
 
     verify_page_layout(*w);
     const QRect s = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(w->countdown_page->pos(), QPoint((s.width() - w->countdown_page->width()) / 2,
-                                              (s.height() - w->countdown_page->height()) / 2));
+    QCOMPARE(w->countdown_page->pos(),
+             QPoint((s.width() - w->countdown_page->width()) / 2, (s.height() - w->countdown_page->height()) / 2));
     if (main_text == QStringLiteral("a")) {
         QCOMPARE(w->red_bar->x(), 0);
         QVERIFY(w->BigWindow_text_label->x() > 0);
@@ -441,8 +446,8 @@ void tst_reminder::overlong_text_ends_the_shrink()
     QFETCH(QString, small_text);
 
     TempWorkDir work;
-    auto w = quiet_main_object({{QStringLiteral("BigWindow_text"), main_text},
-                                {QStringLiteral("BigWindow_small_text"), small_text}});
+    auto w = quiet_main_object(
+        {{QStringLiteral("BigWindow_text"), main_text}, {QStringLiteral("BigWindow_small_text"), small_text}});
     const QRect s = QGuiApplication::primaryScreen()->geometry();
     const int h = s.height();
     w->days_label->setText(QStringLiteral("10"));
@@ -468,8 +473,8 @@ void tst_reminder::user_texts_are_plain_text()
     TempWorkDir work;
     const QString main_text = QStringLiteral("<b>x</b>&lt;");
     const QString small_text = QStringLiteral("<i>y</i>&amp;");
-    auto w = quiet_main_object({{QStringLiteral("BigWindow_text"), main_text},
-                                {QStringLiteral("BigWindow_small_text"), small_text}});
+    auto w = quiet_main_object(
+        {{QStringLiteral("BigWindow_text"), main_text}, {QStringLiteral("BigWindow_small_text"), small_text}});
     w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
 
     w->start_reminder();
@@ -479,8 +484,7 @@ void tst_reminder::user_texts_are_plain_text()
     QCOMPARE(w->BigWindow_text_label->text(), main_text);
     QCOMPARE(w->BigWindow_small_text_label->text(), small_text + QStringLiteral("40 DAYS"));
     // Shown character by character, tags included.
-    QVERIFY(w->BigWindow_text_label->width()
-            >= w->BigWindow_text_label->fontMetrics().horizontalAdvance(main_text));
+    QVERIFY(w->BigWindow_text_label->width() >= w->BigWindow_text_label->fontMetrics().horizontalAdvance(main_text));
 }
 
 void tst_reminder::reminder_runs_in_order_data()
@@ -530,8 +534,8 @@ void tst_reminder::reminder_runs_in_order()
     QCOMPARE(w->sweep_label->pos(), QPoint(-s.width(), 0));
     QCOMPARE(w->days_label->text(), QString::number(days));
     QCOMPARE(w->BigWindow_small_text_label->text(), QStringLiteral("THE EXAM IN %1 DAYS").arg(days));
-    QCOMPARE(w->countdown_page->pos(), QPoint((s.width() - w->countdown_page->width()) / 2,
-                                              (s.height() - w->countdown_page->height()) / 2));
+    QCOMPARE(w->countdown_page->pos(),
+             QPoint((s.width() - w->countdown_page->width()) / 2, (s.height() - w->countdown_page->height()) / 2));
 
     // By about 250 ms the panel covers the screen and the page is behind it.
     QVERIFY(QTest::qWaitFor([&] { return w->backdrop_label->isVisible() && w->countdown_page->isVisible(); }, 3000));
@@ -592,9 +596,7 @@ void tst_reminder::settings_take_over_ends_running_reminder()
     QVERIFY(QTest::qWaitFor([&] { return any_block_visible(*w); }, 5000));
 
     // The tray's Settings action during the first flash.
-    QMenu *menu = w->tray_icon->contextMenu();
-    QVERIFY(menu);
-    menu->actions().at(0)->trigger();
+    w->settings_action->trigger();
     QVERIFY(w->settings_open);
 
     QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 5000));
@@ -632,7 +634,7 @@ void tst_reminder::settings_opened_as_fade_ends_still_holds()
     w->start_reminder();
     // Near the end of the fade, less than a sweep before the window would hide.
     QVERIFY(QTest::qWaitFor([&] { return w->BigWindow->windowOpacity() < 0.3; }, 8000));
-    w->tray_icon->contextMenu()->actions().at(0)->trigger();
+    w->settings_action->trigger();
 
     QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 5000));
     // Past the end of the sweep: the page holds.
@@ -659,7 +661,7 @@ void tst_reminder::settings_opened_during_sweep_out_comes_in()
     // The panel has covered the screen and is sliding out: the page swap is past.
     QVERIFY(QTest::qWaitFor([&] { return w->countdown_page->isVisible(); }, 5000));
     QCOMPARE(w->sweep_sequence->currentAnimation(), static_cast<QAbstractAnimation *>(w->sweep_out));
-    w->tray_icon->contextMenu()->actions().at(0)->trigger();
+    w->settings_action->trigger();
 
     // Another sweep brings the settings page in, and it holds.
     QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 5000));
@@ -683,7 +685,7 @@ void tst_reminder::preview_during_sweep_out_sweeps_the_countdown_page_in()
     w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
 
     // "预览" while the panel that brought the settings page in is still sliding out.
-    w->tray_icon->contextMenu()->actions().at(0)->trigger();
+    w->settings_action->trigger();
     QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 5000));
     QCOMPARE(w->sweep_sequence->state(), QAbstractAnimation::Running);
     w->preview_button->click();
@@ -707,7 +709,7 @@ void tst_reminder::preview_replaces_settings_page_with_reminder()
     w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
 
     // Settings opened from the tray while nothing is on screen.
-    w->tray_icon->contextMenu()->actions().at(0)->trigger();
+    w->settings_action->trigger();
     QVERIFY(w->BigWindow->isVisible());
     QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 5000));
     QVERIFY(QTest::qWaitFor([&] { return w->sweep_sequence->state() == QAbstractAnimation::Stopped; }, 5000));
@@ -746,7 +748,7 @@ void tst_reminder::closing_settings_during_sweep_out_flashes_nothing()
     // Within 14 days: a reminder here would flash with both sounds.
     w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
 
-    w->tray_icon->contextMenu()->actions().at(0)->trigger();
+    w->settings_action->trigger();
     QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 3000));
     QCOMPARE(w->sweep_sequence->state(), QAbstractAnimation::Running);
     w->close_settings_button->click();
@@ -766,7 +768,7 @@ void tst_reminder::settings_again_during_closing_fade_come_back()
     auto w = quiet_main_object();
     w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
 
-    QAction *settings = w->tray_icon->contextMenu()->actions().at(0);
+    QAction *settings = w->settings_action;
     settings->trigger();
     QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 3000));
     w->close_settings_button->click();
@@ -802,13 +804,13 @@ void tst_reminder::welcome_page_shows_with_reminders_off()
     auto w = quiet_main_object();
     w->show();
     QVERIFY(QFile::remove(QStringLiteral("config.ini")));
-    w->tray_icon->contextMenu()->actions().at(1)->trigger();
+    w->refresh_action->trigger();
     QVERIFY(!w->is_show_BigWindow);
     QVERIFY(w->welcome_open);
     QVERIFY(QTest::qWaitFor([&] { return w->welcome_label && w->welcome_label->isVisible(); }, 3000));
 
     if (settings_meanwhile) {
-        w->tray_icon->contextMenu()->actions().at(0)->trigger();
+        w->settings_action->trigger();
         QTest::qWait(1500);
         QVERIFY(w->welcome_label->isVisible());
         QVERIFY(!w->settings_page->isVisible());
@@ -837,7 +839,7 @@ void tst_reminder::bar_returns_after_welcome_start()
     w->show();
     QVERIFY(w->is_show_SmallWindow);
     QVERIFY(QFile::remove(QStringLiteral("config.ini")));
-    w->tray_icon->contextMenu()->actions().at(1)->trigger();
+    w->refresh_action->trigger();
     QVERIFY(QTest::qWaitFor([&] { return w->welcome_label && w->welcome_label->isVisible(); }, 3000));
 
     w->welcome_button->click();

@@ -17,7 +17,8 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
-#include "countdown/countdown_math.h"
+#include "countdown/bar_layout.h"
+#include "countdown/reminder_math.h"
 #include "fixture.h"
 #include "settings/settings_math.h"
 
@@ -182,7 +183,7 @@ void tst_screen::with_the_settings_page_open()
     Vorlix2 w;
     w.show();
     w.tick();
-    w.tray_icon->contextMenu()->actions().at(0)->trigger();
+    w.settings_action->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(w.settings_page->isVisible(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(w.sweep_sequence->state() != QAbstractAnimation::Running, 5000);
 

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "countdown/countdown_math.h"
+#include "countdown/tick_timing.h"
 #include "fixture.h"
 
 namespace {

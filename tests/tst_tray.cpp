@@ -16,7 +16,7 @@
 
 #include "app/autostart.h"
 #include "app/tray_texts.h"
-#include "countdown/countdown_math.h"
+
 #include <optional>
 
 #include "fixture.h"
@@ -65,7 +65,7 @@ bool menu_says_checked(Vorlix2 &w)
 {
     QMenu *menu = w.tray_icon->contextMenu();
     menu->popup(QPoint(100, 100));
-    const bool checked = tray_action(w, tray_autostart)->isChecked();
+    const bool checked = w.autostart_action->isChecked();
     menu->hide();
     return checked;
 }
@@ -201,7 +201,7 @@ void tst_tray::left_click_opens_the_settings_page()
     w.show();
     // Whatever the first item does today, the click does the same.
     int first_item_runs = 0;
-    connect(tray_action(w, tray_settings), &QAction::triggered, &w, [&first_item_runs] { ++first_item_runs; });
+    connect(w.settings_action, &QAction::triggered, &w, [&first_item_runs] { ++first_item_runs; });
 
     emit w.tray_icon->activated(reason);
     QCOMPARE(first_item_runs, opens ? 1 : 0);
@@ -225,10 +225,11 @@ void tst_tray::menu_holds_start_at_login_between_refresh_and_quit()
         texts.append(action->text());
     QCOMPARE(texts, (QStringList{QStringLiteral("设置"), QStringLiteral("刷新"), QStringLiteral("开机启动"),
                                  QStringLiteral("退出")}));
-    QVERIFY(tray_action(w, tray_autostart)->isCheckable());
-    QCOMPARE(w.autostart_action, tray_action(w, tray_autostart));
-    for (int i : {0, 1, 3})
-        QVERIFY(!tray_action(w, i)->isCheckable());
+    QCOMPARE(w.tray_icon->contextMenu()->actions(),
+             (QList<QAction *>{w.settings_action, w.refresh_action, w.autostart_action, w.quit_action}));
+    QVERIFY(w.autostart_action->isCheckable());
+    for (const QAction *action : {w.settings_action, w.refresh_action, w.quit_action})
+        QVERIFY(!action->isCheckable());
 }
 
 void tst_tray::exec_argument_quoting_data()

@@ -23,8 +23,8 @@ namespace {
 
 constexpr int SAVES_PER_PROCESS = 100;
 
-const QRegularExpression log_line_layout(
-    QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d - \\[(INFO|WARNING|ERROR)\\] - .+$"));
+const QRegularExpression
+    log_line_layout(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d - \\[(INFO|WARNING|ERROR)\\] - .+$"));
 
 QString program(const char *variable)
 {
@@ -141,7 +141,8 @@ void tst_two_processes::saves_of_two_processes_never_mix()
 
     // The last save of one of them wins, whole.
     const QString last = config_versions.value(read_bytes(QStringLiteral("config.ini")));
-    QVERIFY2(last == QStringLiteral("A-%1").arg(SAVES_PER_PROCESS) || last == QStringLiteral("B-%1").arg(SAVES_PER_PROCESS),
+    QVERIFY2(last == QStringLiteral("A-%1").arg(SAVES_PER_PROCESS) ||
+                 last == QStringLiteral("B-%1").arg(SAVES_PER_PROCESS),
              qPrintable(QStringLiteral("config.ini ends as version '%1'").arg(last)));
     QVERIFY(timelist_versions.contains(read_bytes(QStringLiteral("timelist"))));
     QCOMPARE(general_keys(read_bytes(QStringLiteral("config.ini"))).size(), 17);
@@ -156,7 +157,8 @@ void tst_two_processes::saves_of_two_processes_never_mix()
 
     // No lock or temporary file is left behind.
     const QStringList names = QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    QCOMPARE(names, (QStringList{QStringLiteral("Vorlix.log"), QStringLiteral("config.ini"), QStringLiteral("timelist")}));
+    QCOMPARE(names,
+             (QStringList{QStringLiteral("Vorlix.log"), QStringLiteral("config.ini"), QStringLiteral("timelist")}));
     qInfo("%d looks at the files while they saved; %d different versions seen; %d changes of hands", looks,
           int(seen_versions.size()), switches);
     // Both saved while the other ran. (How often the file changes hands is up
@@ -204,8 +206,8 @@ void tst_two_processes::two_programs_starting_together_write_one_whole_file()
     // Wait until both have done one or the other.
     const auto events = [] {
         const QStringList lines = log_lines();
-        return lines.filter(QStringLiteral("配置文件写入成功！")).size()
-               + lines.filter(QStringLiteral("配置文件读取成功！")).size();
+        return lines.filter(QStringLiteral("配置文件写入成功！")).size() +
+               lines.filter(QStringLiteral("配置文件读取成功！")).size();
     };
     const bool both_saved = QTest::qWaitFor([&] { return events() >= 2; }, 30000);
     // Both still run: the welcome page holds them.
@@ -220,11 +222,10 @@ void tst_two_processes::two_programs_starting_together_write_one_whole_file()
     QVERIFY(both_running);
 
     const QByteArray config = read_bytes(QStringLiteral("config.ini"));
-    QVERIFY2(versions.contains(config), qPrintable(QStringLiteral("config.ini is no whole version:\n")
-                                                   + QString::fromUtf8(config)));
-    QCOMPARE(read_bytes(QStringLiteral("timelist")),
-             QByteArray("08:13:00\n09:03:00\n09:53:00\n10:43:00\n11:38:00\n"
-                        "14:20:00\n15:23:00\n16:13:00\n17:03:00\n18:06:00\n"));
+    QVERIFY2(versions.contains(config),
+             qPrintable(QStringLiteral("config.ini is no whole version:\n") + QString::fromUtf8(config)));
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("08:13:00\n09:03:00\n09:53:00\n10:43:00\n11:38:00\n"
+                                                                "14:20:00\n15:23:00\n16:13:00\n17:03:00\n18:06:00\n"));
     for (const QString &line : log_lines())
         QVERIFY2(log_line_layout.match(line).hasMatch(), qPrintable(QStringLiteral("torn log line: ") + line));
 }

@@ -41,11 +41,6 @@ std::unique_ptr<Vorlix2> quiet_object(const QList<QPair<QString, QVariant>> &ext
     return w;
 }
 
-QAction *tray_action(Vorlix2 &w, int position)
-{
-    return w.tray_icon->contextMenu()->actions().at(position);
-}
-
 QPoint centre_in_window(Vorlix2 &w, QWidget *widget)
 {
     return widget->mapTo(w.BigWindow, widget->rect().center());
@@ -248,7 +243,7 @@ void tst_window_states::transitions()
     } else if (setup.startsWith(QLatin1String("settings"))) {
         if (setup == QLatin1String("settings over a reminder sweep"))
             w->start_reminder();
-        tray_action(*w, 0)->trigger();
+        w->settings_action->trigger();
         if (setup == QLatin1String("settings page")) {
             QVERIFY(run_out_sweep(*w));
         } else if (setup == QLatin1String("settings page, sweeping out")) {
@@ -256,18 +251,18 @@ void tst_window_states::transitions()
         } else if (setup == QLatin1String("settings again while fading")) {
             QVERIFY(run_out_sweep(*w));
             click_through_window(*w, w->close_settings_button);
-            tray_action(*w, 0)->trigger();
+            w->settings_action->trigger();
         } else if (setup == QLatin1String("settings closed while sweeping")) {
             w->close_settings();
         } else if (setup.startsWith(QLatin1String("settings fading"))) {
             QVERIFY(run_out_sweep(*w));
             click_through_window(*w, w->close_settings_button);
             if (setup.endsWith(QLatin1String("reminder sweeping")))
-                tray_action(*w, 1)->trigger();
+                w->refresh_action->trigger();
         }
     } else if (setup.startsWith(QLatin1String("welcome"))) {
         QFile::remove(QStringLiteral("config.ini"));
-        tray_action(*w, 1)->trigger();
+        w->refresh_action->trigger();
         if (setup == QLatin1String("welcome page"))
             QVERIFY(run_out_sweep(*w));
     } else {
@@ -277,12 +272,12 @@ void tst_window_states::transitions()
     if (action == QLatin1String("Refresh")) {
         if (!QFile::exists(QStringLiteral("config.ini")))
             w->save_config();
-        tray_action(*w, 1)->trigger();
+        w->refresh_action->trigger();
     } else if (action == QLatin1String("Refresh without config.ini")) {
         QFile::remove(QStringLiteral("config.ini"));
-        tray_action(*w, 1)->trigger();
+        w->refresh_action->trigger();
     } else if (action == QLatin1String("tray Settings")) {
-        tray_action(*w, 0)->trigger();
+        w->settings_action->trigger();
     } else if (action == QLatin1String("click Start")) {
         click_through_window(*w, w->welcome_button);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -497,7 +492,7 @@ void tst_window_states::stale_steps_do_nothing()
     QCOMPARE(w->window_state, S::Flashing);
     QCOMPARE(log.calls.size(), 2);
 
-    tray_action(*w, 0)->trigger();
+    w->settings_action->trigger();
     QCOMPARE(w->window_state, S::SweepingIn);
     QVERIFY(!w->step_timer->isActive());
     QVERIFY(!any_block_shown(*w));
@@ -553,7 +548,7 @@ void tst_window_states::keyboard_flags()
     // so that a click on it leaves the keyboard where it was.
     QVERIFY(w->BigWindow->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
     QCOMPARE(w->dismiss_button->focusPolicy(), Qt::NoFocus);
-    tray_action(*w, 0)->trigger();
+    w->settings_action->trigger();
     QVERIFY(run_out_sweep_in(*w));
     QVERIFY(w->settings_page->isVisible());
     QVERIFY(!w->BigWindow->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
@@ -686,14 +681,14 @@ void tst_window_states::window_manager_close()
 
     if (page == QLatin1String("welcome")) {
         QFile::remove(QStringLiteral("config.ini"));
-        tray_action(*w, 1)->trigger();
+        w->refresh_action->trigger();
         QVERIFY(run_out_sweep(*w));
     } else if (page == QLatin1String("waiting") || page == QLatin1String("sweeping in")) {
         w->start_reminder();
         if (page == QLatin1String("waiting"))
             sweep_to_page(*w);
     } else {
-        tray_action(*w, 0)->trigger();
+        w->settings_action->trigger();
         if (page == QLatin1String("settings sweeping out"))
             QVERIFY(run_out_sweep_in(*w));
         else
@@ -739,7 +734,7 @@ void tst_window_states::window_manager_close()
     QVERIFY(!w->BigWindow->isVisible());
 
     // The tray's Settings brings the page back.
-    tray_action(*w, 0)->trigger();
+    w->settings_action->trigger();
     QVERIFY(run_out_sweep(*w));
     QCOMPARE(w->window_state, S::SettingsPage);
     QVERIFY(w->settings_page->isVisible());
@@ -757,12 +752,12 @@ void tst_window_states::closing_during_a_new_sweep_shows_no_reminder()
     log.attach(*w);
     w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
 
-    tray_action(*w, 0)->trigger();
+    w->settings_action->trigger();
     QVERIFY(run_out_sweep(*w));
     click_through_window(*w, w->close_settings_button);
     QCOMPARE(w->window_state, S::FadingOut);
     QCOMPARE(w->BigWindow->focusWidget(), static_cast<QWidget *>(w->close_settings_button));
-    tray_action(*w, 0)->trigger();
+    w->settings_action->trigger();
     QCOMPARE(w->window_state, S::SweepingIn);
     QVERIFY(w->close_settings_button->isVisible());
 
@@ -795,7 +790,7 @@ void tst_window_states::preview_gives_the_keyboard_back()
     auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), true}, {QStringLiteral("block_show_times"), 4}});
     w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
     run_everything_out(*w); // the start's reminder
-    tray_action(*w, 0)->trigger();
+    w->settings_action->trigger();
     QVERIFY(run_out_sweep(*w));
     QVERIFY(QTest::qWaitForWindowActive(w->BigWindow, 2000));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->SmallWindow_text_edit));
@@ -833,7 +828,7 @@ void tst_window_states::a_new_sweep_ends_the_old_sounds()
     QCOMPARE(w->window_state, S::Flashing);
     QCOMPARE(log.playing, (QStringList{QStringLiteral("countdown.wav"), QStringLiteral("heartbeat.wav")}));
 
-    tray_action(*w, 0)->trigger();
+    w->settings_action->trigger();
     QCOMPARE(w->window_state, S::SweepingIn);
     QCOMPARE(log.playing, QStringList());
 }
@@ -845,9 +840,9 @@ void tst_window_states::refresh_keeps_the_settings_backdrop()
     TempWorkDir work;
     auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), true}});
     run_everything_out(*w); // the start's reminder
-    tray_action(*w, 0)->trigger();
+    w->settings_action->trigger();
     QVERIFY(run_out_sweep(*w));
-    tray_action(*w, 1)->trigger();
+    w->refresh_action->trigger();
     QCOMPARE(w->window_state, S::SweepingIn);
     QVERIFY(w->settings_page->isVisible());
     QVERIFY(w->backdrop_label->isVisible());
@@ -869,7 +864,7 @@ void tst_window_states::clicks_elsewhere_change_nothing()
     QTest::mouseClick(w->BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier, corner);
     QCOMPARE(w->window_state, S::SweepingIn);
 
-    tray_action(*w, 0)->trigger();
+    w->settings_action->trigger();
     QVERIFY(run_out_sweep(*w));
     QCOMPARE(w->window_state, S::SettingsPage);
     QVERIFY(w->dismiss_button->isHidden());
@@ -965,17 +960,17 @@ public:
         detail.clear();
         switch (action) {
         case TraySettings:
-            tray_action(w, 0)->trigger();
+            w.settings_action->trigger();
             settings_asked = true;
             return true;
         case RefreshWithConfig:
             if (!QFile::exists(QStringLiteral("config.ini")))
                 w.save_config();
-            tray_action(w, 1)->trigger();
+            w.refresh_action->trigger();
             return true;
         case RefreshWithoutConfig:
             QFile::remove(QStringLiteral("config.ini"));
-            tray_action(w, 1)->trigger();
+            w.refresh_action->trigger();
             return true;
         case ClickPreview:
             return click(w.preview_button);

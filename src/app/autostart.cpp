@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include "app/vorlix2.h"
 #include "persistence/file_write.h"
@@ -135,9 +134,8 @@ void Vorlix2::set_autostart(bool enabled)
     }
 #endif
     if (code != 0) {
-        QMessageBox::critical(nullptr, tr("错误"), tr("开机启动设置失败<br>错误代码：") + QString::number(code),
-                              QMessageBox::Ok, QMessageBox::NoButton);
-        write_log(QStringLiteral("ERROR"), QStringLiteral("开机启动设置失败，错误代码：") + QString::number(code));
+        report_failure(tr("开机启动设置失败<br>错误代码：") + QString::number(code),
+                       QStringLiteral("开机启动设置失败，错误代码：") + QString::number(code));
     } else {
         write_log(QStringLiteral("INFO"),
                   enabled ? QStringLiteral("开机启动已开启") : QStringLiteral("开机启动已关闭"));

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QSequentialAnimationGroup>
 
-#include "countdown/countdown_math.h"
+#include "countdown/reminder_math.h"
 #include "persistence/first_run.h"
 
 // The primary screen changed (a projector became primary): follow its

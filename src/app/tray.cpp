@@ -7,7 +7,7 @@
 #include <QSystemTrayIcon>
 
 #include "app/tray_texts.h"
-#include "countdown/countdown_math.h"
+#include "countdown/remaining_time.h"
 
 QString tray_tooltip_text(const QString &title, const QString &lead, int remaining_seconds, const QString &day_unit,
                           const QString &hour_unit)
@@ -23,10 +23,9 @@ void Vorlix2::create_tray_icon()
     tray_icon->setToolTip(tr("Vorlix"));
     auto *menu = new QMenu(this);
 
-    // The order of the actions matters: retranslate finds them by position.
-    QAction *settings_action = menu->addAction(tr("设置"));
+    settings_action = menu->addAction(tr("设置"));
     connect(settings_action, &QAction::triggered, this, &Vorlix2::open_settings);
-    QAction *refresh_action = menu->addAction(tr("刷新"));
+    refresh_action = menu->addAction(tr("刷新"));
     connect(refresh_action, &QAction::triggered, this, &Vorlix2::load_config);
     autostart_action = menu->addAction(tr("开机启动"));
     autostart_action->setCheckable(true);
@@ -36,13 +35,13 @@ void Vorlix2::create_tray_icon()
     });
     // The entry is the system's, not ours: look at it each time the menu opens.
     connect(menu, &QMenu::aboutToShow, this, [this] { autostart_action->setChecked(autostart_enabled()); });
-    QAction *quit_action = menu->addAction(tr("退出"));
+    quit_action = menu->addAction(tr("退出"));
     connect(quit_action, &QAction::triggered, this, &QCoreApplication::quit);
 
     // A left click does what the menu's first item does, the settings page.
     connect(tray_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
-            tray_icon->contextMenu()->actions().constFirst()->trigger();
+            settings_action->trigger();
     });
 
     tray_icon->setContextMenu(menu);

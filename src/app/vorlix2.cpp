@@ -1,12 +1,12 @@
 #include "app/vorlix2.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QButtonGroup>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,87 +19,95 @@
 #include <QUrl>
 #include <QtGlobal>
 
-#include "countdown/countdown_math.h"
+#include "countdown/bar_layout.h"
+#include "countdown/tick_timing.h"
+#include "persistence/config_keys.h"
 #include "settings/language_table.h"
 
 namespace {
 
-const Qt::WindowFlags on_top_flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
-// The floating bar has no input and never takes the keyboard.
-const Qt::WindowFlags bar_flags = on_top_flags | Qt::WindowDoesNotAcceptFocus;
+// The full-screen window: above everything, in no task bar.
+const Qt::WindowFlags BigWindow_flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
 
 } // namespace
 
-Vorlix2::Vorlix2()
-    : QWidget(nullptr)
+Vorlix2::Vorlix2() : QWidget(nullptr)
 {
     // Only the tray's Quit ends the program. Qt counts no tool window, so an
     // error box without a parent is the only window it counts, and closing it
     // would otherwise end the event loop.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    // Step 2: value members have their defaults from the class; the target is parsed.
-    targetDateTime = QDateTime::fromString(QStringLiteral("2025-06-30 00:00:00"), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    // The value members have their defaults from the class; the default target
+    // needs parsing.
+    targetDateTime = QDateTime::fromString(QStringLiteral("2025-06-30 00:00:00"), config_date_time_format());
 
-    // Step 3: the language table.
+    // The built-in languages, until the load reads the configured ones.
     LanguageCodeList = builtin_language_codes();
     LanguageNameList = builtin_language_names();
 
-    // Step 4: the default reminder times.
-    timelist = {QTime(8, 13), QTime(9, 3), QTime(9, 53), QTime(10, 43), QTime(11, 38),
-                QTime(14, 20), QTime(15, 23), QTime(16, 13), QTime(17, 3), QTime(18, 6)};
+    // The reminder times used until "timelist" is read.
+    timelist = {QTime(8, 13),  QTime(9, 3),   QTime(9, 53),  QTime(10, 43), QTime(11, 38),
+                QTime(14, 20), QTime(15, 23), QTime(16, 13), QTime(17, 3),  QTime(18, 6)};
 
-    // Step 5: identity. The title is looked up before any translator exists.
+    // Identity. The title is looked up before any translator exists, so it
+    // stays the same in every language.
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("Vorlix2Class"));
     resize(600, 400);
     setWindowTitle(QCoreApplication::translate("Vorlix2Class", "Vorlix2"));
 
-    // Step 6.
+    // Kept although no slot is named for it, so that a slot named
+    // on_<object>_<signal> is connected as Qt's convention expects.
     QMetaObject::connectSlotsByName(this);
 
-    // Steps 7 and 8.
+    // Where the windows go and what time it is, before anything is laid out.
     screen_rect = QGuiApplication::primaryScreen()->geometry();
     now = QDateTime::currentDateTime();
 
-    // Step 9.
-    setWindowFlags(bar_flags);
+    // The floating bar is this widget itself: see-through around its rounded
+    // label, and never activated by being shown.
+    setWindowFlags(bar_window_flags(SmallWindow_on_top));
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
 
-    // Steps 10 to 12.
+    // The translator and the two sounds exist from the start, so that the load
+    // and a reminder only fill or play them.
     translator = new QTranslator(this);
     countdown_sound = new QSoundEffect(this);
     countdown_sound->setSource(QUrl::fromLocalFile(QStringLiteral("./sound/countdown.wav")));
     heartbeat_sound = new QSoundEffect(this);
     heartbeat_sound->setSource(QUrl::fromLocalFile(QStringLiteral("./sound/heartbeat.wav")));
 
-    // Step 13: tray icon, rows 1 to 3.
+    // The tray comes before the load, whose error boxes leave its Quit as the
+    // way out.
     create_tray_icon();
 
-    // Step 14.
+    // The full-screen window, a second top-level window, of the screen's size.
     BigWindow = new QWidget(nullptr);
     BigWindow->setGeometry(screen_rect);
     BigWindow->setAttribute(Qt::WA_TranslucentBackground);
-    BigWindow->setWindowFlags(on_top_flags);
+    BigWindow->setWindowFlags(BigWindow_flags);
     // Shown without taking the keyboard; the pages that take input activate it.
     BigWindow->setAttribute(Qt::WA_ShowWithoutActivating);
 
-    // Step 15: the floating bar's label.
+    // The floating bar's label, which carries its text and its rounded look.
     SmallWindow_label = new QLabel(this);
     SmallWindow_label->setTextFormat(Qt::PlainText);
-    SmallWindow_label->setStyleSheet(QStringLiteral("font-family: Microsoft YaHei UI, Microsoft YaHei; ")
-                                     + bar_style_sheet(border_radius));
+    SmallWindow_label->setStyleSheet(QStringLiteral("font-family: Microsoft YaHei UI, Microsoft YaHei; ") +
+                                     bar_style_sheet(border_radius));
     SmallWindow_label->setAlignment(Qt::AlignCenter);
     SmallWindow_label->show();
 
-    // Steps 16 to 21: backdrop, pages, countdown labels, blocks, red panel.
+    // The full-screen window's contents: backdrop, pages, countdown labels,
+    // blocks, red panel.
     create_reminder_window();
 
-    // Step 22.
+    // The settings page exists before the load, which puts the values into its
+    // controls.
     create_settings_page();
 
-    // Step 23: the animations.
+    // The animations of the full-screen window: the red panel's sweep and the fade.
     sweep_in = new QPropertyAnimation(sweep_label, "pos");
     sweep_in->setDuration(250);
     sweep_in->setStartValue(QPoint(-screen_rect.width(), 0));
@@ -124,11 +132,11 @@ Vorlix2::Vorlix2()
     // The window manager's close goes through the window's state.
     BigWindow->installEventFilter(this);
 
-    // Step 24: no control is connected yet, so the values the load puts into
+    // No control is connected yet, so the values the load puts into
     // them cause no save.
     load_config();
 
-    // Step 25: row 4. The period is fixed here for the life of the process.
+    // The tick. Its period is fixed here for the life of the process.
     // A precise single shot, re-armed by every tick for just after the next
     // wall-clock second, keeps the bar and the listed times on the clock.
     update_timer = new QTimer(this);
@@ -141,7 +149,7 @@ Vorlix2::Vorlix2()
     previous_tick = started.addSecs(-1);
     update_timer->start(next_tick_delay(started, tick_period));
 
-    // Steps 26 and 27: rows 5 to 24.
+    // The controls are connected only now that the load has filled them.
     connect_handlers();
 
     // Follow the primary screen when it changes or changes its geometry.
@@ -163,58 +171,58 @@ Vorlix2::~Vorlix2()
     BigWindow = nullptr;
 }
 
-// Rows 5 to 24 of the connection table, in their order, each with the main
-// object as context.
+// The animations' ends and every control of the settings page to their
+// handlers, each with the main object as context, so that none outlives it.
 void Vorlix2::connect_handlers()
 {
-    connect(sweep_in, &QAbstractAnimation::finished, this, &Vorlix2::show_page);         // 5
-    connect(sweep_sequence, &QAbstractAnimation::finished, this, &Vorlix2::after_sweep); // 6
-    connect(fade_out, &QAbstractAnimation::finished, this, &Vorlix2::close_reminder);    // 7
+    connect(sweep_in, &QAbstractAnimation::finished, this, &Vorlix2::show_page);
+    connect(sweep_sequence, &QAbstractAnimation::finished, this, &Vorlix2::after_sweep);
+    connect(fade_out, &QAbstractAnimation::finished, this, &Vorlix2::close_reminder);
 
-    connect(SmallWindow_text_edit, &QLineEdit::textChanged, this, [this](const QString &text) {            // 8
+    connect(SmallWindow_text_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
         SmallWindow_text = text;
         save_config();
     });
-    connect(BigWindow_text_edit, &QLineEdit::textChanged, this, [this](const QString &text) {              // 9
+    connect(BigWindow_text_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
         BigWindow_text = text;
         save_config();
     });
-    connect(BigWindow_small_text_edit, &QLineEdit::textChanged, this, [this](const QString &text) {        // 10
+    connect(BigWindow_small_text_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
         BigWindow_small_text = text;
         save_config();
     });
-    connect(targetDateTime_edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {   // 11
+    connect(targetDateTime_edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
         targetDateTime = value;
         save_config();
     });
-    connect(language_combo, &QComboBox::currentTextChanged, this, &Vorlix2::choose_language);              // 12
+    connect(language_combo, &QComboBox::currentTextChanged, this, &Vorlix2::choose_language);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
     const auto check_changed = &QCheckBox::checkStateChanged;
 #else
     const auto check_changed = &QCheckBox::stateChanged;
 #endif
-    connect(is_show_BigWindow_check, check_changed, this, [this] {                                          // 13
+    connect(is_show_BigWindow_check, check_changed, this, [this] {
         is_show_BigWindow = is_show_BigWindow_check->isChecked();
         save_config();
     });
-    connect(countdown_sound_days_spin, &QSpinBox::valueChanged, this, [this](int value) {                   // 14
+    connect(countdown_sound_days_spin, &QSpinBox::valueChanged, this, [this](int value) {
         remaining_days_to_play_countdown_sound = value;
         save_config();
     });
-    connect(heartbeat_sound_days_spin, &QSpinBox::valueChanged, this, [this](int value) {                   // 15
+    connect(heartbeat_sound_days_spin, &QSpinBox::valueChanged, this, [this](int value) {
         remaining_days_to_play_heartbeat_sound = value;
         save_config();
     });
-    connect(layer_buttons, &QButtonGroup::buttonClicked, this, &Vorlix2::choose_bar_layer);                 // 16
-    connect(position_buttons, &QButtonGroup::buttonClicked, this, &Vorlix2::choose_bar_position);           // 17
-    connect(close_settings_button, &QAbstractButton::clicked, this, &Vorlix2::close_settings);              // 18
-    connect(SmallWindow_height_spin, &QSpinBox::valueChanged, this, &Vorlix2::choose_bar_height);           // 19
-    connect(border_radius_spin, &QSpinBox::valueChanged, this, &Vorlix2::choose_bar_radius);                // 20
-    connect(block_show_times_spin, &QSpinBox::valueChanged, this, [this](int value) {                       // 21
+    connect(layer_buttons, &QButtonGroup::buttonClicked, this, &Vorlix2::choose_bar_layer);
+    connect(position_buttons, &QButtonGroup::buttonClicked, this, &Vorlix2::choose_bar_position);
+    connect(close_settings_button, &QAbstractButton::clicked, this, &Vorlix2::close_settings);
+    connect(SmallWindow_height_spin, &QSpinBox::valueChanged, this, &Vorlix2::choose_bar_height);
+    connect(border_radius_spin, &QSpinBox::valueChanged, this, &Vorlix2::choose_bar_radius);
+    connect(block_show_times_spin, &QSpinBox::valueChanged, this, [this](int value) {
         block_show_times = static_cast<quint16>(value);
         save_config();
     });
-    connect(is_show_BigWindow_check, check_changed, this, &Vorlix2::choose_reminder_enabled);               // 22
-    connect(is_show_SmallWindow_check, check_changed, this, &Vorlix2::choose_bar_enabled);                  // 23
-    connect(preview_button, &QAbstractButton::clicked, this, &Vorlix2::preview_reminder);                   // 24
+    connect(is_show_BigWindow_check, check_changed, this, &Vorlix2::choose_reminder_enabled);
+    connect(is_show_SmallWindow_check, check_changed, this, &Vorlix2::choose_bar_enabled);
+    connect(preview_button, &QAbstractButton::clicked, this, &Vorlix2::preview_reminder);
 }

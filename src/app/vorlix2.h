@@ -39,9 +39,10 @@ class QTranslator;
 struct CharSpan;
 
 // The program's one main object. It is the floating bar itself and owns every
-// setting, flag and widget. Members are plain data in a fixed order; the member
-// operations live in the source file of their subsystem (app/, persistence/,
-// countdown/, settings/).
+// setting, flag and widget. The first members keep their original order; each
+// concern added since has one section further down, which names the file that
+// implements it. The member operations live in the source file of their
+// subsystem (app/, persistence/, countdown/, settings/).
 class Vorlix2 : public QWidget
 {
     Q_OBJECT
@@ -60,6 +61,8 @@ public:
     void read_timelist();
     void write_timelist();
     void write_log(QString level, QString message);
+    // An error box (unless `show_box` is false) and the ERROR line in the log.
+    void report_failure(const QString &box_text, const QString &log_text, bool show_box = true);
     void show_welcome_page();
     void dismiss_welcome_page();
 
@@ -181,21 +184,43 @@ public:
     QPropertyAnimation *fade_out = nullptr;
     QSequentialAnimationGroup *sweep_sequence = nullptr;
 
-    // The floating bar as its last update laid it out, so that a text of the
-    // same shape (only digits changed) is not measured again.
+    // --- Added concerns, one section each, with the file that implements it ---
+
+    // The floating bar's repaint cache (countdown/floating_bar.cpp). The bar as
+    // its last update laid it out, so that a text of the same shape (only
+    // digits changed) is not measured again; then only the changed digits are
+    // repainted: the rectangle of a span of characters, the advances of the
+    // current text's prefixes, and the seconds' digits laid over the bar with
+    // the pixmaps they show, by place and digit, and each digit's cell by
+    // character index (a null rectangle: not measured yet).
     QString bar_layout_key;
     QString bar_font_key;
     bool bar_digits_tabular = false;
     QRect bar_label_geometry;
     QRect bar_geometry;
+    QRect bar_chars_rect(const CharSpan &span, bool padded);
+    QList<qreal> bar_prefix_advances;
+    void show_bar_digit(int index, int place);
+    QList<QLabel *> bar_digit_labels;
+    QHash<QString, QPixmap> bar_digit_pixmaps;
+    qreal bar_digit_baseline = -1;
+    QList<QRect> bar_digit_cells;
 
-    // Set while a load of "config.ini" runs: the handlers the load sets off
-    // save nothing, so the load never writes over a file it has not read yet.
+    // Loading and saving "config.ini" (persistence/config.cpp). While a load
+    // runs, the handlers it sets off save nothing, so the load never writes
+    // over a file it has not read yet. A failed save shows its box once, until
+    // a save succeeds again; the log takes every failure. When the first
+    // start's save found that this folder keeps no "config.ini", the program
+    // runs on what it holds in memory, and a load finding no file takes those
+    // values instead of greeting again.
     bool config_loading = false;
-    // Every line of "timelist" as last read or written, parallel to
-    // `timelist`, so that a line that is no time is written back as it was;
-    // the file's bytes and its size and times then, to tell a change on disk
-    // from a touch (persistence/timelist.cpp).
+    bool save_failure_shown = false;
+    bool settings_in_memory_only = false;
+
+    // The time list on disk (persistence/timelist.cpp). Every line of
+    // "timelist" as last read or written, parallel to `timelist`, so that a
+    // line that is no time is written back as it was; the file's bytes and its
+    // size and times then, to tell a change on disk from a touch.
     QList<TimelistLine> timelist_lines;
     QByteArray timelist_bytes;
     QString timelist_stamp;
@@ -206,44 +231,61 @@ public:
     void watch_timelist();
     void timelist_changed_on_disk();
 
-    // A failed save shows its box once, until a save succeeds again; the log
-    // takes every failure.
-    bool save_failure_shown = false;
-    // Set when the first start's save found that this folder keeps no
-    // "config.ini": the program runs on what it holds in memory, and a load
-    // finding no file takes those values instead of greeting again.
-    bool settings_in_memory_only = false;
+    // The welcome page of the first start (countdown/welcome_page.cpp). After
+    // it, the settings page opens with the keyboard in the target date's field.
+    void create_welcome_page();
+    void open_welcome_page();
+    bool focus_target_field = false;
 
-    // Tray conveniences: the tooltip with the time left, start at login, the
-    // tray's menu on the bar where no tray exists (app/tray.cpp, app/autostart.cpp).
+    // The tray: its menu's actions, the tooltip with the time left, the menu on
+    // the bar where no tray exists (app/tray.cpp).
+    QAction *settings_action = nullptr;
+    QAction *refresh_action = nullptr;
+    QAction *autostart_action = nullptr;
+    QAction *quit_action = nullptr;
     void update_tray_tooltip();
     void report_tray_availability();
     void show_bar_menu(const QPoint &pos);
-    bool autostart_enabled();
-    void set_autostart(bool enabled);
-    QAction *autostart_action = nullptr;
     QString tray_tooltip;
     int tray_tooltip_minute = 0;
     bool tray_tooltip_valid = false;
+
+    // Start at login, the tray's "开机启动" (app/autostart.cpp).
+    bool autostart_enabled();
+    void set_autostart(bool enabled);
 
     // Following the primary screen (app/screen.cpp).
     void watch_primary_screen(QScreen *screen);
     void apply_screen_rect(const QRect &rect);
     QMetaObject::Connection primary_screen_connection;
 
-    // The full-screen window's life (countdown/window_state.h). Its flash and
-    // wait steps run on the one single-shot step_timer, which every change of
-    // state stops. Sounds go through play_sound when it is set (tests record
-    // them there); otherwise they are played.
+    // The tick (countdown/tick.cpp): its period in whole seconds, fixed at
+    // start-up, and the time of the previous tick, which bounds the seconds a
+    // tick examines for listed times.
+    int tick_period = 1;
+    QDateTime previous_tick;
+
+    // The reminder window made ready at start-up for a quick first frame
+    // (countdown/reminder_window.cpp).
+    void prepare_reminder_window();
+
+    // The full-screen window's life (countdown/reminder_sequence.cpp; its
+    // transition table is countdown/window_state.h). Its flash and wait steps
+    // run on the one single-shot step_timer, which every change of state
+    // stops. Sounds go through play_sound when it is set (tests record them
+    // there); otherwise they are played. reminder_due is set by start_reminder
+    // and cleared when the sweep brings a page: only a reminder asked for leads
+    // to the countdown page. A click on the dismiss button ends a reminder; the
+    // window manager's close goes through the window's state, and the keyboard
+    // is handed between its pages.
     WindowState window_state = WindowState::Hidden;
     QTimer *step_timer = nullptr;
     quint16 flash_number = 0;
     bool blocks_lit = false;
     std::function<void(QSoundEffect *)> play_sound;
     std::function<void(QSoundEffect *)> stop_sound;
-    // Set by start_reminder, cleared when the sweep brings a page: only a
-    // reminder asked for leads to the countdown page.
     bool reminder_due = false;
+    QPushButton *dismiss_button = nullptr;
     void open_settings();
     WindowConditions window_conditions() const;
     void begin_sweep();
@@ -254,45 +296,13 @@ public:
     void show_blocks(bool visible);
     void show_BigWindow_passive();
     void activate_page(QWidget *focus);
-
-    // The tick: its period in whole seconds, fixed at start-up, and the time
-    // of the previous tick, which bounds the seconds a tick examines for
-    // listed times.
-    int tick_period = 1;
-    QDateTime previous_tick;
-
-    // The floating bar's repaint of changed digits alone: the rectangle of a
-    // span of characters and the advances of the current text's prefixes.
-    QRect bar_chars_rect(const CharSpan &span, bool padded);
-    QList<qreal> bar_prefix_advances;
-    // The seconds' digits laid over the bar, and the pixmaps they show, by
-    // place and digit, for the current layout.
-    void show_bar_digit(int index, int place);
-    QList<QLabel *> bar_digit_labels;
-    QHash<QString, QPixmap> bar_digit_pixmaps;
-    qreal bar_digit_baseline = -1;
-
-    // The reminder window made ready at start-up for a quick first frame.
-    void prepare_reminder_window();
-
-    // The first steps and a click that ends a reminder
-    // (persistence/welcome.cpp, countdown/reminder_sequence.cpp).
-    QPushButton *dismiss_button = nullptr;
-    bool focus_target_field = false;
     void create_dismiss_button();
     void dismiss_reminder();
     void fade_window(int duration_ms, QEasingCurve::Type curve);
     void set_BigWindow_takes_keyboard(bool takes);
-
-    // The full-screen window's close request (the window manager's close) and
-    // the keyboard between its pages (countdown/reminder_sequence.cpp).
     bool eventFilter(QObject *watched, QEvent *event) override;
     void handle_close_request();
     void release_keyboard();
     void freeze_old_page();
     void release_welcome_focus();
-
-    // The floating bar's cell of each seconds digit, by character index,
-    // measured once per layout (a null rectangle: not measured yet).
-    QList<QRect> bar_digit_cells;
 };

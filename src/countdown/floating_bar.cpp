@@ -10,7 +10,7 @@
 #include <QTextLayout>
 #include <QtMath>
 
-#include "countdown/countdown_math.h"
+#include "countdown/bar_layout.h"
 
 namespace {
 
@@ -41,12 +41,12 @@ void Vorlix2::update_SmallWindow()
         bar_font_key = font_key;
         bar_digits_tabular = digits_share_one_advance(SmallWindow_label->fontMetrics());
     }
-    const QString layout_key = bar_text_shape(text) + QLatin1Char('\n') + font_key + QLatin1Char('\n')
-                               + SmallWindow_label->styleSheet() + QLatin1Char('\n')
-                               + QString::number(SmallWindow_height) + QLatin1Char(' ')
-                               + QString::number(SmallWindow_position);
-    if (bar_digits_tabular && layout_key == bar_layout_key && SmallWindow_label->geometry() == bar_label_geometry
-        && geometry() == bar_geometry) {
+    const QString layout_key = bar_text_shape(text) + QLatin1Char('\n') + font_key + QLatin1Char('\n') +
+                               SmallWindow_label->styleSheet() + QLatin1Char('\n') +
+                               QString::number(SmallWindow_height) + QLatin1Char(' ') +
+                               QString::number(SmallWindow_position);
+    if (bar_digits_tabular && layout_key == bar_layout_key && SmallWindow_label->geometry() == bar_label_geometry &&
+        geometry() == bar_geometry) {
         if (text == previous_text)
             return;
         // Repaint the changed digits alone: a whole-bar repaint costs in
@@ -185,8 +185,7 @@ void Vorlix2::show_bar_digit(int index, int place)
 
 void Vorlix2::apply_bar_layer()
 {
-    const Qt::WindowFlags layer = SmallWindow_on_top ? Qt::WindowStaysOnTopHint : Qt::WindowStaysOnBottomHint;
-    const Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | layer;
+    const Qt::WindowFlags flags = bar_window_flags(SmallWindow_on_top);
     if (windowFlags() == flags)
         return;
     // Changing the flags hides a visible window; put it back on screen.

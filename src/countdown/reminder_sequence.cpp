@@ -11,7 +11,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "countdown/countdown_math.h"
+#include "countdown/remaining_time.h"
+#include "countdown/reminder_math.h"
 
 // Every operation below is a transition of window_state: it asks the table in
 // window_state.cpp where the event leads and acts only when it leads somewhere.

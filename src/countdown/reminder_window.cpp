@@ -5,19 +5,19 @@
 
 #include <algorithm>
 
-#include "countdown/countdown_math.h"
+#include "countdown/reminder_math.h"
 
 namespace {
 
-const QString style_white = QStringLiteral(
-    "font-family: DIN1451, zihun59hao-chuangcuhei, Microsoft YaHei UI, Microsoft YaHei; color: white;");
-const QString style_red = QStringLiteral(
-    "font-family: DIN1451, zihun59hao-chuangcuhei, Microsoft YaHei UI, Microsoft YaHei; color: red;");
+const QString style_white =
+    QStringLiteral("font-family: DIN1451, zihun59hao-chuangcuhei, Microsoft YaHei UI, Microsoft YaHei; color: white;");
+const QString style_red =
+    QStringLiteral("font-family: DIN1451, zihun59hao-chuangcuhei, Microsoft YaHei UI, Microsoft YaHei; color: red;");
 const QString style_block = QStringLiteral("background: red");
 
 } // namespace
 
-// Steps 16 to 21 of construction. Creation order is stacking order.
+// The full-screen window's contents. Creation order is stacking order.
 void Vorlix2::create_reminder_window()
 {
     const int w = screen_rect.width();

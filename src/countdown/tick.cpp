@@ -2,7 +2,8 @@
 
 #include <QTimer>
 
-#include "countdown/countdown_math.h"
+#include "countdown/remaining_time.h"
+#include "countdown/tick_timing.h"
 
 void Vorlix2::tick()
 {

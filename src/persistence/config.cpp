@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -310,9 +309,8 @@ void Vorlix2::load_config()
         switch_language();
 
         if (status != QSettings::NoError) {
-            QMessageBox::critical(nullptr, tr("错误"), tr("配置文件读取失败<br>错误代码：") + QString::number(status),
-                                  QMessageBox::Ok, QMessageBox::NoButton);
-            write_log(QStringLiteral("ERROR"), QStringLiteral("配置文件读取失败，错误代码：") + QString::number(status));
+            report_failure(tr("配置文件读取失败<br>错误代码：") + QString::number(status),
+                           QStringLiteral("配置文件读取失败，错误代码：") + QString::number(status));
         } else if (file_present) {
             write_log(QStringLiteral("INFO"), QStringLiteral("配置文件读取成功！"));
         }
@@ -349,18 +347,12 @@ void Vorlix2::save_config()
     save_failure_shown = true;
     if (first_file && !settings_in_memory_only) {
         settings_in_memory_only = true;
-        if (show_box)
-            QMessageBox::critical(nullptr, tr("错误"),
-                                  tr("无法在此文件夹中保存设置，本次运行使用当前设置<br>错误代码：") +
-                                      QString::number(status),
-                                  QMessageBox::Ok, QMessageBox::NoButton);
-        write_log(QStringLiteral("ERROR"),
-                  QStringLiteral("无法在此文件夹中保存设置，本次运行使用当前设置，错误代码：") +
-                      QString::number(status));
+        report_failure(tr("无法在此文件夹中保存设置，本次运行使用当前设置<br>错误代码：") + QString::number(status),
+                       QStringLiteral("无法在此文件夹中保存设置，本次运行使用当前设置，错误代码：") +
+                           QString::number(status),
+                       show_box);
         return;
     }
-    if (show_box)
-        QMessageBox::critical(nullptr, tr("错误"), tr("配置文件写入失败<br>错误代码：") + QString::number(status),
-                              QMessageBox::Ok, QMessageBox::NoButton);
-    write_log(QStringLiteral("ERROR"), QStringLiteral("配置文件写入失败，错误代码：") + QString::number(status));
+    report_failure(tr("配置文件写入失败<br>错误代码：") + QString::number(status),
+                   QStringLiteral("配置文件写入失败，错误代码：") + QString::number(status), show_box);
 }

@@ -8,8 +8,7 @@
 // How a key's value is stored in "config.ini" and what its member holds.
 enum class ConfigKind {
     Boolean,  // bool, stored as true or false
-    Integer,  // 32-bit signed
-    Unsigned, // 16-bit unsigned: a stored integer keeps its low 16 bits
+    Integer,  // 32-bit signed; a 16-bit member keeps its low 16 bits
     DateTime, // text "yyyy-MM-dd hh:mm:ss"
     Text,
     TextList,

@@ -263,8 +263,7 @@ QVariant ini_value_as(ConfigKind kind, const QByteArray &stored)
             return QVariant();
         return QVariant(text.toString()).toBool(); // any text but "", "0" and "false" is true
     }
-    case ConfigKind::Integer:
-    case ConfigKind::Unsigned: {
+    case ConfigKind::Integer: {
         const QVariant text = stored_text(stored);
         bool ok = false;
         const int value = text.toString().trimmed().toInt(&ok);

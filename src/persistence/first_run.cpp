@@ -1,6 +1,6 @@
 #include "persistence/first_run.h"
 
-#include "countdown/countdown_math.h"
+#include "countdown/reminder_math.h"
 
 QDateTime next_june_30(const QDateTime &now)
 {

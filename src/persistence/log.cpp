@@ -1,8 +1,10 @@
 #include "app/vorlix2.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <QTextStream>
 
+#include "persistence/config_keys.h"
 #include "persistence/log_text.h"
 
 void Vorlix2::write_log(QString level, QString message)
@@ -11,6 +13,12 @@ void Vorlix2::write_log(QString level, QString message)
     if (!file.open(QIODevice::Append | QIODevice::Text))
         return; // the line is dropped; a log must never stop the program
     QTextStream out(&file);
-    out << now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) << " - [" << level << "] - " << log_escaped(message)
-        << "\n";
+    out << now.toString(config_date_time_format()) << " - [" << level << "] - " << log_escaped(message) << "\n";
+}
+
+void Vorlix2::report_failure(const QString &box_text, const QString &log_text, bool show_box)
+{
+    if (show_box)
+        QMessageBox::critical(nullptr, tr("错误"), box_text, QMessageBox::Ok, QMessageBox::NoButton);
+    write_log(QStringLiteral("ERROR"), log_text);
 }

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QMessageBox>
 #include <QTimer>
 
 #include "persistence/file_write.h"
@@ -45,10 +44,8 @@ void Vorlix2::read_timelist_file(bool changed_on_disk)
         const int code = file.error();
         // Noticed on disk, the failure is not the answer to anything the user
         // did just now: the log keeps it without a box.
-        if (!changed_on_disk)
-            QMessageBox::critical(nullptr, tr("错误"), tr("时间列表读取失败<br>错误代码：") + QString::number(code),
-                                  QMessageBox::Ok, QMessageBox::NoButton);
-        write_log(QStringLiteral("ERROR"), QStringLiteral("时间列表读取失败，错误代码：") + QString::number(code));
+        report_failure(tr("时间列表读取失败<br>错误代码：") + QString::number(code),
+                       QStringLiteral("时间列表读取失败，错误代码：") + QString::number(code), !changed_on_disk);
         watch_timelist();
         return;
     }

@@ -19,15 +19,10 @@ void Vorlix2::retranslate()
     tray_tooltip = tr("Vorlix");
     tray_tooltip_valid = false;
     tray_icon->setToolTip(tray_tooltip);
-    // The menu's actions are found by position: settings, refresh, start at
-    // login, quit.
-    const QList<QAction *> actions = tray_icon->contextMenu()->actions();
-    if (actions.size() >= 4) {
-        actions.at(0)->setText(tr("设置"));
-        actions.at(1)->setText(tr("刷新"));
-        actions.at(2)->setText(tr("开机启动"));
-        actions.at(3)->setText(tr("退出"));
-    }
+    settings_action->setText(tr("设置"));
+    refresh_action->setText(tr("刷新"));
+    autostart_action->setText(tr("开机启动"));
+    quit_action->setText(tr("退出"));
 
     remaining_label->setText(tr("还剩"));
     days_unit_label->setText(tr("天", "Fullscreen Reminder"));

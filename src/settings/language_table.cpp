@@ -9,7 +9,8 @@ namespace {
 // One row per language: its code and its name in its own language and script.
 // The five Chinese variants stand where a plain "zh" would sort, between "za" and "zu".
 // All names are UTF-8.
-struct LanguageRow {
+struct LanguageRow
+{
     const char *code;
     const char *name;
 };
@@ -186,7 +187,7 @@ const LanguageRow kLanguages[] = {
     {"tt", "татар теле"},
     {"tw", "Twi"},
     {"ty", "Reo Tahiti"},
-    {"ug", "ئۇيغۇرچە\u200E"},  // ends with a left-to-right mark
+    {"ug", "ئۇيغۇرچە\u200E"}, // ends with a left-to-right mark
     {"uk", "українська"},
     {"ur", "اردو"},
     {"uz", "oʻzbekcha"},
@@ -207,7 +208,7 @@ const LanguageRow kLanguages[] = {
     {"zu", "isiZulu"},
 };
 
-}  // namespace
+} // namespace
 
 QStringList builtin_language_codes()
 {

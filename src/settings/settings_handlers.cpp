@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "countdown/bar_layout.h"
+
 // The handlers of the settings page that take more than a line or two. Each
 // stores the control's value, applies its effect at once and saves.
 
@@ -21,9 +23,7 @@ void Vorlix2::choose_language()
 void Vorlix2::choose_bar_layer()
 {
     SmallWindow_on_top = on_top_radio->isChecked();
-    const Qt::WindowFlags layer = SmallWindow_on_top ? Qt::WindowStaysOnTopHint : Qt::WindowStaysOnBottomHint;
-    // The bar has no input: it never takes the keyboard, whatever its layer.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | layer);
+    setWindowFlags(bar_window_flags(SmallWindow_on_top));
     hide();
     show();
     save_config();
@@ -91,8 +91,9 @@ void Vorlix2::preview_reminder()
 
 void Vorlix2::enable_reminder_controls(bool enabled)
 {
-    for (QWidget *control : {static_cast<QWidget *>(countdown_sound_days_spin), static_cast<QWidget *>(heartbeat_sound_days_spin),
-                             static_cast<QWidget *>(block_show_times_spin), static_cast<QWidget *>(preview_button)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(countdown_sound_days_spin), static_cast<QWidget *>(heartbeat_sound_days_spin),
+          static_cast<QWidget *>(block_show_times_spin), static_cast<QWidget *>(preview_button)})
         control->setEnabled(enabled);
 }
 

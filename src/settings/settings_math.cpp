@@ -14,9 +14,10 @@ SettingsMetrics settings_metrics(QSize screen)
 QString group_style_sheet(int frame, SettingsGroup group)
 {
     const QString n = QString::number(frame);
-    QString sheet = QStringLiteral("QGroupBox {border: 1px solid rgba(255, 0, 0, 0.5); color: red; margin-top: ")
-                    + n + QStringLiteral("px; border-radius: ") + n
-                    + QStringLiteral("px;} QGroupBox::title {subcontrol-origin: margin; subcontrol-position: top left;} ");
+    QString sheet =
+        QStringLiteral("QGroupBox {border: 1px solid rgba(255, 0, 0, 0.5); color: red; margin-top: ") + n +
+        QStringLiteral("px; border-radius: ") + n +
+        QStringLiteral("px;} QGroupBox::title {subcontrol-origin: margin; subcontrol-position: top left;} ");
     switch (group) {
     case SettingsGroup::Text:
         sheet += QStringLiteral("QLabel{color: white}");
@@ -36,13 +37,14 @@ QString indicator_style_sheet(Indicator shape, int font_pixel_size)
     const QString widget = shape == Indicator::Box ? QStringLiteral("QCheckBox") : QStringLiteral("QRadioButton");
     const int side = qMax(8, font_pixel_size * 3 / 4);
     const int radius = shape == Indicator::Box ? 2 : side / 2 + 1;
-    return widget + QStringLiteral("::indicator {width: %1px; height: %1px; border: 1px solid white; border-radius: %2px; "
-                                   "background: transparent;} ")
-                        .arg(side)
-                        .arg(radius)
-           + widget + QStringLiteral("::indicator:checked {background: red;} ") + widget
-           + QStringLiteral("::indicator:disabled {border-color: gray;} ") + widget
-           + QStringLiteral("::indicator:checked:disabled {background: gray;}");
+    return widget +
+           QStringLiteral("::indicator {width: %1px; height: %1px; border: 1px solid white; border-radius: %2px; "
+                          "background: transparent;} ")
+               .arg(side)
+               .arg(radius) +
+           widget + QStringLiteral("::indicator:checked {background: red;} ") + widget +
+           QStringLiteral("::indicator:disabled {border-color: gray;} ") + widget +
+           QStringLiteral("::indicator:checked:disabled {background: gray;}");
 }
 
 int caption_row_height(int natural_height)

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <limits>
 
+#include "persistence/config_keys.h"
 #include "settings/settings_math.h"
 
 namespace {
@@ -49,7 +50,7 @@ void place_caption_row(QLabel *caption, QWidget *edit, int x, int y, int group_w
 
 } // namespace
 
-// Step 22 of construction: every control with its parent, font, value and range.
+// Every control with its parent, font, value and range.
 void Vorlix2::create_settings_page()
 {
     const SettingsMetrics m = settings_metrics(screen_rect.size());
@@ -93,7 +94,7 @@ void Vorlix2::create_settings_page()
     targetDateTime_edit = new QDateTimeEdit(text_group);
     targetDateTime_edit->setDateTime(targetDateTime);
     targetDateTime_edit->setCalendarPopup(true);
-    targetDateTime_edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    targetDateTime_edit->setDisplayFormat(config_date_time_format());
     targetDateTime_edit->show();
 
     is_show_BigWindow_check = new QCheckBox(reminder_group);

@@ -1,33 +1,14 @@
 #include "app/vorlix2.h"
 
-#include <QDateTimeEdit>
-#include <QFile>
 #include <QLabel>
-#include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 
 #include "persistence/first_run.h"
 
-// The first-run branch of the configuration load: no "config.ini" yet.
-void Vorlix2::show_welcome_page()
+// The welcome page of the first start, on the full-screen window's backdrop.
+void Vorlix2::create_welcome_page()
 {
-    // Reached by a Refresh, the handlers are connected: the language switch
-    // would save, and so rewrite "timelist" before it is read below. Only the
-    // branch's own save at the end writes.
-    const bool outer_load = config_loading;
-    config_loading = true;
-
-    language = QLocale::system().language() == QLocale::Chinese ? QStringLiteral("zh-CN") : QStringLiteral("en");
-    fill_language_combo();
-    select_configured_language();
-    switch_language();
-
-    // A built-in target that has passed would greet a new user with a count
-    // of negative days.
-    targetDateTime = first_run_target(targetDateTime, QDateTime::currentDateTime());
-    targetDateTime_edit->setDateTime(targetDateTime);
-
     // A page left from an earlier run of this branch (the file removed again
     // before a Refresh) would otherwise stay on the backdrop for good.
     if (welcome_label) {
@@ -52,18 +33,13 @@ void Vorlix2::show_welcome_page()
         "color: white; font-size: 20px; font-weight: bold; background: rgba(0, 0, 0, 0.5); border-radius: 10px;"));
     welcome_button->show();
 
-    hide();
     connect(welcome_button, &QAbstractButton::clicked, welcome_button, [this] { dismiss_welcome_page(); });
+}
 
-    // A "timelist" beside a missing "config.ini" is the user's: it is read,
-    // never overwritten; a missing one is made from the list in memory.
-    read_timelist();
-    config_loading = false;
-    save_config();
-    config_loading = outer_load;
-
-    // The page is shown whether or not reminders are enabled: the panel sweeps
-    // it in, or it is up already. Nothing else shows while it exists.
+// The page is shown whether or not reminders are enabled: the panel sweeps it
+// in, or it is up already. Nothing else shows while it exists.
+void Vorlix2::open_welcome_page()
+{
     countdown_page->hide();
     settings_page->hide();
     const WindowState to = next_window_state(window_state, WindowEvent::Welcome, window_conditions());

@@ -1,0 +1,83 @@
+#include "countdown/bar_layout.h"
+
+#include "countdown/remaining_time.h"
+
+QString bar_text(const QString &lead, int remaining_seconds, const BarUnits &units)
+{
+    const RemainingParts p = split_remaining(remaining_seconds);
+    return QLatin1Char(' ') + lead + QString::number(p.days) + units.day + QString::number(p.hours) + units.hour +
+           QString::number(p.minutes) + units.minute + QString::number(p.seconds) + units.second;
+}
+
+QString bar_text_shape(const QString &text)
+{
+    QString shape = text;
+    for (QChar &c : shape) {
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
+            c = QLatin1Char('0');
+    }
+    return shape;
+}
+
+int bar_x(int position, int screen_width, int bar_width)
+{
+    switch (position) {
+    case 1:
+        return (screen_width - bar_width) / 2;
+    case 2:
+        return screen_width - bar_width;
+    default:
+        return 0;
+    }
+}
+
+QRect bar_window_rect(const QRect &bar, const QRect &desktop)
+{
+    const int left = qMax(bar.left(), desktop.left());
+    const int right = qMin(bar.right(), desktop.right());
+    if (left > right)
+        return bar;
+    return QRect(left, bar.top(), right - left + 1, bar.height());
+}
+
+int bar_font_pixel_size(int height)
+{
+    return static_cast<int>(height * 0.618);
+}
+
+QString bar_style_sheet(int radius)
+{
+    return QStringLiteral("background: rgba(255, 255, 255, 0.75); border-radius: ") + QString::number(radius) +
+           QStringLiteral("px; color: red;");
+}
+
+Qt::WindowFlags bar_window_flags(bool on_top)
+{
+    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+           (on_top ? Qt::WindowStaysOnTopHint : Qt::WindowStaysOnBottomHint);
+}
+
+CharSpan changed_chars(const QString &before, const QString &after)
+{
+    const int n = qMin(before.size(), after.size());
+    int first = 0;
+    while (first < n && before[first] == after[first])
+        ++first;
+    int last = qMax(before.size(), after.size());
+    while (last > first && last <= n && before[last - 1] == after[last - 1])
+        --last;
+    return {first, last};
+}
+
+CharSpan last_digit_run(const QString &text)
+{
+    int last = text.size();
+    while (last > 0 && !text[last - 1].isDigit())
+        --last;
+    if (last == 0)
+        return {static_cast<int>(text.size()), static_cast<int>(text.size())};
+    int first = last;
+    while (first > 0 && text[first - 1].isDigit())
+        --first;
+    return {first, last};
+}

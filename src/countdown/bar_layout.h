@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <qnamespace.h>
+
+// The floating bar's text, place, size and look, kept free of widgets so
+// that they can be checked directly.
+
+struct BarUnits
+{
+    QString day;
+    QString hour;
+    QString minute;
+    QString second;
+};
+
+// " " + lead + D + day + H + hour + M + minute + S + second.
+QString bar_text(const QString &lead, int remaining_seconds, const BarUnits &units);
+
+// The bar's text with every digit written as 0: two texts of one shape differ
+// in their digits only.
+QString bar_text_shape(const QString &text);
+
+// x of the floating bar: 1 centre, 2 right, anything else left.
+int bar_x(int position, int screen_width, int bar_width);
+
+// The bar's window: the part of the bar (global coordinates) that lies across
+// the desktop, the bar's full height; the whole bar when none of it does.
+QRect bar_window_rect(const QRect &bar, const QRect &desktop);
+
+// Font pixel size that goes with a bar height (0.618 of it, truncated).
+int bar_font_pixel_size(int height);
+
+// Style sheet of the bar's label once a radius has been applied.
+QString bar_style_sheet(int radius);
+
+// The bar's window flags on its layer: it has no input and never takes the
+// keyboard, whatever its layer.
+Qt::WindowFlags bar_window_flags(bool on_top);
+
+// Characters [first, last) of two texts of one length that differ; empty
+// (first == last) when they are equal.
+struct CharSpan
+{
+    int first = 0;
+    int last = 0;
+};
+CharSpan changed_chars(const QString &before, const QString &after);
+
+// Characters [first, last) of the last run of digits in a text (the bar's
+// seconds); both equal to the text's length when it holds no digit.
+CharSpan last_digit_run(const QString &text);

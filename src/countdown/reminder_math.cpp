@@ -1,0 +1,56 @@
+#include "countdown/reminder_math.h"
+
+int screen_fraction(int extent, double fraction)
+{
+    return static_cast<int>(extent * fraction);
+}
+
+CountdownFontSizes countdown_font_sizes(int screen_height, double factor)
+{
+    CountdownFontSizes sizes;
+    sizes.text = static_cast<int>(screen_height * 0.2 * factor);
+    sizes.small = static_cast<int>(screen_height * 0.05 * factor);
+    sizes.days = static_cast<int>(screen_height * 0.5 * factor);
+    return sizes;
+}
+
+bool countdown_sizes_usable(int screen_height, double factor)
+{
+    const CountdownFontSizes s = countdown_font_sizes(screen_height, factor);
+    return s.text > 0 && s.small > 0 && s.days > 0;
+}
+
+QRect block_rect(int index, QSize screen)
+{
+    const int w = screen.width();
+    const int h = screen.height();
+    const int side = screen_fraction(h, 0.1);
+    const int near = screen_fraction(h, 0.05);
+    const int right = static_cast<int>(w - 0.15 * h);
+    const int bottom = screen_fraction(h, 0.85);
+    const bool is_right = index == 1 || index == 3;
+    const bool is_bottom = index == 2 || index == 3;
+    return QRect(is_right ? right : near, is_bottom ? bottom : near, side, side);
+}
+
+QPoint centred_position(QSize screen, QSize size)
+{
+    return QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2);
+}
+
+FlashSounds flash_sounds(int days, int countdown_threshold, int heartbeat_threshold, int k)
+{
+    FlashSounds sounds;
+    if (days <= heartbeat_threshold) {
+        sounds.countdown = true;
+        sounds.heartbeat = k % 2 == 1;
+    } else if (days <= countdown_threshold) {
+        sounds.countdown = true;
+    }
+    return sounds;
+}
+
+bool reminder_flashes(int days, int countdown_threshold)
+{
+    return days <= countdown_threshold;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// The reminder window's sizes and places on a screen, and the sounds of its
+// flashes, kept free of widgets so that they can be checked directly.
+
+// A screen fraction: computed in double precision and truncated toward zero.
+int screen_fraction(int extent, double fraction);
+
+// Pixel sizes of the countdown page at scale factor f.
+struct CountdownFontSizes
+{
+    int text = 0;  // main text, "还剩" and the unit
+    int small = 0; // small text line
+    int days = 0;  // the number of days
+};
+CountdownFontSizes countdown_font_sizes(int screen_height, double factor);
+
+// True while every pixel size at that factor is one the font accepts.
+bool countdown_sizes_usable(int screen_height, double factor);
+
+// Corner block i (0 top left, 1 top right, 2 bottom left, 3 bottom right).
+QRect block_rect(int index, QSize screen);
+
+// Top-left position that centres a box of `size` on a screen of `screen`.
+QPoint centred_position(QSize screen, QSize size);
+
+// Which sounds flash k plays, d days before the target.
+struct FlashSounds
+{
+    bool countdown = false;
+    bool heartbeat = false;
+    bool operator==(const FlashSounds &other) const
+    {
+        return countdown == other.countdown && heartbeat == other.heartbeat;
+    }
+};
+FlashSounds flash_sounds(int days, int countdown_threshold, int heartbeat_threshold, int k);
+
+// Whether a reminder d days before the target goes on to flash the blocks.
+bool reminder_flashes(int days, int countdown_threshold);

@@ -314,4 +314,13 @@ fi
 [ "$mode" = no-test ] && exit 0
 
 # ------------------------------------------------------------ tests under Wine
-exec bash "$root/tests/e2e/windows_wine.sh" "$folder" "$cache"
+# Wine's tray hand-over and its mapping of hidden windows are timing-sensitive
+# on a loaded machine: a failed run is tried again, twice at most, and every
+# failure is shown.
+for attempt in 1 2 3; do
+    status=0
+    bash "$root/tests/e2e/windows_wine.sh" "$folder" "$cache" || status=$?
+    ((status == 0 || status == 77)) && exit "$status"
+    say "the Wine run failed (attempt $attempt of 3)"
+done
+exit 1

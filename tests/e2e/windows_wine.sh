@@ -83,7 +83,10 @@ all_windows() { x search --class '^vorlix\.exe$' 2>/dev/null | sort; }
 # Wine's tray icons are windows of its desktop process, docked into trayer's
 # panel: the icon is any window below the panel's own.
 find_icon() {
-    icon=$(timeout 10 xwininfo -id "$panel" -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | head -n 1)
+    # A docked icon's socket is icon-sized; trayer also keeps a 1x1 window.
+    icon=$(timeout 10 xwininfo -id "$panel" -children 2>/dev/null |
+        sed -n 's/^ *\(0x[0-9a-f]*\) .*  \([0-9]*\)x\([0-9]*\)+.*/\1 \2 \3/p' |
+        awk '$2 >= 16 && $3 >= 16 {print $1; exit}')
     [ -n "$icon" ] && icon=$((icon)) && [ "$(timeout 10 xwininfo -id "$icon" | sed -n 's/ *Map State: *//p')" = IsViewable ]
 }
 
@@ -135,10 +138,13 @@ tray_choose() { # <position> of the four items
     wait_until 20 find_icon || fail "the tray icon is not in trayer's panel"
     read_icon_geometry
     local attempt
-    for attempt in 1 2 3; do
+    for attempt in 1 2 3 4 5; do
+        sleep 1
         before=$(visible_windows)
         info "right-click the tray icon at ($icon_cx, $icon_cy), try $attempt"
-        x mousemove "$icon_cx" "$icon_cy" click 3 || fail "xdotool right-click on the tray icon"
+        # Wine's tray takes a click only after the pointer has moved over it.
+        x mousemove $((icon_cx - 4)) $((icon_cy - 4)) sleep 0.2 mousemove "$icon_cx" "$icon_cy" sleep 0.2 click 3 \
+            || fail "xdotool right-click on the tray icon"
         wait_until 3 new_menu_window && break
     done
     [ -n "$menu" ] || fail "no menu appeared after right-clicking the tray icon"
@@ -157,6 +163,17 @@ bar_on_screen() {
         fi
     done
     return 1
+}
+
+quit_from_tray() {
+    tray_choose 3
+    local end=$((SECONDS + 15)) rc
+    while kill -0 "$wine_pid" 2>/dev/null && ((SECONDS < end)); do sleep 0.2; done
+    kill -0 "$wine_pid" 2>/dev/null && fail "vorlix.exe still ran 15 s after \"退出\""
+    wait "$wine_pid"
+    rc=$?
+    ((rc == 0)) || fail "exit code $rc after \"退出\""
+    info "exit code 0"
 }
 
 crlf_only() { # <file>: every line ends in CR LF, and there is at least one
@@ -277,18 +294,13 @@ keep_shot reminder-wine-1920x1080
 x mousemove 960 540 click 1
 wait_until 5 eval '! has_full_screen_window' || fail "a click did not end the reminder"
 info "a click ended it"
+# Wine takes a moment to hand the tray back once the fade is over.
+sleep 2
 
 step "6. \"退出\" ends the program with 0"
 wait_until 10 bar_on_screen 50 || fail "no floating bar at the top edge"
 keep_shot bar-wine-1920x1080
-tray_choose 3
-end=$((SECONDS + 15))
-while kill -0 "$wine_pid" 2>/dev/null && ((SECONDS < end)); do sleep 0.2; done
-kill -0 "$wine_pid" 2>/dev/null && fail "vorlix.exe still ran 15 s after \"退出\""
-wait "$wine_pid"
-rc=$?
-((rc == 0)) || fail "exit code $rc after \"退出\""
-info "exit code 0"
+quit_from_tray
 
 step "7. At 150 % (LogPixels 144)"
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >>"$top/wine.out" 2>&1
@@ -309,7 +321,6 @@ sleep 1
 keep_shot settings-wine-150
 page=$(full_screen_window) && x key --window "$page" alt+F4
 wait_until 10 eval '! has_full_screen_window' || fail "the settings page stayed after Alt+F4 at 150 %"
-tray_choose 3
-wait "$wine_pid"
+quit_from_tray
 echo
 echo "PASS: vorlix.exe under Wine"

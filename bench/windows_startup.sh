@@ -22,8 +22,13 @@ trap 'wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$top"' EXIT
 for _ in $(seq 50); do [ -s "$top/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$top/display")"
 DISPLAY="" wineboot -i >/dev/null 2>&1
-# Keep Wine's server up between runs, as a desktop keeps its services.
-wineserver -p
+# Wine's desktop at the X screen's size (Xvfb's RandR output reads as
+# disconnected), and its server kept up between runs, as a desktop keeps its
+# services.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
+wineserver -k || true
+wineserver -w || true
+wineserver -p || true
 
 work="$top/vorlix"
 cp -R "$folder" "$work"

@@ -13,7 +13,7 @@
 # Qt for Windows is built from Debian's own Qt sources with Debian's MinGW-w64
 # into a cache outside the repository, ${VORLIX_WINDOWS_CACHE} or
 # ~/.cache/vorlix-windows, and reused while the Qt version and the options
-# below stay the same. The first build takes about an hour on two cores.
+# below stay the same. The first build takes about 85 minutes on two cores.
 # The program is built into build-windows/ (Release).
 set -euo pipefail
 
@@ -67,7 +67,7 @@ qt_prefix="$cache/qt-$qt_version-mingw-$qt_key"
 
 if [ "$mode" = ctest ] && [ ! -e "$qt_prefix/.complete" ]; then
     echo "SKIPPED: the Windows build and its tests under Wine need Qt for Windows in the cache" \
-        "($qt_prefix), which is not there; scripts/windows.sh builds it once (about an hour)."
+        "($qt_prefix), which is not there; scripts/windows.sh builds it once (about 85 minutes)."
     exit 77
 fi
 
@@ -172,7 +172,7 @@ build_qt() {
         return 0
     fi
     local started=$SECONDS
-    say "building Qt $qt_version for Windows into $qt_prefix (long: about an hour on two cores)"
+    say "building Qt $qt_version for Windows into $qt_prefix (long: about 85 minutes on two cores)"
     local base shader media aliases
     base=$(fetch_source qt6-base)
     shader=$(fetch_source qt6-shadertools)

@@ -317,6 +317,9 @@ fi
 # Wine's tray hand-over and its mapping of hidden windows are timing-sensitive
 # on a loaded machine: a failed run is tried again, twice at most, and every
 # failure is shown.
+# The test suite's run leaves out the tray, which Wine serves unreliably (see
+# tests/e2e/windows_wine.sh).
+[ "$mode" = ctest ] && export VORLIX_WINE_TRAY=0
 for attempt in 1 2 3; do
     status=0
     bash "$root/tests/e2e/windows_wine.sh" "$folder" "$cache" || status=$?

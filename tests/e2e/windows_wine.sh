@@ -38,6 +38,11 @@ if (($# < 1)); then
 fi
 portable=$(realpath -e "$1") || { echo "FAIL: no folder at '$1'"; exit 1; }
 shots=${VORLIX_WINDOWS_SHOTS:-}
+# VORLIX_WINE_TRAY=0 leaves out the steps that go through the tray icon. In
+# about half the runs here Wine docks the icon's socket but never draws or
+# feeds the icon, so the suite runs without them and scripts/windows.sh runs
+# them (tried up to three times).
+tray=${VORLIX_WINE_TRAY:-1}
 
 missing=$(missing_tools wine wineserver Xvfb openbox trayer xdotool xwininfo xprop import convert python3 \
     x86_64-w64-mingw32-objdump)
@@ -255,38 +260,48 @@ step "4. The tray: start at login"
 page=$(full_screen_window) && x key --window "$page" alt+F4
 wait_until 10 eval '! has_full_screen_window' || fail "the settings page stayed after Alt+F4"
 info "Alt+F4 closed the settings page"
-# Wine spells the folder "StartUp"; Windows does not care about case.
-startup=$(find "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs" \
-    -maxdepth 1 -iname startup | head -n 1)
-[ -n "$startup" ] || fail "no Startup folder in the Wine prefix"
-link="$startup/Vorlix.lnk"
-tray_choose 2
-wait_until 10 test -s "$link" || fail "no Vorlix.lnk in the Startup folder after \"开机启动\""
-grep -q '开机启动已开启' "$work/Vorlix.log" || fail "no \"开机启动已开启\" in the log"
-python3 "$here/lnk_read.py" "$link" >"$top/lnk.txt" || fail "Vorlix.lnk is no shortcut: $(cat "$top/lnk.txt")"
-sed 's/^/   | /' "$top/lnk.txt"
-grep -q '^target: .*Vorlix portable\\vorlix.exe$' "$top/lnk.txt" || fail "the shortcut does not start this vorlix.exe"
-grep -q '^folder: .*Vorlix portable$' "$top/lnk.txt" || fail "the shortcut does not start in the program's folder"
-# The shortcut started as the session starts it at login: a second process
-# in the same folder, which logs its own load.
-loads=$(grep -c '配置文件读取成功！' "$work/Vorlix.log")
-before=$(pgrep -f '(^|[\\/])vorlix\.exe$' | sort)
-(cd "$top" && wine start /unix "$link") >>"$top/wine.out" 2>&1
-wait_until 30 eval '(($(grep -c "配置文件读取成功！" "$work/Vorlix.log") > loads))' \
-    || fail "the Startup shortcut did not start the program in its folder"
-second=$(comm -13 <(echo "$before") <(pgrep -f '(^|[\\/])vorlix\.exe$' | sort) | head -n 1)
-info "the shortcut started a second vorlix.exe (pid ${second:-?}) in the program's folder"
-[ -n "$second" ] && kill "$second" 2>/dev/null
-sleep 1
-tray_choose 2
-wait_until 10 eval '! test -e "$link"' || fail "Vorlix.lnk still there after \"开机启动\" again"
-grep -q '开机启动已关闭' "$work/Vorlix.log" || fail "no \"开机启动已关闭\" in the log"
-info "\"开机启动\" again removed the shortcut"
+if ((tray)); then
+    # Wine spells the folder "StartUp"; Windows does not care about case.
+    startup=$(find "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs" \
+        -maxdepth 1 -iname startup | head -n 1)
+    [ -n "$startup" ] || fail "no Startup folder in the Wine prefix"
+    link="$startup/Vorlix.lnk"
+    tray_choose 2
+    wait_until 10 test -s "$link" || fail "no Vorlix.lnk in the Startup folder after \"开机启动\""
+    grep -q '开机启动已开启' "$work/Vorlix.log" || fail "no \"开机启动已开启\" in the log"
+    python3 "$here/lnk_read.py" "$link" >"$top/lnk.txt" || fail "Vorlix.lnk is no shortcut: $(cat "$top/lnk.txt")"
+    sed 's/^/   | /' "$top/lnk.txt"
+    grep -q '^target: .*Vorlix portable\\vorlix.exe$' "$top/lnk.txt" || fail "the shortcut does not start this vorlix.exe"
+    grep -q '^folder: .*Vorlix portable$' "$top/lnk.txt" || fail "the shortcut does not start in the program's folder"
+    # The shortcut started as the session starts it at login: a second process
+    # in the same folder, which logs its own load.
+    loads=$(grep -c '配置文件读取成功！' "$work/Vorlix.log")
+    before=$(pgrep -f '(^|[\\/])vorlix\.exe$' | sort)
+    (cd "$top" && wine start /unix "$link") >>"$top/wine.out" 2>&1
+    wait_until 30 eval '(($(grep -c "配置文件读取成功！" "$work/Vorlix.log") > loads))' \
+        || fail "the Startup shortcut did not start the program in its folder"
+    second=$(comm -13 <(echo "$before") <(pgrep -f '(^|[\\/])vorlix\.exe$' | sort) | head -n 1)
+    info "the shortcut started a second vorlix.exe (pid ${second:-?}) in the program's folder"
+    [ -n "$second" ] && kill "$second" 2>/dev/null
+    sleep 1
+    tray_choose 2
+    wait_until 10 eval '! test -e "$link"' || fail "Vorlix.lnk still there after \"开机启动\" again"
+    grep -q '开机启动已关闭' "$work/Vorlix.log" || fail "no \"开机启动已关闭\" in the log"
+    info "\"开机启动\" again removed the shortcut"
+else
+    info "skipped (VORLIX_WINE_TRAY=0): start at login through the tray"
+fi
 
 step "5. A listed time brings the reminder; a click ends it"
 due=$(date -d '+6 seconds' +%H:%M:%S)
 printf '%s\r\n' "$due" >"$work/timelist"
-tray_choose 1
+if ((tray)); then
+    tray_choose 1
+else
+    wait_until 10 grep -q '时间列表文件已更改，已重新读取！' "$work/Vorlix.log" \
+        || fail "the changed timelist was not read again"
+    info "the changed timelist was read again by itself"
+fi
 wait_until 25 has_full_screen_window || fail "no reminder at the listed time $due"
 info "the reminder came at $due"
 sleep 1.5
@@ -297,10 +312,15 @@ info "a click ended it"
 # Wine takes a moment to hand the tray back once the fade is over.
 sleep 2
 
-step "6. \"退出\" ends the program with 0"
+step "6. The bar; \"退出\" ends the program with 0"
 wait_until 10 bar_on_screen 50 || fail "no floating bar at the top edge"
 keep_shot bar-wine-1920x1080
-quit_from_tray
+if ((tray)); then
+    quit_from_tray
+else
+    timeout 20 wineserver -k
+    wait "$wine_pid"
+fi
 
 step "7. At 150 % (LogPixels 144)"
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >>"$top/wine.out" 2>&1
@@ -315,12 +335,17 @@ keep_shot reminder-wine-150
 wait_until 30 eval '! has_full_screen_window' || fail "the start reminder did not end"
 wait_until 10 bar_on_screen 75 || fail "no floating bar on the screen at 150 %"
 keep_shot bar-wine-150
-tray_choose 0
-wait_until 10 has_full_screen_window || fail "no settings page at 150 %"
-sleep 1
-keep_shot settings-wine-150
-page=$(full_screen_window) && x key --window "$page" alt+F4
-wait_until 10 eval '! has_full_screen_window' || fail "the settings page stayed after Alt+F4 at 150 %"
-quit_from_tray
+if ((tray)); then
+    tray_choose 0
+    wait_until 10 has_full_screen_window || fail "no settings page at 150 %"
+    sleep 1
+    keep_shot settings-wine-150
+    page=$(full_screen_window) && x key --window "$page" alt+F4
+    wait_until 10 eval '! has_full_screen_window' || fail "the settings page stayed after Alt+F4 at 150 %"
+    quit_from_tray
+else
+    timeout 20 wineserver -k
+    wait "$wine_pid"
+fi
 echo
 echo "PASS: vorlix.exe under Wine"

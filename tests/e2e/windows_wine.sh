@@ -139,7 +139,7 @@ new_menu_window() {
     done
     return 1
 }
-tray_choose() { # <position> of the four items
+tray_menu() { # opens the tray menu; sets menu, menu_x, menu_y, menu_w, menu_h
     wait_until 20 find_icon || fail "the tray icon is not in trayer's panel"
     read_icon_geometry
     local attempt
@@ -154,6 +154,9 @@ tray_choose() { # <position> of the four items
     done
     [ -n "$menu" ] || fail "no menu appeared after right-clicking the tray icon"
     info "menu at ($menu_x, $menu_y), ${menu_w}x${menu_h}"
+}
+tray_choose() { # <position> of the four items
+    tray_menu
     choose_item "$1" 4
 }
 
@@ -171,7 +174,11 @@ bar_on_screen() {
 }
 
 quit_from_tray() {
-    tray_choose 3
+    # The last item by the keyboard: Up from no selection wraps to it, at any
+    # scale and whatever the menu's margins.
+    tray_menu
+    sleep 0.3
+    x key Up Return
     local end=$((SECONDS + 15)) rc
     while kill -0 "$wine_pid" 2>/dev/null && ((SECONDS < end)); do sleep 0.2; done
     kill -0 "$wine_pid" 2>/dev/null && fail "vorlix.exe still ran 15 s after \"退出\""

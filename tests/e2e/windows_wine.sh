@@ -250,8 +250,15 @@ wait_until 10 test -s "$work/config.ini" || fail "no config.ini beside vorlix.ex
 crlf_only "$work/config.ini" || fail "config.ini does not end its lines in CR LF"
 grep -q '^SmallWindow_text=' "$work/config.ini" || fail "config.ini lacks SmallWindow_text"
 keep_shot welcome-wine-1920x1080
-# "开始" lies at 864, 648 (192 x 108) on 1920 x 1080, at any scale.
-x mousemove 960 702 click 1
+# "开始" lies at 864, 648 (192 x 108) on 1920 x 1080, at any scale. The page
+# takes no input while its sweep runs, so the click is made again if the
+# load it starts has not been logged.
+for attempt in 1 2 3; do
+    sleep 1.5
+    x mousemove 950 690 sleep 0.2 mousemove 960 702 sleep 0.2 click 1
+    wait_until 4 grep -q '配置文件读取成功！' "$work/Vorlix.log" && break
+    info "no load after clicking \"开始\", try $attempt"
+done
 wait_until 10 test -s "$work/timelist" || fail "no timelist beside vorlix.exe after \"开始\""
 crlf_only "$work/timelist" || fail "timelist does not end its lines in CR LF"
 crlf_only "$work/Vorlix.log" || fail "Vorlix.log does not end its lines in CR LF"

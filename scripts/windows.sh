@@ -158,8 +158,7 @@ case_aliases() {
     local dir="$cache/case-aliases"
     mkdir -p "$dir"
     local name
-    for name in Dbt.h Functiondiscoverykeys_devpkey.h InitGuid.h Mferror.h Mfreadwrite.h Wmcodecdsp.h \
-        Mfapi.h Mfidl.h Mmdeviceapi.h Audioclient.h Propvarutil.h Wmsdkidl.h Mftransform.h; do
+    for name in Dbt.h Functiondiscoverykeys_devpkey.h InitGuid.h Mferror.h Mfreadwrite.h Wmcodecdsp.h; do
         local lower=/usr/$triple/include/${name,,}
         [ -e "$lower" ] && ln -sfn "$lower" "$dir/$name"
     done
@@ -322,7 +321,7 @@ fi
 [ "$mode" = ctest ] && export VORLIX_WINE_TRAY=0
 for attempt in 1 2 3; do
     status=0
-    bash "$root/tests/e2e/windows_wine.sh" "$folder" "$cache" || status=$?
+    bash "$root/tests/e2e/windows_wine.sh" "$folder" || status=$?
     ((status == 0 || status == 77)) && exit "$status"
     say "the Wine run failed (attempt $attempt of 3)"
 done

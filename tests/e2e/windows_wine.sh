@@ -16,7 +16,7 @@
 #     settings page lie on the screen.
 # Screenshots go to $VORLIX_WINDOWS_SHOTS when it names a folder.
 #
-#   windows_wine.sh <portable folder> [<cache folder>]
+#   windows_wine.sh <portable folder>
 #
 # Exit 0: passed; 1: failed (a screenshot is kept and its path printed);
 # 77: skipped because a tool is missing.
@@ -33,7 +33,7 @@ readonly BUDGET_SECONDS=420
 SCREEN_W=1920 SCREEN_H=1080
 
 if (($# < 1)); then
-    echo "usage: $0 <portable folder> [<cache folder>]" >&2
+    echo "usage: $0 <portable folder>" >&2
     exit 2
 fi
 portable=$(realpath -e "$1") || { echo "FAIL: no folder at '$1'"; exit 1; }
@@ -52,7 +52,6 @@ if [ -n "$missing" ]; then
 fi
 
 top=$(mktemp -d /tmp/vorlix-wine.XXXXXX)
-openbox_pid=""
 cleanup() {
     trap - EXIT INT TERM
     stop_pid "$watchdog_pid"

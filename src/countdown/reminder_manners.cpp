@@ -1,0 +1,59 @@
+#include "countdown/reminder_manners.h"
+
+namespace {
+
+int guard_start_ms = dismiss_guard_default_ms;
+
+} // namespace
+
+DueReminder due_reminder_action(bool quiet, bool hold_enabled, bool full_screen)
+{
+    if (quiet)
+        return DueReminder::Drop;
+    if (hold_enabled && full_screen)
+        return DueReminder::Hold;
+    return DueReminder::Show;
+}
+
+HeldReminder held_reminder_action(const QDateTime &due, const QDateTime &now, bool full_screen, bool quiet)
+{
+    if (quiet)
+        return HeldReminder::Drop;
+    // Even while the full screen goes on: after the limit it could never come.
+    if (due.secsTo(now) > held_reminder_limit_seconds)
+        return HeldReminder::Drop;
+    return full_screen ? HeldReminder::Keep : HeldReminder::Show;
+}
+
+QDateTime quiet_end(QuietSpan span, const QDateTime &now)
+{
+    switch (span) {
+    case QuietSpan::HalfHour:
+        return now.addSecs(30 * 60);
+    case QuietSpan::Hour:
+        return now.addSecs(60 * 60);
+    case QuietSpan::UntilTomorrow:
+        return QDateTime(now.date().addDays(1), QTime(0, 0));
+    }
+    return now;
+}
+
+bool reminders_quiet(const QDateTime &until, const QDateTime &now)
+{
+    return until.isValid() && now < until;
+}
+
+bool dismiss_allowed(qint64 shown_ms, qint64 now_ms, int guard_ms)
+{
+    return now_ms - shown_ms >= guard_ms;
+}
+
+int dismiss_guard_start_ms()
+{
+    return guard_start_ms;
+}
+
+void set_dismiss_guard_start_ms(int ms)
+{
+    guard_start_ms = ms;
+}

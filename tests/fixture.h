@@ -364,3 +364,14 @@ inline QString screen_name(QSize size)
         if ((added) == 0)                                                                                              \
             QSKIP(qPrintable(QStringLiteral("no expected figures for a screen of ") + screen_name(current_screen()))); \
     } while (false)
+
+// How many keys "config.ini" holds: the first 17 and those added since.
+inline const int config_key_count = int(config_key_table().size());
+
+// A reminder's countdown page ignores clicks for its first second. The tests
+// here click it away at once, so every main object they make starts with no
+// such second; tests/tst_reminder_manners.cpp checks the second itself.
+inline const bool dismiss_guard_off_for_tests = [] {
+    set_dismiss_guard_start_ms(0);
+    return true;
+}();

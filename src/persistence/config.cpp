@@ -75,6 +75,8 @@ QVariant stored_value(const Vorlix2 &w, ConfigKeyId id)
         return w.LanguageNameList;
     case Id::language:
         return w.language;
+    case Id::hold_in_fullscreen:
+        return w.hold_in_fullscreen;
     }
     return QVariant();
 }
@@ -143,6 +145,9 @@ bool take_stored_value(Vorlix2 &w, ConfigKeyId id, const QVariant &value)
         break;
     case Id::language:
         w.language = value.toString();
+        break;
+    case Id::hold_in_fullscreen:
+        w.hold_in_fullscreen = value.toBool();
         break;
     }
     return true;
@@ -249,6 +254,7 @@ void Vorlix2::load_config()
         // Copies: a handler run by a control change below stores that
         // control's (possibly clamped) value back into its member.
         const bool show_reminder = is_show_BigWindow;
+        const bool hold = hold_in_fullscreen;
         const bool show_bar = is_show_SmallWindow;
         const bool on_top = SmallWindow_on_top;
         const int radius = border_radius;
@@ -263,6 +269,7 @@ void Vorlix2::load_config()
         const int heartbeat_days = remaining_days_to_play_heartbeat_sound;
 
         is_show_BigWindow_check->setChecked(show_reminder);
+        hold_in_fullscreen_check->setChecked(hold);
         enable_reminder_controls(show_reminder);
 
         if (!show_bar)
@@ -319,8 +326,10 @@ void Vorlix2::load_config()
         // is saved with the next change; the load itself writes nothing.
         config_loading = outer_load;
     }
-    if (is_show_BigWindow)
-        start_reminder();
+    if (is_show_BigWindow) {
+        now = current_date_time();
+        offer_reminder();
+    }
 }
 
 void Vorlix2::save_config()

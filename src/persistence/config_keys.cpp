@@ -32,6 +32,7 @@ QList<ConfigKey> make_table()
         {Id::LanguageCodeList, QStringLiteral("LanguageCodeList"), K::TextList, builtin_language_codes(), 15, 15},
         {Id::LanguageNameList, QStringLiteral("LanguageNameList"), K::TextList, builtin_language_names(), 16, 16},
         {Id::language, QStringLiteral("language"), K::Text, QStringLiteral("zh-CN"), 17, 17},
+        {Id::hold_in_fullscreen, QStringLiteral("hold_in_fullscreen"), K::Boolean, false, 18, 18},
     };
 }
 

@@ -74,6 +74,12 @@ void Vorlix2::choose_reminder_enabled()
     save_config();
 }
 
+void Vorlix2::choose_hold_in_fullscreen()
+{
+    hold_in_fullscreen = hold_in_fullscreen_check->isChecked();
+    save_config();
+}
+
 void Vorlix2::choose_bar_enabled()
 {
     is_show_SmallWindow = is_show_SmallWindow_check->isChecked();
@@ -92,8 +98,9 @@ void Vorlix2::preview_reminder()
 void Vorlix2::enable_reminder_controls(bool enabled)
 {
     for (QWidget *control :
-         {static_cast<QWidget *>(countdown_sound_days_spin), static_cast<QWidget *>(heartbeat_sound_days_spin),
-          static_cast<QWidget *>(block_show_times_spin), static_cast<QWidget *>(preview_button)})
+         {static_cast<QWidget *>(hold_in_fullscreen_check), static_cast<QWidget *>(countdown_sound_days_spin),
+          static_cast<QWidget *>(heartbeat_sound_days_spin), static_cast<QWidget *>(block_show_times_spin),
+          static_cast<QWidget *>(preview_button)})
         control->setEnabled(enabled);
 }
 

@@ -100,6 +100,9 @@ void Vorlix2::create_settings_page()
     is_show_BigWindow_check = new QCheckBox(reminder_group);
     is_show_BigWindow_check->setChecked(is_show_BigWindow);
     is_show_BigWindow_check->show();
+    hold_in_fullscreen_check = new QCheckBox(reminder_group);
+    hold_in_fullscreen_check->setChecked(hold_in_fullscreen);
+    hold_in_fullscreen_check->show();
     is_show_SmallWindow_check = new QCheckBox(bar_group);
     is_show_SmallWindow_check->setChecked(is_show_SmallWindow);
     is_show_SmallWindow_check->show();
@@ -168,10 +171,12 @@ void Vorlix2::apply_settings_metrics()
     // the application's font.
     const QString box_mark = indicator_style_sheet(Indicator::Box, m.group_font);
     is_show_BigWindow_check->setStyleSheet(box_mark);
+    hold_in_fullscreen_check->setStyleSheet(box_mark);
     is_show_SmallWindow_check->setStyleSheet(box_mark);
     for (QWidget *control :
          {static_cast<QWidget *>(preview_button), static_cast<QWidget *>(targetDateTime_edit),
-          static_cast<QWidget *>(is_show_BigWindow_check), static_cast<QWidget *>(is_show_SmallWindow_check)})
+          static_cast<QWidget *>(is_show_BigWindow_check), static_cast<QWidget *>(hold_in_fullscreen_check),
+          static_cast<QWidget *>(is_show_SmallWindow_check)})
         control->setFont(font);
 
     // Size C: captions, edits, the combo box, spin boxes and radio buttons.
@@ -215,7 +220,8 @@ void Vorlix2::layout_settings_page()
     // Reminder group.
     QGroupBox *r = reminder_group;
     place(is_show_BigWindow_check, 0, y0, r->width());
-    place_below(countdown_sound_days_spin, is_show_BigWindow_check, r->width());
+    place_below(hold_in_fullscreen_check, is_show_BigWindow_check, r->width());
+    place_below(countdown_sound_days_spin, hold_in_fullscreen_check, r->width());
     place_below(heartbeat_sound_days_spin, countdown_sound_days_spin, r->width());
     place_below(block_show_times_spin, heartbeat_sound_days_spin, r->width());
     place_below(preview_button, block_show_times_spin, r->width());

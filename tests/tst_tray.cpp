@@ -224,9 +224,10 @@ void tst_tray::menu_holds_start_at_login_between_refresh_and_quit()
     for (const QAction *action : w.tray_icon->contextMenu()->actions())
         texts.append(action->text());
     QCOMPARE(texts, (QStringList{QStringLiteral("设置"), QStringLiteral("刷新"), QStringLiteral("开机启动"),
-                                 QStringLiteral("退出")}));
+                                 QStringLiteral("暂停提醒"), QStringLiteral("退出")}));
     QCOMPARE(w.tray_icon->contextMenu()->actions(),
-             (QList<QAction *>{w.settings_action, w.refresh_action, w.autostart_action, w.quit_action}));
+             (QList<QAction *>{w.settings_action, w.refresh_action, w.autostart_action, w.quiet_menu->menuAction(),
+                               w.quit_action}));
     QVERIFY(w.autostart_action->isCheckable());
     for (const QAction *action : {w.settings_action, w.refresh_action, w.quit_action})
         QVERIFY(!action->isCheckable());
@@ -374,9 +375,9 @@ void tst_tray::checked_state_is_read_from_the_system()
     QVERIFY(menu_says_checked(w));
     QVERIFY(QFile::remove(dir.file(QStringLiteral("cfg/autostart/vorlix.desktop"))));
     QVERIFY(!menu_says_checked(w));
-    QCOMPARE(config_keys.size(), 17);
+    QCOMPARE(config_keys.size(), config_key_count);
     QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
-    QVERIFY(settings.allKeys().size() <= 17);
+    QVERIFY(settings.allKeys().size() <= config_key_count);
 }
 
 void tst_tray::failure_gives_a_box_and_an_error_line_data()

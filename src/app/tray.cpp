@@ -35,6 +35,23 @@ void Vorlix2::create_tray_icon()
     });
     // The entry is the system's, not ours: look at it each time the menu opens.
     connect(menu, &QMenu::aboutToShow, this, [this] { autostart_action->setChecked(autostart_enabled()); });
+    // Quiet for a while: the first row says until when, shown only then.
+    quiet_menu = menu->addMenu(tr("暂停提醒"));
+    quiet_until_action = quiet_menu->addAction(QString());
+    quiet_until_action->setEnabled(false);
+    quiet_until_action->setVisible(false);
+    quiet_half_hour_action = quiet_menu->addAction(tr("30 分钟"));
+    connect(quiet_half_hour_action, &QAction::triggered, this, [this] { quiet_reminders(QuietSpan::HalfHour); });
+    quiet_hour_action = quiet_menu->addAction(tr("1 小时"));
+    connect(quiet_hour_action, &QAction::triggered, this, [this] { quiet_reminders(QuietSpan::Hour); });
+    quiet_tomorrow_action = quiet_menu->addAction(tr("直到明天"));
+    connect(quiet_tomorrow_action, &QAction::triggered, this, [this] { quiet_reminders(QuietSpan::UntilTomorrow); });
+    quiet_menu->addSeparator();
+    resume_action = quiet_menu->addAction(tr("恢复提醒"));
+    resume_action->setEnabled(false);
+    connect(resume_action, &QAction::triggered, this, &Vorlix2::resume_reminders);
+    // "明天" is relative to the day the menu opens on.
+    connect(quiet_menu, &QMenu::aboutToShow, this, &Vorlix2::update_quiet_menu);
     quit_action = menu->addAction(tr("退出"));
     connect(quit_action, &QAction::triggered, this, &QCoreApplication::quit);
 
@@ -49,7 +66,8 @@ void Vorlix2::create_tray_icon()
 }
 
 // Called from the tick. The text changes at most once an hour, so it is only
-// rebuilt when the minute changes and handed to the tray only when it differs.
+// rebuilt when the minute changes and handed to the tray only when it differs;
+// a change of the quiet time or of a held reminder asks for it at once.
 void Vorlix2::update_tray_tooltip()
 {
     const int minute = remaining_seconds / 60;
@@ -57,8 +75,11 @@ void Vorlix2::update_tray_tooltip()
         return;
     tray_tooltip_minute = minute;
     tray_tooltip_valid = true;
-    const QString text =
+    QString text =
         tray_tooltip_text(tr("Vorlix"), SmallWindow_text, remaining_seconds, tr("天", "Floating Bar"), tr("时"));
+    const QString status = reminder_status_text();
+    if (!status.isEmpty())
+        text += QLatin1Char('\n') + status;
     if (text == tray_tooltip)
         return;
     tray_tooltip = text;

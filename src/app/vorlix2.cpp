@@ -224,5 +224,6 @@ void Vorlix2::connect_handlers()
     });
     connect(is_show_BigWindow_check, check_changed, this, &Vorlix2::choose_reminder_enabled);
     connect(is_show_SmallWindow_check, check_changed, this, &Vorlix2::choose_bar_enabled);
+    connect(hold_in_fullscreen_check, check_changed, this, &Vorlix2::choose_hold_in_fullscreen);
     connect(preview_button, &QAbstractButton::clicked, this, &Vorlix2::preview_reminder);
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "countdown/reminder_manners.h"
 #include "countdown/window_state.h"
 #include "persistence/timelist_text.h"
 
@@ -26,6 +27,7 @@ class QFileSystemWatcher;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPropertyAnimation;
 class QPushButton;
 class QRadioButton;
@@ -305,4 +307,40 @@ public:
     void release_keyboard();
     void freeze_old_page();
     void release_welcome_focus();
+
+    // Reminders with manners (countdown/held_reminder.cpp; the decisions are
+    // countdown/reminder_manners.h). A reminder that falls due by itself (a
+    // listed time, a configuration load) waits while another program is full
+    // screen when hold_in_fullscreen is set, and comes if that ends in time;
+    // none comes while the tray's "暂停提醒" keeps them quiet, until
+    // quiet_until, kept in memory only. The clocks are seams for the tests:
+    // the wall clock of the tick and the menu, the monotonic one of the
+    // countdown page's first second, and the full-screen check
+    // (app/fullscreen_watch.cpp).
+    bool hold_in_fullscreen = false;
+    QCheckBox *hold_in_fullscreen_check = nullptr;
+    QDateTime held_reminder_due; // invalid: none held
+    QDateTime quiet_until;       // invalid: not quiet
+    std::function<bool()> full_screen_detector;
+    std::function<QDateTime()> wall_clock;
+    std::function<qint64()> monotonic_clock;
+    int dismiss_guard_ms = dismiss_guard_start_ms();
+    qint64 countdown_page_shown_ms = 0;
+    QMenu *quiet_menu = nullptr;
+    QAction *quiet_until_action = nullptr;
+    QAction *quiet_half_hour_action = nullptr;
+    QAction *quiet_hour_action = nullptr;
+    QAction *quiet_tomorrow_action = nullptr;
+    QAction *resume_action = nullptr;
+    QDateTime current_date_time() const;
+    qint64 monotonic_ms() const;
+    bool full_screen_work() const;
+    void offer_reminder();
+    void settle_held_reminder();
+    void quiet_reminders(QuietSpan span);
+    void resume_reminders();
+    void update_quiet_menu();
+    QString quiet_until_text() const;
+    QString reminder_status_text() const;
+    void choose_hold_in_fullscreen();
 };

@@ -212,6 +212,7 @@ void Vorlix2::show_page()
         countdown_page->show();
         dismiss_button->raise();
         dismiss_button->show();
+        countdown_page_shown_ms = monotonic_ms();
     }
 }
 
@@ -302,12 +303,16 @@ void Vorlix2::fade_window(int duration_ms, QEasingCurve::Type curve)
 }
 
 // A click on the countdown page: the reminder ends now, and a sound already
-// playing stops with it (the fade stops it).
+// playing stops with it (the fade stops it). In the page's first moment a
+// click (or the window manager's close) was made before the user saw it, and
+// is ignored.
 void Vorlix2::dismiss_reminder()
 {
     const WindowState to = next_window_state(window_state, WindowEvent::Dismiss, window_conditions());
     if (to == window_state || to != WindowState::FadingOut)
         return; // no countdown page up, or already fading
+    if (!dismiss_allowed(countdown_page_shown_ms, monotonic_ms(), dismiss_guard_ms))
+        return;
     fade_window(dismiss_fade_ms, QEasingCurve::OutCubic);
 }
 

@@ -7,7 +7,7 @@
 
 void Vorlix2::tick()
 {
-    now = QDateTime::currentDateTime();
+    now = current_date_time();
     // Re-armed for the next wall-clock second at once, so that the work below
     // (or a late event loop) never shifts the phase of later ticks.
     update_timer->start(next_tick_delay(now, tick_period));
@@ -19,7 +19,12 @@ void Vorlix2::tick()
     // the window is up (a reminder, the settings or welcome page) are skipped.
     const QDateTime previous = previous_tick;
     previous_tick = now;
+    // A quiet time ends on the clock the tick reads, not on a timer of its own.
+    if (quiet_until.isValid() && !reminders_quiet(quiet_until, now))
+        resume_reminders();
     if (is_show_BigWindow && !BigWindow->isVisible() && listed_time_due(previous, now, timelist))
-        start_reminder();
+        offer_reminder();
+    else
+        settle_held_reminder();
     update_tray_tooltip();
 }

@@ -22,6 +22,12 @@ void Vorlix2::retranslate()
     settings_action->setText(tr("设置"));
     refresh_action->setText(tr("刷新"));
     autostart_action->setText(tr("开机启动"));
+    quiet_menu->setTitle(tr("暂停提醒"));
+    quiet_half_hour_action->setText(tr("30 分钟"));
+    quiet_hour_action->setText(tr("1 小时"));
+    quiet_tomorrow_action->setText(tr("直到明天"));
+    resume_action->setText(tr("恢复提醒"));
+    update_quiet_menu();
     quit_action->setText(tr("退出"));
 
     remaining_label->setText(tr("还剩"));
@@ -41,6 +47,10 @@ void Vorlix2::retranslate()
 
     preview_button->setText(tr("预览"));
     is_show_BigWindow_check->setText(tr("播报全屏提醒"));
+    hold_in_fullscreen_check->setText(tr("全屏工作时暂缓提醒"));
+    hold_in_fullscreen_check->setToolTip(
+        tr("另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；"
+           "若全屏超过10分钟，这次提醒就取消。"));
     is_show_SmallWindow_check->setText(tr("显示悬浮条"));
 
     countdown_sound_days_spin->setPrefix(tr("剩余天数≤ "));

@@ -1,0 +1,143 @@
+#include "app/vorlix2.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QWidget>
+
+#include "app/fullscreen_watch.h"
+
+namespace {
+
+QString log_time(const QDateTime &t)
+{
+    return t.toString(QStringLiteral("hh:mm:ss"));
+}
+
+} // namespace
+
+QDateTime Vorlix2::current_date_time() const
+{
+    return wall_clock ? wall_clock() : QDateTime::currentDateTime();
+}
+
+qint64 Vorlix2::monotonic_ms() const
+{
+    if (monotonic_clock)
+        return monotonic_clock();
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+bool Vorlix2::full_screen_work() const
+{
+    return full_screen_detector ? full_screen_detector() : other_window_full_screen();
+}
+
+// A reminder falls due by itself at `now`: a listed time or a configuration
+// load. The welcome page is no reminder and always comes.
+void Vorlix2::offer_reminder()
+{
+    if (welcome_open) {
+        start_reminder();
+        return;
+    }
+    const bool quiet = reminders_quiet(quiet_until, now);
+    // The X server or the shell is asked only when the answer matters.
+    const bool full_screen = !quiet && hold_in_fullscreen && full_screen_work();
+    switch (due_reminder_action(quiet, hold_in_fullscreen, full_screen)) {
+    case DueReminder::Show:
+        start_reminder();
+        break;
+    case DueReminder::Hold:
+        // A later one while one waits: one reminder, counted from the later time.
+        held_reminder_due = now;
+        write_log(QStringLiteral("INFO"), QStringLiteral("全屏程序运行中，提醒已暂缓：") + log_time(now));
+        tray_tooltip_valid = false;
+        update_tray_tooltip();
+        break;
+    case DueReminder::Drop:
+        write_log(QStringLiteral("INFO"), QStringLiteral("提醒已暂停，跳过此次提醒：") + log_time(now));
+        break;
+    }
+}
+
+// Run by the tick at `now` when no new reminder fell due.
+void Vorlix2::settle_held_reminder()
+{
+    if (!held_reminder_due.isValid())
+        return;
+    const bool quiet = reminders_quiet(quiet_until, now) || !is_show_BigWindow;
+    // The settings page or a preview up: the reminder waits for it as for
+    // a full-screen program, within the same limit.
+    const bool busy = BigWindow->isVisible() || (hold_in_fullscreen && full_screen_work());
+    const HeldReminder action = held_reminder_action(held_reminder_due, now, busy, quiet);
+    if (action == HeldReminder::Keep)
+        return;
+    const QString time = log_time(held_reminder_due);
+    held_reminder_due = QDateTime();
+    tray_tooltip_valid = false;
+    if (action == HeldReminder::Show) {
+        write_log(QStringLiteral("INFO"), QStringLiteral("全屏已结束，显示暂缓的提醒：") + time);
+        start_reminder();
+    } else if (quiet) {
+        write_log(QStringLiteral("INFO"), QStringLiteral("提醒已暂停，取消暂缓的提醒：") + time);
+    } else {
+        write_log(QStringLiteral("INFO"), QStringLiteral("全屏超过10分钟，取消暂缓的提醒：") + time);
+    }
+    update_tray_tooltip();
+}
+
+void Vorlix2::quiet_reminders(QuietSpan span)
+{
+    quiet_until = quiet_end(span, current_date_time());
+    write_log(QStringLiteral("INFO"),
+              QStringLiteral("提醒已暂停至 ") + quiet_until.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    update_quiet_menu();
+    tray_tooltip_valid = false;
+    update_tray_tooltip();
+}
+
+// From the menu, or from the tick when the quiet time is over.
+void Vorlix2::resume_reminders()
+{
+    if (!quiet_until.isValid())
+        return;
+    quiet_until = QDateTime();
+    write_log(QStringLiteral("INFO"), QStringLiteral("提醒已恢复"));
+    update_quiet_menu();
+    tray_tooltip_valid = false;
+    update_tray_tooltip();
+}
+
+// "提醒暂停至 15:30", or "提醒暂停至明天 00:00" when the quiet time ends on
+// another day.
+QString Vorlix2::quiet_until_text() const
+{
+    const QString time = quiet_until.toString(QStringLiteral("hh:mm"));
+    return quiet_until.date() == current_date_time().date() ? tr("提醒暂停至 %1").arg(time)
+                                                            : tr("提醒暂停至明天 %1").arg(time);
+}
+
+// The tray tooltip's last lines: until when reminders are quiet, and that one
+// is held; empty when neither.
+QString Vorlix2::reminder_status_text() const
+{
+    QStringList lines;
+    if (quiet_until.isValid())
+        lines.append(quiet_until_text());
+    if (held_reminder_due.isValid())
+        lines.append(tr("有一个提醒已暂缓，全屏结束后显示"));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void Vorlix2::update_quiet_menu()
+{
+    const bool quiet = quiet_until.isValid();
+    quiet_until_action->setVisible(quiet);
+    if (quiet)
+        quiet_until_action->setText(quiet_until_text());
+    resume_action->setEnabled(quiet);
+}

@@ -340,6 +340,12 @@ void tst_reminder_manners::listed_time_over_full_screen()
         d.tick_at(due.addSecs(s));
         QCOMPARE(w.window_state, S::Hidden);
     }
+    // Past the limit a reminder still held can never come: it goes at once.
+    if (full_screen_ends_after > held_reminder_limit_seconds + 1) {
+        d.tick_at(due.addSecs(held_reminder_limit_seconds + 1));
+        QVERIFY(!w.held_reminder_due.isValid());
+        QCOMPARE(count_log(QStringLiteral("INFO"), late_drop_line + QStringLiteral("14:20:00")), 1);
+    }
     d.full_screen = false;
     d.tick_at(due.addSecs(full_screen_ends_after));
 

@@ -197,6 +197,46 @@
         <source>开始</source>
         <translation>Start</translation>
     </message>
+    <message>
+        <source>暂停提醒</source>
+        <translation>Pause reminders</translation>
+    </message>
+    <message>
+        <source>30 分钟</source>
+        <translation>30 minutes</translation>
+    </message>
+    <message>
+        <source>1 小时</source>
+        <translation>1 hour</translation>
+    </message>
+    <message>
+        <source>直到明天</source>
+        <translation>Until tomorrow</translation>
+    </message>
+    <message>
+        <source>恢复提醒</source>
+        <translation>Resume reminders</translation>
+    </message>
+    <message>
+        <source>提醒暂停至 %1</source>
+        <translation>Reminders paused until %1</translation>
+    </message>
+    <message>
+        <source>提醒暂停至明天 %1</source>
+        <translation>Reminders paused until tomorrow %1</translation>
+    </message>
+    <message>
+        <source>有一个提醒已暂缓，全屏结束后显示</source>
+        <translation>A reminder is held until the full screen ends</translation>
+    </message>
+    <message>
+        <source>全屏工作时暂缓提醒</source>
+        <translation>Hold reminders during full-screen work</translation>
+    </message>
+    <message>
+        <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
+        <translation>While another program runs full screen (a presentation, a video, a game), a reminder that falls due waits and comes when the full screen ends; if that takes more than 10 minutes, the reminder is dropped.</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -197,6 +197,46 @@
         <source>开始</source>
         <translation>はじめる</translation>
     </message>
+    <message>
+        <source>暂停提醒</source>
+        <translation>リマインダーを一時停止</translation>
+    </message>
+    <message>
+        <source>30 分钟</source>
+        <translation>30 分</translation>
+    </message>
+    <message>
+        <source>1 小时</source>
+        <translation>1 時間</translation>
+    </message>
+    <message>
+        <source>直到明天</source>
+        <translation>明日まで</translation>
+    </message>
+    <message>
+        <source>恢复提醒</source>
+        <translation>リマインダーを再開</translation>
+    </message>
+    <message>
+        <source>提醒暂停至 %1</source>
+        <translation>%1 までリマインダー停止中</translation>
+    </message>
+    <message>
+        <source>提醒暂停至明天 %1</source>
+        <translation>明日 %1 までリマインダー停止中</translation>
+    </message>
+    <message>
+        <source>有一个提醒已暂缓，全屏结束后显示</source>
+        <translation>全画面の終了後に表示するリマインダーがあります</translation>
+    </message>
+    <message>
+        <source>全屏工作时暂缓提醒</source>
+        <translation>全画面の作業中はリマインダーを保留</translation>
+    </message>
+    <message>
+        <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
+        <translation>別のプログラムが全画面で動作している間（プレゼンテーション、動画、ゲーム）、時刻になったリマインダーは待機し、全画面の終了後に表示されます。10 分を超えた場合、そのリマインダーは取り消されます。</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

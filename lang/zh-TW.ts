@@ -197,6 +197,46 @@
         <source>开始</source>
         <translation>開始</translation>
     </message>
+    <message>
+        <source>暂停提醒</source>
+        <translation>暫停提醒</translation>
+    </message>
+    <message>
+        <source>30 分钟</source>
+        <translation>30 分鐘</translation>
+    </message>
+    <message>
+        <source>1 小时</source>
+        <translation>1 小時</translation>
+    </message>
+    <message>
+        <source>直到明天</source>
+        <translation>直到明天</translation>
+    </message>
+    <message>
+        <source>恢复提醒</source>
+        <translation>恢復提醒</translation>
+    </message>
+    <message>
+        <source>提醒暂停至 %1</source>
+        <translation>提醒暫停至 %1</translation>
+    </message>
+    <message>
+        <source>提醒暂停至明天 %1</source>
+        <translation>提醒暫停至明天 %1</translation>
+    </message>
+    <message>
+        <source>有一个提醒已暂缓，全屏结束后显示</source>
+        <translation>有一個提醒已暫緩，全螢幕結束後顯示</translation>
+    </message>
+    <message>
+        <source>全屏工作时暂缓提醒</source>
+        <translation>全螢幕工作時暫緩提醒</translation>
+    </message>
+    <message>
+        <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
+        <translation>另一個程式全螢幕執行時（簡報、影片、遊戲），到時的提醒先等待，全螢幕結束後再顯示；若全螢幕超過10分鐘，這次提醒就取消。</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

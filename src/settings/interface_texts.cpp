@@ -48,9 +48,13 @@ void Vorlix2::retranslate()
     preview_button->setText(tr("预览"));
     is_show_BigWindow_check->setText(tr("播报全屏提醒"));
     hold_in_fullscreen_check->setText(tr("全屏工作时暂缓提醒"));
+    // As rich text, so that the tooltip wraps its long line.
     hold_in_fullscreen_check->setToolTip(
+        QStringLiteral("<p>") +
         tr("另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；"
-           "若全屏超过10分钟，这次提醒就取消。"));
+           "若全屏超过10分钟，这次提醒就取消。")
+            .toHtmlEscaped() +
+        QStringLiteral("</p>"));
     is_show_SmallWindow_check->setText(tr("显示悬浮条"));
 
     countdown_sound_days_spin->setPrefix(tr("剩余天数≤ "));

@@ -141,7 +141,8 @@ hold_in_fullscreen=true
 EOF
 start_program zh_CN.UTF-8
 info "$program started, pid $vorlix_pid; listed time $listed"
-wait_until 10 eval '(($(log_count "$HOLD_LINE") >= 1))' ||
+start_held() { (($(log_count "$HOLD_LINE") >= 1)); }
+wait_until 10 start_held ||
     fail "the reminder of the start was not held: no \"$HOLD_LINE\" line"
 info "the start's reminder is held: $(grep -F -- "$HOLD_LINE" "$work/Vorlix.log" | head -n 1)"
 
@@ -167,7 +168,8 @@ info "held, and no window of the program covers the screen"
 step "5. F11 again: the full screen ends and the reminder comes"
 toggle_full_screen
 wait_until 5 other_not_full_screen || fail "F11 did not end xmessage's full screen"
-wait_until 5 eval '(($(log_count "$SHOW_LINE") == 1))' ||
+shown_once() { (($(log_count "$SHOW_LINE") == 1)); }
+wait_until 5 shown_once ||
     fail "no \"$SHOW_LINE\" line after the full screen ended"
 wait_until 5 has_full_screen_window || fail "the held reminder did not come on screen"
 info "$(grep -F -- "$SHOW_LINE" "$work/Vorlix.log")"

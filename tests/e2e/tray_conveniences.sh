@@ -9,7 +9,7 @@
 #   - "开机启动" in the tray menu writes ${XDG_CONFIG_HOME}/autostart/vorlix.desktop;
 #   - that entry, started the way a desktop session starts it (gio launch),
 #     starts this program in this working directory and runs nothing else;
-#   - "开机启动" again removes the entry; "退出" (now the fourth item) quits;
+#   - "开机启动" again removes the entry; "退出" (now the last item) quits;
 #   - a right click on the floating bar opens the same menu.
 #
 #   tray_conveniences.sh <path of the built vorlix> <run dir holding lang/ and sound/>
@@ -81,9 +81,10 @@ log_count() {
     echo "${n:-0}"
 }
 
-# choose_item <position 0..3>: the menu now has four rows of equal height.
+# choose_item <position 0..4>: the menu now has five rows of equal height
+# ("设置", "刷新", "开机启动", the submenu "暂停提醒", "退出").
 choose_item() {
-    local cx=$((menu_x + menu_w / 2)) cy=$((menu_y + menu_h * (2 * $1 + 1) / 8))
+    local cx=$((menu_x + menu_w / 2)) cy=$((menu_y + menu_h * (2 * $1 + 1) / 10))
     sleep 0.3
     info "click menu item $1 at ($cx, $cy)"
     x mousemove "$cx" "$cy" click 1 || fail "xdotool click on the menu"
@@ -108,8 +109,8 @@ find_program_in_work() {
 
 quit_from_menu() {
     open_tray_menu 2
-    ((menu_h >= 60)) || fail "the menu is only $menu_h px high for four items"
-    choose_item 3
+    ((menu_h >= 75)) || fail "the menu is only $menu_h px high for five items"
+    choose_item 4
     local end=$((SECONDS + 10))
     while kill -0 "$vorlix_pid" 2>/dev/null && ((SECONDS < end)); do sleep 0.05; done
     kill -0 "$vorlix_pid" 2>/dev/null && fail "the program was still running 10 s after choosing \"退出\""

@@ -117,6 +117,7 @@ private slots:
     void quiet_from_the_tray_data();
     void quiet_from_the_tray();
     void quiet_drops_a_held_reminder();
+    void switching_reminders_off_drops_a_held_one();
     void resume_from_the_tray();
     void quiet_menu_is_before_quit();
 
@@ -520,6 +521,26 @@ void tst_reminder_manners::quiet_drops_a_held_reminder()
     QCOMPARE(w.window_state, S::Hidden);
     QCOMPARE(count_log(QStringLiteral("INFO"), quiet_drop_held_line + QStringLiteral("14:20:00")), 1);
     QCOMPARE(count_log_containing(show_line), 0);
+}
+
+// Reminders switched off while one is held: it goes, with its line.
+void tst_reminder_manners::switching_reminders_off_drops_a_held_one()
+{
+    TempWorkDir work;
+    Driven d({{QStringLiteral("hold_in_fullscreen"), true}});
+    Vorlix2 &w = *d.w;
+    const QDateTime due = at(QStringLiteral("2026-03-02 14:20:00"));
+    w.timelist = {due.time()};
+    d.full_screen = true;
+    d.tick_at(due);
+    QVERIFY(w.held_reminder_due.isValid());
+    w.is_show_BigWindow = false;
+    d.full_screen = false;
+    d.tick_at(due.addSecs(10));
+    QVERIFY(!w.held_reminder_due.isValid());
+    QCOMPARE(w.window_state, S::Hidden);
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("全屏提醒已关闭，取消暂缓的提醒：14:20:00")), 1);
+    QCOMPARE(count_log_containing(QStringLiteral("暂缓的提醒")), 1);
 }
 
 void tst_reminder_manners::resume_from_the_tray()

@@ -69,7 +69,8 @@ void Vorlix2::settle_held_reminder()
 {
     if (!held_reminder_due.isValid())
         return;
-    const bool quiet = reminders_quiet(quiet_until, now) || !is_show_BigWindow;
+    const bool switched_off = !is_show_BigWindow;
+    const bool quiet = reminders_quiet(quiet_until, now) || switched_off;
     // The settings page or a preview up: the reminder waits for it as for
     // a full-screen program, within the same limit.
     const bool busy = BigWindow->isVisible() || (hold_in_fullscreen && full_screen_work());
@@ -82,6 +83,8 @@ void Vorlix2::settle_held_reminder()
     if (action == HeldReminder::Show) {
         write_log(QStringLiteral("INFO"), QStringLiteral("全屏已结束，显示暂缓的提醒：") + time);
         start_reminder();
+    } else if (switched_off) {
+        write_log(QStringLiteral("INFO"), QStringLiteral("全屏提醒已关闭，取消暂缓的提醒：") + time);
     } else if (quiet) {
         write_log(QStringLiteral("INFO"), QStringLiteral("提醒已暂停，取消暂缓的提醒：") + time);
     } else {

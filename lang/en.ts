@@ -197,6 +197,50 @@
         <source>开始</source>
         <translation>Start</translation>
     </message>
+    <message>
+        <source>提醒音音量：</source>
+        <translation>Sound volume: </translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>试听</source>
+        <translation>Test sound</translation>
+    </message>
+    <message>
+        <source>提醒时间</source>
+        <translation>Reminder times</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>下次提醒：</source>
+        <translation>Next reminder: </translation>
+    </message>
+    <message>
+        <source>今天没有更多提醒</source>
+        <translation>No more reminders today</translation>
+    </message>
+    <message>
+        <source>时间列表写入失败&lt;br&gt;错误代码：</source>
+        <translation>Could not save the time list.&lt;br&gt;Error code: </translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -197,6 +197,50 @@
         <source>开始</source>
         <translation>はじめる</translation>
     </message>
+    <message>
+        <source>提醒音音量：</source>
+        <translation>通知音の音量：</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>ミュート</translation>
+    </message>
+    <message>
+        <source>试听</source>
+        <translation>試聴</translation>
+    </message>
+    <message>
+        <source>提醒时间</source>
+        <translation>通知時刻</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>変更</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>下次提醒：</source>
+        <translation>次の通知：</translation>
+    </message>
+    <message>
+        <source>今天没有更多提醒</source>
+        <translation>今日の通知はもうありません</translation>
+    </message>
+    <message>
+        <source>时间列表写入失败&lt;br&gt;错误代码：</source>
+        <translation>時刻リストを保存できませんでした&lt;br&gt;エラーコード：</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

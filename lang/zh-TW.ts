@@ -197,6 +197,50 @@
         <source>开始</source>
         <translation>開始</translation>
     </message>
+    <message>
+        <source>提醒音音量：</source>
+        <translation>提示音音量：</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>靜音</translation>
+    </message>
+    <message>
+        <source>试听</source>
+        <translation>試聽</translation>
+    </message>
+    <message>
+        <source>提醒时间</source>
+        <translation>提醒時間</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>下次提醒：</source>
+        <translation>下次提醒：</translation>
+    </message>
+    <message>
+        <source>今天没有更多提醒</source>
+        <translation>今天沒有更多提醒</translation>
+    </message>
+    <message>
+        <source>时间列表写入失败&lt;br&gt;错误代码：</source>
+        <translation>時間清單寫入失敗&lt;br&gt;錯誤代碼：</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

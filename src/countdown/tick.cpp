@@ -1,5 +1,6 @@
 #include "app/vorlix2.h"
 
+#include <QLabel>
 #include <QTimer>
 
 #include "countdown/remaining_time.h"
@@ -22,4 +23,6 @@ void Vorlix2::tick()
     if (is_show_BigWindow && !BigWindow->isVisible() && listed_time_due(previous, now, timelist))
         start_reminder();
     update_tray_tooltip();
+    if (settings_page->isVisible())
+        update_next_reminder_label();
 }

@@ -75,6 +75,10 @@ QVariant stored_value(const Vorlix2 &w, ConfigKeyId id)
         return w.LanguageNameList;
     case Id::language:
         return w.language;
+    case Id::sound_volume:
+        return w.sound_volume;
+    case Id::sound_muted:
+        return w.sound_muted;
     }
     return QVariant();
 }
@@ -143,6 +147,14 @@ bool take_stored_value(Vorlix2 &w, ConfigKeyId id, const QVariant &value)
         break;
     case Id::language:
         w.language = value.toString();
+        break;
+    case Id::sound_volume:
+        // Clamped here: the spin box would clamp a hand-edited value without
+        // telling its handler when it shows that value already.
+        w.sound_volume = qBound(0, value.toInt(), 100);
+        break;
+    case Id::sound_muted:
+        w.sound_muted = value.toBool();
         break;
     }
     return true;
@@ -261,6 +273,8 @@ void Vorlix2::load_config()
         const QString small_text = BigWindow_small_text;
         const int countdown_days = remaining_days_to_play_countdown_sound;
         const int heartbeat_days = remaining_days_to_play_heartbeat_sound;
+        const int volume = sound_volume;
+        const bool muted = sound_muted;
 
         is_show_BigWindow_check->setChecked(show_reminder);
         enable_reminder_controls(show_reminder);
@@ -303,6 +317,10 @@ void Vorlix2::load_config()
 
         countdown_sound_days_spin->setValue(countdown_days);
         heartbeat_sound_days_spin->setValue(heartbeat_days);
+
+        sound_volume_spin->setValue(volume);
+        sound_muted_check->setChecked(muted);
+        apply_sound_volume();
 
         fill_language_combo();
         select_configured_language();

@@ -33,6 +33,8 @@ enum class ConfigKeyId {
     LanguageCodeList,
     LanguageNameList,
     language,
+    sound_volume,
+    sound_muted,
 };
 
 struct ConfigKey
@@ -41,8 +43,8 @@ struct ConfigKey
     QString name;
     ConfigKind kind;
     QVariant default_value; // in its stored form
-    int read_order;         // 1 to 17: the load takes the keys in this order
-    int write_order;        // 1 to 17: the save writes them in this order
+    int read_order;         // from 1: the load takes the keys in this order
+    int write_order;        // from 1: the save writes them in this order
 };
 
 // Every key of the file, once: the load, the save, the check that a saved file

@@ -364,3 +364,6 @@ inline QString screen_name(QSize size)
         if ((added) == 0)                                                                                              \
             QSKIP(qPrintable(QStringLiteral("no expected figures for a screen of ") + screen_name(current_screen()))); \
     } while (false)
+
+// How many keys "config.ini" holds: the first 17 and those added since.
+inline const int config_key_count = int(config_key_table().size());

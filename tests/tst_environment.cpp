@@ -470,7 +470,7 @@ void tst_environment::full_disk_loses_nothing_saved()
     if (boxes.boxes.isEmpty()) {
         QSettings stored(QStringLiteral("config.ini"), QSettings::IniFormat);
         QCOMPARE(stored.value(QStringLiteral("SmallWindow_text")).toString(), QStringLiteral("磁盘满时的文本"));
-        QCOMPARE(stored.allKeys().size(), 17);
+        QCOMPARE(stored.allKeys().size(), config_key_count);
     } else {
         QCOMPARE(box_texts(boxes), QStringList{QStringLiteral("错误|配置文件写入失败<br>错误代码：1")});
         QCOMPARE(read_bytes(QStringLiteral("config.ini")), saved_config);
@@ -514,7 +514,7 @@ void tst_environment::full_disk_loses_nothing_saved()
     QCOMPARE(box_texts(boxes), QStringList());
     QSettings stored(QStringLiteral("config.ini"), QSettings::IniFormat);
     QCOMPARE(stored.value(QStringLiteral("SmallWindow_text")).toString(), QStringLiteral("有空间了"));
-    QCOMPARE(stored.allKeys().size(), 17);
+    QCOMPARE(stored.allKeys().size(), config_key_count);
     QCOMPARE(read_bytes(QStringLiteral("timelist")), saved_timelist);
 }
 

@@ -354,7 +354,7 @@ void tst_first_run::refresh_without_config_reads_the_time_list_before_saving()
     // One save: the branch's own, with everything it chose.
     QCOMPARE(count_log_ending(QStringLiteral("] - 配置文件写入成功！")), saves + 1);
     QCOMPARE(stored_value(QStringLiteral("language")), w.language);
-    QCOMPARE(stored_keys().size(), 17);
+    QCOMPARE(stored_keys().size(), config_key_count);
 }
 
 void tst_first_run::existing_timelist_is_kept()
@@ -368,7 +368,7 @@ void tst_first_run::existing_timelist_is_kept()
     QVERIFY(w.welcome_open);
     QCOMPARE(read_bytes(QStringLiteral("timelist")), mine);
     QCOMPARE(w.timelist, (QList<QTime>{QTime(7, 0), QTime(21, 30)}));
-    QCOMPARE(stored_keys().size(), 17);
+    QCOMPARE(stored_keys().size(), config_key_count);
 }
 
 void tst_first_run::settings_action_shows_the_welcome_page_while_it_is_up()
@@ -494,7 +494,7 @@ void tst_first_run::refresh_without_config_runs_the_first_run_again()
     QVERIFY(w.welcome_label);
     QVERIFY(w.welcome_button);
     // The file is written again from the values in memory.
-    QCOMPARE(stored_keys().size(), 17);
+    QCOMPARE(stored_keys().size(), config_key_count);
     QCOMPARE(stored_value(QStringLiteral("is_show_BigWindow")), QStringLiteral("false"));
     QCOMPARE(stored_value(QStringLiteral("border_radius")), QStringLiteral("7"));
     QCOMPARE(stored_value(QStringLiteral("BigWindow_text")), QStringLiteral("距高考"));

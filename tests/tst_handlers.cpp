@@ -369,7 +369,7 @@ void tst_handlers::each_control_applies_and_saves()
         if (line.contains(QLatin1Char('=')))
             ++keys;
     }
-    QCOMPARE(keys, 17);
+    QCOMPARE(keys, config_key_count);
 }
 
 void tst_handlers::on_top_notice_follows_only_on_top_data()

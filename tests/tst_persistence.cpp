@@ -492,7 +492,7 @@ void tst_persistence::key_table_is_what_a_save_writes()
     QVERIFY(boxes.boxes.isEmpty());
 
     const QList<ConfigKey> table = config_key_table();
-    QCOMPARE(table.size(), 17);
+    QCOMPARE(table.size(), config_key_count);
     QStringList names;
     QList<int> read_orders;
     QList<int> write_orders;
@@ -503,12 +503,12 @@ void tst_persistence::key_table_is_what_a_save_writes()
     }
     std::sort(read_orders.begin(), read_orders.end());
     std::sort(write_orders.begin(), write_orders.end());
-    QList<int> one_to_17;
-    for (int i = 1; i <= 17; ++i)
-        one_to_17.append(i);
-    QCOMPARE(read_orders, one_to_17);
-    QCOMPARE(write_orders, one_to_17);
-    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 17);
+    QList<int> one_to_n;
+    for (int i = 1; i <= config_key_count; ++i)
+        one_to_n.append(i);
+    QCOMPARE(read_orders, one_to_n);
+    QCOMPARE(write_orders, one_to_n);
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), config_key_count);
     QCOMPARE(config_keys_in_read_order().at(4).name, QStringLiteral("block_show_times"));
     QCOMPARE(config_keys_in_write_order().at(4).name, QStringLiteral("targetDateTime"));
     QCOMPARE(config_keys_in_write_order().at(12).name, QStringLiteral("block_show_times"));
@@ -640,7 +640,7 @@ void tst_persistence::partial_config_keeps_defaults_and_save_writes_all_keys()
 
     w.save_config();
     const QMap<QString, QString> stored = stored_config();
-    QCOMPARE(stored.size(), 17);
+    QCOMPARE(stored.size(), config_key_count);
     for (const QString &key : config_keys)
         QVERIFY2(stored.contains(key), qPrintable(key));
     QCOMPARE(stored.value(QStringLiteral("is_show_SmallWindow")), QStringLiteral("true"));
@@ -905,7 +905,7 @@ void tst_persistence::refresh_takes_over_a_hand_edited_file()
     // the time list as the user wrote it.
     w.SmallWindow_text_edit->setText(QStringLiteral("还有："));
     const QMap<QString, QString> stored = stored_config();
-    QCOMPARE(stored.size(), 17);
+    QCOMPARE(stored.size(), config_key_count);
     QCOMPARE(stored.value(QStringLiteral("is_show_BigWindow")), QStringLiteral("false"));
     QCOMPARE(stored.value(QStringLiteral("is_show_SmallWindow")), QStringLiteral("false"));
     QCOMPARE(stored.value(QStringLiteral("border_radius")), QStringLiteral("28"));
@@ -1113,7 +1113,7 @@ void tst_persistence::hand_edited_config_is_read_as_written()
 
     // Saved in the stored form, read back the same.
     w.save_config();
-    QCOMPARE(stored_config().size(), 17);
+    QCOMPARE(stored_config().size(), config_key_count);
     if (w.SmallWindow_text.contains(QLatin1Char(',')))
         QCOMPARE(stored_value(QStringLiteral("SmallWindow_text")),
                  QLatin1Char('"') + w.SmallWindow_text + QLatin1Char('"'));

@@ -374,9 +374,9 @@ void tst_tray::checked_state_is_read_from_the_system()
     QVERIFY(menu_says_checked(w));
     QVERIFY(QFile::remove(dir.file(QStringLiteral("cfg/autostart/vorlix.desktop"))));
     QVERIFY(!menu_says_checked(w));
-    QCOMPARE(config_keys.size(), 17);
+    QCOMPARE(config_keys.size(), config_key_count);
     QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
-    QVERIFY(settings.allKeys().size() <= 17);
+    QVERIFY(settings.allKeys().size() <= config_key_count);
 }
 
 void tst_tray::failure_gives_a_box_and_an_error_line_data()

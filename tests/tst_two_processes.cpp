@@ -145,7 +145,7 @@ void tst_two_processes::saves_of_two_processes_never_mix()
                  last == QStringLiteral("B-%1").arg(SAVES_PER_PROCESS),
              qPrintable(QStringLiteral("config.ini ends as version '%1'").arg(last)));
     QVERIFY(timelist_versions.contains(read_bytes(QStringLiteral("timelist"))));
-    QCOMPARE(general_keys(read_bytes(QStringLiteral("config.ini"))).size(), 17);
+    QCOMPARE(general_keys(read_bytes(QStringLiteral("config.ini"))).size(), config_key_count);
 
     // Both logs went into one file line by line: every line whole, every
     // save there.

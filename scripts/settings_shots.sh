@@ -7,7 +7,8 @@
 #
 # Writes docs/settings-<W>x<H>-<lang>.png unless a file is named. The page
 # shows a time list with a note in it, so the reminder times have something to
-# list. The program and its run directory are build/vorlix and build/run, or
+# list, and the full-screen reminder switched on (its start-up reminder is
+# waited out first). The program and its run directory are build/vorlix and build/run, or
 # VORLIX_PROGRAM and VORLIX_RUN_DIR. The X server runs on the display number
 # given (default 61), so that parallel sessions keep apart. Every process
 # started here is ended on exit, and the temporary tree removed.
@@ -80,12 +81,17 @@ start_trayer
 new_workdir "work"
 {
     echo "[General]"
-    echo "is_show_BigWindow=false"
+    echo "is_show_BigWindow=true"
     echo "language=$code"
 } >"$work/config.ini"
 printf '07:30:00\n# lunch break\n12:00:00\n14:20:00\n18:06:00\n' >"$work/timelist"
 start_program "$locale"
 
+# The reminder is on, so that its controls show enabled: the start-up reminder
+# plays first and is waited out.
+wait_until 15 has_full_screen_window || fail "the start-up reminder did not appear"
+no_full_screen_window() { ! has_full_screen_window; }
+wait_until 20 no_full_screen_window || fail "the start-up reminder did not end"
 wait_until 15 find_icon || fail "the tray icon did not dock in trayer"
 read_icon_geometry
 open_tray_menu 3

@@ -6,11 +6,11 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSoundEffect>
 #include <QSpinBox>
-#include <QTimeEdit>
 #include <QtTest>
 
 #include "countdown/reminder_math.h"
@@ -136,11 +136,14 @@ private slots:
     void edits_keep_other_lines();
     void listed_times_are_sorted_once_data();
     void listed_times_are_sorted_once();
+    void time_from_field_data();
+    void time_from_field();
     void next_listed_time_data();
     void next_listed_time();
 
     void round_trip_against_the_file();
     void return_adds_and_delete_removes();
+    void typed_digits_make_the_time();
     void a_listed_time_added_again_is_chosen_not_doubled();
     void change_moves_the_chosen_time();
     void hand_edit_shows_when_read_again();
@@ -238,6 +241,37 @@ void tst_timelist_editor::listed_times_are_sorted_once()
     QCOMPARE(texts, expected);
 }
 
+void tst_timelist_editor::time_from_field_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // empty: no time
+
+    QTest::newRow("whole") << "09:30:15"
+                           << "09:30:15";
+    QTest::newRow("seconds left blank") << "09:30:__"
+                                        << "09:30:00";
+    QTest::newRow("as text() gives it, blanks gone") << "09:30:"
+                                                     << "09:30:00";
+    QTest::newRow("one digit each") << "9:5:"
+                                    << "09:05:00";
+    QTest::newRow("hours and minutes") << "23:59"
+                                       << "23:59:00";
+    QTest::newRow("empty mask") << "::" << QString();
+    QTest::newRow("minutes missing") << "09::" << QString();
+    QTest::newRow("25 o'clock") << "25:00:00" << QString();
+    QTest::newRow("60 minutes") << "10:60:00" << QString();
+    QTest::newRow("three digits") << "100:00" << QString();
+    QTest::newRow("a sign") << "+9:00" << QString();
+    QTest::newRow("no colon") << "0930" << QString();
+}
+
+void tst_timelist_editor::time_from_field()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(::time_from_field(text), t(qPrintable(expected)));
+}
+
 void tst_timelist_editor::next_listed_time_data()
 {
     QTest::addColumn<QString>("now");
@@ -270,7 +304,7 @@ void tst_timelist_editor::round_trip_against_the_file()
     Vorlix2 &v = *rig.v;
     QCOMPARE(list_texts(v), (QStringList{"08:13:00", "12:00:00"}));
 
-    v.time_edit->setTime(t("09:00:00"));
+    v.time_edit->setText(QStringLiteral("09:00:00"));
     v.add_time_button->click();
     const QByteArray added = "# \xe6\x97\xa9\r\n08:13:00\r\n09:00:00\r\n  odd line \r\n12:00\r\n";
     QCOMPARE(read_bytes(QStringLiteral("timelist")), added);
@@ -301,13 +335,13 @@ void tst_timelist_editor::return_adds_and_delete_removes()
     EditorRig rig("08:00:00\n# n\n");
     Vorlix2 &v = *rig.v;
 
-    v.time_edit->setTime(t("07:15:00"));
+    v.time_edit->setText(QStringLiteral("07:15:00"));
     QTest::keyClick(v.time_edit, Qt::Key_Return);
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("07:15:00\n08:00:00\n# n\n"));
     QCOMPARE(selected_text(v), QStringLiteral("07:15:00"));
 
     // The keypad's Enter too.
-    v.time_edit->setTime(t("21:00:00"));
+    v.time_edit->setText(QStringLiteral("21:00:00"));
     QTest::keyClick(v.time_edit, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("07:15:00\n08:00:00\n21:00:00\n# n\n"));
     QCOMPARE(list_texts(v), (QStringList{"07:15:00", "08:00:00", "21:00:00"}));
@@ -328,12 +362,42 @@ void tst_timelist_editor::return_adds_and_delete_removes()
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("# n\n"));
 }
 
+void tst_timelist_editor::typed_digits_make_the_time()
+{
+    EditorRig rig("08:00:00\n");
+    Vorlix2 &v = *rig.v;
+    v.time_edit->clear();
+    v.time_edit->setCursorPosition(0);
+    QTest::keyClicks(v.time_edit, QStringLiteral("0930"));
+    QTest::keyClick(v.time_edit, Qt::Key_Return);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("08:00:00\n09:30:00\n"));
+
+    // Colons typed where the mask has them are taken as they are.
+    v.time_edit->clear();
+    v.time_edit->setCursorPosition(0);
+    QTest::keyClicks(v.time_edit, QStringLiteral("17:45:30"));
+    QTest::keyClick(v.time_edit, Qt::Key_Return);
+    QCOMPARE(list_texts(v), (QStringList{"08:00:00", "09:30:00", "17:45:30"}));
+
+    // No time: nothing is written, the field is marked until typed into again.
+    v.time_edit->clear();
+    v.time_edit->setCursorPosition(0);
+    QTest::keyClicks(v.time_edit, QStringLiteral("2561"));
+    QTest::keyClick(v.time_edit, Qt::Key_Return);
+    v.add_time_button->click();
+    QCOMPARE(list_texts(v), (QStringList{"08:00:00", "09:30:00", "17:45:30"}));
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表写入成功！")), 2);
+    QVERIFY(v.time_edit->styleSheet().contains(QLatin1String("red")));
+    QTest::keyClick(v.time_edit, Qt::Key_Backspace);
+    QVERIFY(v.time_edit->styleSheet().isEmpty());
+}
+
 void tst_timelist_editor::a_listed_time_added_again_is_chosen_not_doubled()
 {
     EditorRig rig("08:00\n12:00:00\n");
     Vorlix2 &v = *rig.v;
     v.timelist_list->setCurrentRow(1);
-    v.time_edit->setTime(t("08:00:00"));
+    v.time_edit->setText(QStringLiteral("08:00:00"));
     v.add_time_button->click();
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("08:00\n12:00:00\n"));
     QCOMPARE(list_texts(v), (QStringList{"08:00:00", "12:00:00"}));
@@ -347,8 +411,8 @@ void tst_timelist_editor::change_moves_the_chosen_time()
     Vorlix2 &v = *rig.v;
     v.timelist_list->setCurrentRow(1);
     // Choosing a time puts it into the field.
-    QCOMPARE(v.time_edit->time(), t("12:00:00"));
-    v.time_edit->setTime(t("06:45:00"));
+    QCOMPARE(v.time_edit->text(), QStringLiteral("12:00:00"));
+    v.time_edit->setText(QStringLiteral("06:45:00"));
     v.change_time_button->click();
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("note\n08:00:00\n06:45:00\n"));
     QCOMPARE(list_texts(v), (QStringList{"06:45:00", "08:00:00"}));
@@ -369,7 +433,7 @@ void tst_timelist_editor::hand_edit_shows_when_read_again()
     // An edit made before the watcher noticed a hand edit is made on the
     // file as it is now, not on the list read before.
     write_bytes(QStringLiteral("timelist"), "# by hand\n10:00:00\n08:00:00\n11:00:00\n");
-    v.time_edit->setTime(t("09:00:00"));
+    v.time_edit->setText(QStringLiteral("09:00:00"));
     v.add_time_button->click();
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("# by hand\n10:00:00\n08:00:00\n09:00:00\n11:00:00\n"));
     QCOMPARE(list_texts(v), (QStringList{"08:00:00", "09:00:00", "10:00:00", "11:00:00"}));
@@ -396,7 +460,7 @@ void tst_timelist_editor::next_reminder_text()
     QCOMPARE(v.next_reminder_label->text(), expected);
 
     // An edit says it at once.
-    v.time_edit->setTime(t("23:00:00"));
+    v.time_edit->setText(QStringLiteral("23:00:00"));
     v.add_time_button->click();
     if (now == QLatin1String("22:00:00"))
         QCOMPARE(v.next_reminder_label->text(), QStringLiteral("下次提醒：23:00:00"));
@@ -411,7 +475,7 @@ void tst_timelist_editor::failing_save_changes_nothing_and_says_so()
     Vorlix2 &v = *rig.v;
     {
         ScopedWriteRoom read_only(ScopedWriteRoom::read_only(), {QStringLiteral("timelist")});
-        v.time_edit->setTime(t("09:00:00"));
+        v.time_edit->setText(QStringLiteral("09:00:00"));
         v.add_time_button->click();
         v.timelist_list->setCurrentRow(0);
         QTest::keyClick(v.timelist_list, Qt::Key_Delete);
@@ -419,7 +483,7 @@ void tst_timelist_editor::failing_save_changes_nothing_and_says_so()
     {
         ScopedWriteRoom full(ScopedWriteRoom::bytes_free(3), {QStringLiteral("timelist")});
         v.timelist_list->setCurrentRow(0);
-        v.time_edit->setTime(t("10:00:00"));
+        v.time_edit->setText(QStringLiteral("10:00:00"));
         v.change_time_button->click();
     }
     QCOMPARE(read_bytes(QStringLiteral("timelist")), file);
@@ -435,7 +499,7 @@ void tst_timelist_editor::failing_save_changes_nothing_and_says_so()
     QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("时间列表写入失败，错误代码：") + write_error), 1);
 
     // Once the file can be written again, the same edit goes through.
-    v.time_edit->setTime(t("09:00:00"));
+    v.time_edit->setText(QStringLiteral("09:00:00"));
     v.add_time_button->click();
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("08:00:00\r\n09:00:00\r\n# keep\r\n"));
 }

@@ -36,7 +36,6 @@ class QSequentialAnimationGroup;
 class QSoundEffect;
 class QSpinBox;
 class QSystemTrayIcon;
-class QTimeEdit;
 class QTimer;
 class QTranslator;
 struct CharSpan;
@@ -315,7 +314,7 @@ public:
     // it. The label says when the next reminder of today comes.
     QGroupBox *times_group = nullptr;
     QListWidget *timelist_list = nullptr;
-    QTimeEdit *time_edit = nullptr;
+    QLineEdit *time_edit = nullptr;
     QPushButton *add_time_button = nullptr;
     QPushButton *change_time_button = nullptr;
     QPushButton *remove_time_button = nullptr;

@@ -1,5 +1,7 @@
 #include "settings/timelist_editing.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -100,6 +102,26 @@ QByteArray timelist_bytes_of(const QList<TimelistLine> &lines)
     for (const TimelistLine &line : lines)
         bytes += line.text + line.end;
     return bytes;
+}
+
+QTime time_from_field(const QString &text)
+{
+    QString compact = text;
+    compact.remove(QLatin1Char(' ')).remove(QLatin1Char('_'));
+    const QStringList parts = compact.split(QLatin1Char(':'));
+    if (parts.size() < 2 || parts.size() > 3)
+        return QTime();
+    int values[3] = {0, 0, 0};
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        if (part.isEmpty() && i == 2)
+            continue; // seconds left out
+        bool ok = false;
+        values[i] = part.toInt(&ok);
+        if (!ok || part.size() > 2 || !part.at(0).isDigit() || !part.at(part.size() - 1).isDigit())
+            return QTime();
+    }
+    return QTime(values[0], values[1], values[2]);
 }
 
 QTime next_listed_time(const QList<QTime> &times, QTime now)

@@ -30,5 +30,10 @@ QList<TimelistLine> lines_with_time_changed(const QList<TimelistLine> &lines, QT
 // The file's bytes for the lines.
 QByteArray timelist_bytes_of(const QList<TimelistLine> &lines);
 
+// The time typed into the page's field, "hh:mm:ss" or "hh:mm" with one or two
+// digits each and the blanks of its mask left out: "9:30" is 09:30:00.
+// Invalid for anything else.
+QTime time_from_field(const QString &text);
+
 // The first listed time after `now` today; invalid when none is left.
 QTime next_listed_time(const QList<QTime> &times, QTime now);

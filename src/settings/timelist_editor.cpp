@@ -5,9 +5,9 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimeEdit>
 
 #include "settings/settings_math.h"
 #include "settings/timelist_editing.h"
@@ -28,8 +28,10 @@ void Vorlix2::create_timelist_editor()
     timelist_list = new QListWidget(times_group);
     timelist_list->setSelectionMode(QAbstractItemView::SingleSelection);
     timelist_list->show();
-    time_edit = new QTimeEdit(times_group);
-    time_edit->setDisplayFormat(time_format);
+    // A mask rather than a time edit: typed digits fill the field from the
+    // left and the colons come by themselves, so "0930" Return adds 09:30:00.
+    time_edit = new QLineEdit(times_group);
+    time_edit->setInputMask(QStringLiteral("99:99:99;_"));
     time_edit->show();
     add_time_button = new QPushButton(times_group);
     change_time_button = new QPushButton(times_group);
@@ -54,12 +56,13 @@ void Vorlix2::create_timelist_editor()
     connect(add_time_button, &QAbstractButton::clicked, this, &Vorlix2::add_listed_time);
     connect(change_time_button, &QAbstractButton::clicked, this, &Vorlix2::change_listed_time);
     connect(remove_time_button, &QAbstractButton::clicked, this, &Vorlix2::remove_listed_time);
+    connect(time_edit, &QLineEdit::textEdited, this, [this] { time_edit->setStyleSheet(QString()); });
     // The field follows the selection, so that a chosen time is changed by
     // editing it and pressing "修改".
     connect(timelist_list, &QListWidget::currentTextChanged, this, [this](const QString &text) {
         const QTime time = QTime::fromString(text, time_format);
         if (time.isValid())
-            time_edit->setTime(time);
+            time_edit->setText(text);
         change_time_button->setEnabled(time.isValid());
         remove_time_button->setEnabled(time.isValid());
     });
@@ -122,17 +125,24 @@ QTime Vorlix2::selected_listed_time() const
     return item ? QTime::fromString(item->text(), time_format) : QTime();
 }
 
+// The field's time; a text that is no time is marked in the field, which
+// keeps it for correcting, and nothing is edited.
 QTime Vorlix2::entered_time()
 {
-    // What is typed but not yet taken (no Return, no focus change) counts.
-    time_edit->interpretText();
-    const QTime time = time_edit->time();
-    return QTime(time.hour(), time.minute(), time.second());
+    const QTime time = time_from_field(time_edit->text());
+    if (!time.isValid()) {
+        time_edit->setStyleSheet(QStringLiteral("QLineEdit {border: 2px solid red;}"));
+        time_edit->setFocus();
+        time_edit->selectAll();
+    }
+    return time;
 }
 
 void Vorlix2::add_listed_time()
 {
     const QTime time = entered_time();
+    if (!time.isValid())
+        return;
     edit_timelist([time](const QList<TimelistLine> &lines) { return lines_with_time_added(lines, time); });
     // Also a time listed already: it is shown as the one chosen.
     select_listed_time(time);
@@ -144,8 +154,9 @@ void Vorlix2::change_listed_time()
     if (!from.isValid())
         return;
     const QTime to = entered_time();
-    if (edit_timelist(
-            [from, to](const QList<TimelistLine> &lines) { return lines_with_time_changed(lines, from, to); }))
+    if (to.isValid() && edit_timelist([from, to](const QList<TimelistLine> &lines) {
+            return lines_with_time_changed(lines, from, to);
+        }))
         select_listed_time(to);
 }
 
@@ -195,7 +206,7 @@ void Vorlix2::layout_timelist_editor()
     const int right = g->width() - x;
 
     time_edit->adjustSize();
-    time_edit->setGeometry(x, y0, right, time_edit->height());
+    time_edit->setGeometry(x, y0, right, time_edit->sizeHint().height());
     int y = time_edit->y() + time_edit->height() + gap;
     const int button_width = (right - 2 * gap) / 3;
     int button_height = 0;

@@ -261,6 +261,7 @@ void tst_timelist_editor::time_from_field_data()
     QTest::newRow("25 o'clock") << "25:00:00" << QString();
     QTest::newRow("60 minutes") << "10:60:00" << QString();
     QTest::newRow("three digits") << "100:00" << QString();
+    QTest::newRow("three digits, a leading zero") << "009:30:00" << QString();
     QTest::newRow("a sign") << "+9:00" << QString();
     QTest::newRow("no colon") << "0930" << QString();
 }

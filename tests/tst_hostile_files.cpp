@@ -75,7 +75,7 @@ constexpr quint32 SEED = 20250601;
 
 const QString date_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
-// The 17 configuration members as "key=value" texts, in key order.
+// The configuration members as "key=value" texts, in key order.
 QStringList config_members(const Vorlix2 &w)
 {
     const auto b = [](bool v) {
@@ -101,6 +101,8 @@ QStringList config_members(const Vorlix2 &w)
         w.LanguageCodeList.join(sep),
         w.LanguageNameList.join(sep),
         w.language,
+        QString::number(w.sound_volume),
+        b(w.sound_muted),
     };
 }
 
@@ -904,7 +906,7 @@ bool tst_hostile_files::run_case(Vorlix2 &w, InstantBoxAnswerer &boxes, int inde
     const bool table = is_table(w.LanguageCodeList, w.LanguageNameList);
     QStringList expected = before;
     if (!table)
-        expected.last() = w.language;
+        expected[config_keys.indexOf(QStringLiteral("language"))] = w.language;
     const QString difference = member_difference(expected, config_members(w));
     if (!difference.isEmpty()) {
         failure = QStringLiteral("reloaded in the same object: ") + difference;
@@ -922,7 +924,7 @@ bool tst_hostile_files::run_case(Vorlix2 &w, InstantBoxAnswerer &boxes, int inde
         // still offer a language that a new one, filled from these lists
         // alone, does not; the new one then takes its first entry.
         if (!table || !offered_at_start(w.language, w.LanguageCodeList, w.LanguageNameList))
-            expected.last() = fresh.language;
+            expected[config_keys.indexOf(QStringLiteral("language"))] = fresh.language;
         const QString fresh_difference = member_difference(expected, config_members(fresh));
         if (!fresh_difference.isEmpty()) {
             failure = QStringLiteral("loaded in a new object: ") + fresh_difference;

@@ -241,6 +241,10 @@
         <source>时间列表写入失败&lt;br&gt;错误代码：</source>
         <translation>Could not save the time list.&lt;br&gt;Error code: </translation>
     </message>
+    <message>
+        <source>全屏提醒已关闭</source>
+        <translation>Full-screen reminder is off</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

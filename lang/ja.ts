@@ -241,6 +241,10 @@
         <source>时间列表写入失败&lt;br&gt;错误代码：</source>
         <translation>時刻リストを保存できませんでした&lt;br&gt;エラーコード：</translation>
     </message>
+    <message>
+        <source>全屏提醒已关闭</source>
+        <translation>全画面リマインダーはオフです</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

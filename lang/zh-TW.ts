@@ -241,6 +241,10 @@
         <source>时间列表写入失败&lt;br&gt;错误代码：</source>
         <translation>時間清單寫入失敗&lt;br&gt;錯誤代碼：</translation>
     </message>
+    <message>
+        <source>全屏提醒已关闭</source>
+        <translation>全螢幕提醒已關閉</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

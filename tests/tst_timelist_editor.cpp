@@ -457,7 +457,10 @@ void tst_timelist_editor::next_reminder_text()
     EditorRig rig("13:30:00\nx\n08:00:00\n");
     Vorlix2 &v = *rig.v;
     v.now = QDateTime(QDate(2026, 3, 2), t(qPrintable(now)));
+    // The quiet configuration has the full-screen reminder off: no time brings one.
     v.update_next_reminder_label();
+    QCOMPARE(v.next_reminder_label->text(), QStringLiteral("全屏提醒已关闭"));
+    v.is_show_BigWindow_check->setChecked(true);
     QCOMPARE(v.next_reminder_label->text(), expected);
 
     // An edit says it at once.

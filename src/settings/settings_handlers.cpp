@@ -71,6 +71,7 @@ void Vorlix2::choose_reminder_enabled()
 {
     is_show_BigWindow = is_show_BigWindow_check->isChecked();
     enable_reminder_controls(is_show_BigWindow);
+    update_next_reminder_label();
     save_config();
 }
 

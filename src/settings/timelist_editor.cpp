@@ -114,6 +114,11 @@ void Vorlix2::update_next_reminder_label()
 {
     if (!next_reminder_label)
         return;
+    // With the full-screen reminder off, no listed time brings one.
+    if (!is_show_BigWindow) {
+        next_reminder_label->setText(tr("全屏提醒已关闭"));
+        return;
+    }
     const QTime next = next_listed_time(timelist, now.time());
     next_reminder_label->setText(next.isValid() ? tr("下次提醒：") + next.toString(time_format)
                                                 : tr("今天没有更多提醒"));

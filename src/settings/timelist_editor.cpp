@@ -1,7 +1,6 @@
 #include "app/vorlix2.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,8 +47,8 @@ void Vorlix2::create_timelist_editor()
     setTabOrder(add_time_button, change_time_button);
     setTabOrder(change_time_button, remove_time_button);
 
-    // Delete in the list and Return in the field are seen before the widgets
-    // use them: the field would only select its text on Return.
+    // Delete in the list removes the chosen time and Return in the field adds
+    // the typed one; neither widget has a use of its own for these keys.
     timelist_list->installEventFilter(this);
     time_edit->installEventFilter(this);
 

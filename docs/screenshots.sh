@@ -5,8 +5,8 @@
 #
 #   reminder-<size>.png        the countdown page during the first flash of the
 #                              start-up reminder, corner blocks lit
-#   settings-zh-<size>.png     the settings page in Chinese, opened from the tray
-#   settings-en-<size>.png     the same page in English
+#   settings-<size>-zh.png     the settings page in Chinese, opened from the tray
+#   settings-<size>-en.png     the same page in English
 #   welcome-1920x1080.png      the first-run welcome page
 #   first-run-settings-1920x1080.png
 #                              the settings page its "开始" leads into, the
@@ -238,7 +238,7 @@ shoot_settings() {
     wait_until 5 panel_gone || fail "the red panel still covers the screen"
     grep -q '配置文件读取成功！' "$work/Vorlix.log" || fail "the program did not read config.ini"
     stop_program
-    save_png "$shot" "settings-$lang-$size.png"
+    save_png "$shot" "settings-$size-$lang.png"
 }
 
 # The first-run welcome page: no config.ini, a Chinese locale.
@@ -316,7 +316,7 @@ done
 
 echo
 echo "done:"
-for f in reminder-1920x1080 reminder-1366x768 settings-zh-1920x1080 settings-en-1920x1080 \
-    settings-zh-1366x768 settings-en-1366x768 welcome-1920x1080 first-run-settings-1920x1080 floating-bar; do
+for f in reminder-1920x1080 reminder-1366x768 settings-1920x1080-zh settings-1920x1080-en \
+    settings-1366x768-zh settings-1366x768-en welcome-1920x1080 first-run-settings-1920x1080 floating-bar; do
     echo "   docs/$f.png"
 done

@@ -236,6 +236,52 @@
     <message>
         <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
         <translation>While another program runs full screen (a presentation, a video, a game), a reminder that falls due waits and comes when the full screen ends; if that takes more than 10 minutes, the reminder is dropped.</translation>
+        <source>提醒音音量：</source>
+        <translation>Sound volume: </translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>试听</source>
+        <translation>Test sound</translation>
+    </message>
+    <message>
+        <source>提醒时间</source>
+        <translation>Reminder times</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>下次提醒：</source>
+        <translation>Next reminder: </translation>
+    </message>
+    <message>
+        <source>今天没有更多提醒</source>
+        <translation>No more reminders today</translation>
+    </message>
+    <message>
+        <source>时间列表写入失败&lt;br&gt;错误代码：</source>
+        <translation>Could not save the time list.&lt;br&gt;Error code: </translation>
+    </message>
+    <message>
+        <source>全屏提醒已关闭</source>
+        <translation>Full-screen reminder is off</translation>
     </message>
 </context>
 <context>

@@ -236,6 +236,52 @@
     <message>
         <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
         <translation>別のプログラムが全画面で動作している間（プレゼンテーション、動画、ゲーム）、時刻になったリマインダーは待機し、全画面の終了後に表示されます。10 分を超えた場合、そのリマインダーは取り消されます。</translation>
+        <source>提醒音音量：</source>
+        <translation>通知音の音量：</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>ミュート</translation>
+    </message>
+    <message>
+        <source>试听</source>
+        <translation>試聴</translation>
+    </message>
+    <message>
+        <source>提醒时间</source>
+        <translation>通知時刻</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>変更</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>下次提醒：</source>
+        <translation>次の通知：</translation>
+    </message>
+    <message>
+        <source>今天没有更多提醒</source>
+        <translation>今日の通知はもうありません</translation>
+    </message>
+    <message>
+        <source>时间列表写入失败&lt;br&gt;错误代码：</source>
+        <translation>時刻リストを保存できませんでした&lt;br&gt;エラーコード：</translation>
+    </message>
+    <message>
+        <source>全屏提醒已关闭</source>
+        <translation>全画面リマインダーはオフです</translation>
     </message>
 </context>
 <context>

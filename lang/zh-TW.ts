@@ -236,6 +236,52 @@
     <message>
         <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
         <translation>另一個程式全螢幕執行時（簡報、影片、遊戲），到時的提醒先等待，全螢幕結束後再顯示；若全螢幕超過10分鐘，這次提醒就取消。</translation>
+        <source>提醒音音量：</source>
+        <translation>提示音音量：</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>靜音</translation>
+    </message>
+    <message>
+        <source>试听</source>
+        <translation>試聽</translation>
+    </message>
+    <message>
+        <source>提醒时间</source>
+        <translation>提醒時間</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>下次提醒：</source>
+        <translation>下次提醒：</translation>
+    </message>
+    <message>
+        <source>今天没有更多提醒</source>
+        <translation>今天沒有更多提醒</translation>
+    </message>
+    <message>
+        <source>时间列表写入失败&lt;br&gt;错误代码：</source>
+        <translation>時間清單寫入失敗&lt;br&gt;錯誤代碼：</translation>
+    </message>
+    <message>
+        <source>全屏提醒已关闭</source>
+        <translation>全螢幕提醒已關閉</translation>
     </message>
 </context>
 <context>

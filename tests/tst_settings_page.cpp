@@ -303,19 +303,27 @@ void tst_settings_page::page_is_placed_by_screen_fractions()
     // The bar group hangs a tenth of the screen height under the text group.
     QCOMPARE(v.bar_group->x(), 0);
     QCOMPARE(v.bar_group->y(), v.text_group->height() + figures->bar_gap);
-    QCOMPARE(v.settings_page->height(), v.bar_group->y() + v.bar_group->height());
+    // The page ends with the lower of the bar group and the close button.
+    QCOMPARE(v.settings_page->height(), qMax(v.bar_group->y() + v.bar_group->height(),
+                                             v.close_settings_button->y() + v.close_settings_button->height()));
 
     // Every group ends flush with its last control.
     QCOMPARE(v.text_group->height(), v.language_combo->y() + v.language_combo->height());
     QCOMPARE(v.reminder_group->height(), v.preview_button->y() + v.preview_button->height());
     QCOMPARE(v.bar_group->height(), v.border_radius_spin->y() + v.border_radius_spin->height());
 
-    // The close button is centred under the reminder group, level with the
-    // middle of the bar group.
+    // The reminder times sit in the right column, level with the bar group
+    // (or lower, under a taller reminder group); the close button is centred
+    // under them, a first row's height lower.
+    const QGroupBox *times = v.times_group;
+    QCOMPARE(times->x(), v.reminder_group->x());
+    QCOMPARE(times->width(), v.reminder_group->width());
+    QCOMPARE(times->y(),
+             qMax(v.bar_group->y(), v.reminder_group->y() + v.reminder_group->height() + figures->first_row_y));
     const QPushButton *close = v.close_settings_button;
     QCOMPARE(close->size(), close->sizeHint());
     QCOMPARE(close->x(), (v.reminder_group->width() - close->width()) / 2 + v.reminder_group->x());
-    QCOMPARE(close->y(), (v.bar_group->height() - close->height()) / 2 + v.bar_group->y());
+    QCOMPARE(close->y(), times->y() + times->height() + figures->first_row_y);
 
     // The reminder and bar controls are stacked without gaps, full width,
     // apart from the two layer buttons that share a row.
@@ -327,9 +335,8 @@ void tst_settings_page::page_is_placed_by_screen_fractions()
     QCOMPARE(v.on_bottom_radio->y(), v.on_top_radio->y());
     QCOMPARE(v.on_bottom_radio->width(), half);
     QCOMPARE(v.position_left_radio->y(), v.on_top_radio->y() + v.on_top_radio->height());
-    const QList<QWidget *> reminder_column{v.is_show_BigWindow_check,   v.hold_in_fullscreen_check,
-                                           v.countdown_sound_days_spin, v.heartbeat_sound_days_spin,
-                                           v.block_show_times_spin,     v.preview_button};
+    const QList<QWidget *> reminder_column{v.is_show_BigWindow_check, v.hold_in_fullscreen_check, v.countdown_sound_days_spin,
+                                           v.heartbeat_sound_days_spin, v.block_show_times_spin};
     const QList<QWidget *> bar_column{v.position_left_radio, v.position_centre_radio, v.position_right_radio,
                                       v.SmallWindow_height_spin, v.border_radius_spin};
     for (const auto &column : {reminder_column, bar_column}) {
@@ -342,6 +349,17 @@ void tst_settings_page::page_is_placed_by_screen_fractions()
                 QCOMPARE(widget->y(), column.at(i - 1)->y() + column.at(i - 1)->height());
         }
     }
+    // Volume, mute and test sound share the row under the flash count, then
+    // the preview button spans the group.
+    const int row_y = v.block_show_times_spin->y() + v.block_show_times_spin->height();
+    const int quarter = v.reminder_group->width() / 4;
+    QCOMPARE(v.sound_volume_spin->geometry().topLeft(), QPoint(0, row_y));
+    QCOMPARE(v.sound_volume_spin->width(), v.reminder_group->width() / 2);
+    QCOMPARE(v.sound_muted_check->pos(), QPoint(v.reminder_group->width() / 2, row_y));
+    QCOMPARE(v.test_sound_button->pos(), QPoint(v.reminder_group->width() / 2 + quarter, row_y));
+    QCOMPARE(v.test_sound_button->x() + v.test_sound_button->width(), v.reminder_group->width());
+    QCOMPARE(v.preview_button->geometry(), QRect(0, row_y + v.sound_volume_spin->height(), v.reminder_group->width(),
+                                                 v.preview_button->sizeHint().height()));
 }
 
 void tst_settings_page::caption_rows_are_golden_ratio_tall_and_edits_fill_them()

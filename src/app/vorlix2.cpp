@@ -226,4 +226,7 @@ void Vorlix2::connect_handlers()
     connect(is_show_SmallWindow_check, check_changed, this, &Vorlix2::choose_bar_enabled);
     connect(hold_in_fullscreen_check, check_changed, this, &Vorlix2::choose_hold_in_fullscreen);
     connect(preview_button, &QAbstractButton::clicked, this, &Vorlix2::preview_reminder);
+    connect(sound_volume_spin, &QSpinBox::valueChanged, this, &Vorlix2::choose_sound_volume);
+    connect(sound_muted_check, check_changed, this, &Vorlix2::choose_sound_muted);
+    connect(test_sound_button, &QAbstractButton::clicked, this, &Vorlix2::play_test_sound);
 }

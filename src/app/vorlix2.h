@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QEasingCurve>
+#include <QFileDevice>
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -24,6 +25,7 @@ class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QFileSystemWatcher;
+class QListWidget;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -343,4 +345,42 @@ public:
     QString quiet_until_text() const;
     QString reminder_status_text() const;
     void choose_hold_in_fullscreen();
+    // The reminder times on the settings page (settings/timelist_editor.cpp).
+    // The list shows the times of "timelist" as last read or written; every
+    // edit goes to the file at once, and the list follows only what reached
+    // it. The label says when the next reminder of today comes.
+    QGroupBox *times_group = nullptr;
+    QListWidget *timelist_list = nullptr;
+    QLineEdit *time_edit = nullptr;
+    QPushButton *add_time_button = nullptr;
+    QPushButton *change_time_button = nullptr;
+    QPushButton *remove_time_button = nullptr;
+    QLabel *next_reminder_label = nullptr;
+    void create_timelist_editor();
+    void layout_timelist_editor();
+    void refresh_timelist_editor();
+    void update_next_reminder_label();
+    void add_listed_time();
+    void change_listed_time();
+    void remove_listed_time();
+    void select_listed_time(QTime time);
+    QTime selected_listed_time() const;
+    QTime entered_time();
+    bool timelist_editor_key(QObject *watched, QEvent *event);
+    bool edit_timelist(const std::function<QList<TimelistLine>(const QList<TimelistLine> &)> &edit);
+    QFileDevice::FileError write_timelist_bytes(const QByteArray &bytes);
+
+    // The reminder sounds' volume (settings/sound_controls.cpp): both sounds
+    // play at sound_volume percent, or not at all while muted; the blocks
+    // flash either way. The test button plays the countdown sound once.
+    int sound_volume = 100;
+    bool sound_muted = false;
+    QSpinBox *sound_volume_spin = nullptr;
+    QCheckBox *sound_muted_check = nullptr;
+    QPushButton *test_sound_button = nullptr;
+    void create_sound_controls();
+    void apply_sound_volume();
+    void choose_sound_volume();
+    void choose_sound_muted();
+    void play_test_sound();
 };

@@ -1,5 +1,9 @@
 #include "countdown/reminder_math.h"
 
+#include <QtGlobal>
+
+#include <cmath>
+
 int screen_fraction(int extent, double fraction)
 {
     return static_cast<int>(extent * fraction);
@@ -53,4 +57,13 @@ FlashSounds flash_sounds(int days, int countdown_threshold, int heartbeat_thresh
 bool reminder_flashes(int days, int countdown_threshold)
 {
     return days <= countdown_threshold;
+}
+
+float sound_effect_volume(int percent)
+{
+    const double v = qBound(0, percent, 100) / 100.0;
+    if (v > 0.99)
+        return 1.0f;
+    // A logarithmic scale over 40 dB, as QAudio::convertVolume maps one.
+    return static_cast<float>(-std::log(1.0 - v) / std::log(100.0));
 }

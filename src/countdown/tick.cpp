@@ -1,5 +1,6 @@
 #include "app/vorlix2.h"
 
+#include <QLabel>
 #include <QTimer>
 
 #include "countdown/remaining_time.h"
@@ -27,4 +28,6 @@ void Vorlix2::tick()
     else
         settle_held_reminder();
     update_tray_tooltip();
+    if (settings_page->isVisible())
+        update_next_reminder_label();
 }

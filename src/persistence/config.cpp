@@ -77,6 +77,10 @@ QVariant stored_value(const Vorlix2 &w, ConfigKeyId id)
         return w.language;
     case Id::hold_in_fullscreen:
         return w.hold_in_fullscreen;
+    case Id::sound_volume:
+        return w.sound_volume;
+    case Id::sound_muted:
+        return w.sound_muted;
     }
     return QVariant();
 }
@@ -148,6 +152,14 @@ bool take_stored_value(Vorlix2 &w, ConfigKeyId id, const QVariant &value)
         break;
     case Id::hold_in_fullscreen:
         w.hold_in_fullscreen = value.toBool();
+        break;
+    case Id::sound_volume:
+        // Clamped here: the spin box would clamp a hand-edited value without
+        // telling its handler when it shows that value already.
+        w.sound_volume = qBound(0, value.toInt(), 100);
+        break;
+    case Id::sound_muted:
+        w.sound_muted = value.toBool();
         break;
     }
     return true;
@@ -267,6 +279,8 @@ void Vorlix2::load_config()
         const QString small_text = BigWindow_small_text;
         const int countdown_days = remaining_days_to_play_countdown_sound;
         const int heartbeat_days = remaining_days_to_play_heartbeat_sound;
+        const int volume = sound_volume;
+        const bool muted = sound_muted;
 
         is_show_BigWindow_check->setChecked(show_reminder);
         hold_in_fullscreen_check->setChecked(hold);
@@ -310,6 +324,10 @@ void Vorlix2::load_config()
 
         countdown_sound_days_spin->setValue(countdown_days);
         heartbeat_sound_days_spin->setValue(heartbeat_days);
+
+        sound_volume_spin->setValue(volume);
+        sound_muted_check->setChecked(muted);
+        apply_sound_volume();
 
         fill_language_combo();
         select_configured_language();

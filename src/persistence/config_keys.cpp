@@ -32,7 +32,11 @@ QList<ConfigKey> make_table()
         {Id::LanguageCodeList, QStringLiteral("LanguageCodeList"), K::TextList, builtin_language_codes(), 15, 15},
         {Id::LanguageNameList, QStringLiteral("LanguageNameList"), K::TextList, builtin_language_names(), 16, 16},
         {Id::language, QStringLiteral("language"), K::Text, QStringLiteral("zh-CN"), 17, 17},
+        // Keys added later come after the first 17; a file without them
+        // keeps their defaults, the behaviour before they existed.
         {Id::hold_in_fullscreen, QStringLiteral("hold_in_fullscreen"), K::Boolean, false, 18, 18},
+        {Id::sound_volume, QStringLiteral("sound_volume"), K::Integer, 100, 19, 19},
+        {Id::sound_muted, QStringLiteral("sound_muted"), K::Boolean, false, 20, 20},
     };
 }
 

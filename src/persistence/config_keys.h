@@ -35,6 +35,8 @@ enum class ConfigKeyId {
     language,
     // Added after the original keys; a file without them reads as before.
     hold_in_fullscreen,
+    sound_volume,
+    sound_muted,
 };
 
 struct ConfigKey

@@ -72,6 +72,7 @@ void Vorlix2::read_timelist_file(bool changed_on_disk)
                   QStringLiteral("时间列表中另有 %1 行无法识别，已原样保留").arg(unreadable - named_unreadable_lines));
     write_log(QStringLiteral("INFO"), changed_on_disk ? QStringLiteral("时间列表文件已更改，已重新读取！")
                                                       : QStringLiteral("时间列表读取成功！"));
+    refresh_timelist_editor();
     watch_timelist();
 }
 
@@ -81,13 +82,24 @@ void Vorlix2::read_timelist_file(bool changed_on_disk)
 // their place and bytes.
 void Vorlix2::write_timelist()
 {
-    const QByteArray bytes = timelist_file_bytes(timelist, timelist_lines);
-    if (write_file_whole(timelist_file, bytes) == QFileDevice::NoError) {
+    write_timelist_bytes(timelist_file_bytes(timelist, timelist_lines));
+}
+
+// The file replaced whole; only when every byte reached it do the list in
+// memory and the settings page's list take the new lines, so that both always
+// show what is on disk.
+QFileDevice::FileError Vorlix2::write_timelist_bytes(const QByteArray &bytes)
+{
+    const QFileDevice::FileError error = write_file_whole(timelist_file, bytes);
+    if (error == QFileDevice::NoError) {
         timelist_lines = split_timelist(bytes);
+        timelist = times_of(timelist_lines);
         timelist_bytes = bytes;
         timelist_stamp = timelist_file_stamp();
+        refresh_timelist_editor();
     }
     watch_timelist();
+    return error;
 }
 
 QString Vorlix2::timelist_file_stamp() const

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -75,4 +76,15 @@ void Vorlix2::retranslate()
     position_right_radio->setText(tr("悬浮条位于右上"));
 
     close_settings_button->setText(tr("关闭设置"));
+
+    sound_volume_spin->setPrefix(tr("提醒音音量："));
+    sound_volume_spin->setSuffix(tr(" %"));
+    sound_muted_check->setText(tr("静音"));
+    test_sound_button->setText(tr("试听"));
+
+    times_group->setTitle(tr("提醒时间"));
+    add_time_button->setText(tr("添加"));
+    change_time_button->setText(tr("修改"));
+    remove_time_button->setText(tr("删除"));
+    update_next_reminder_label();
 }

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -141,6 +142,8 @@ void Vorlix2::create_settings_page()
         position_buttons->addButton(radio);
     }
 
+    create_sound_controls();
+    create_timelist_editor();
     apply_settings_metrics();
 }
 
@@ -159,8 +162,10 @@ void Vorlix2::apply_settings_metrics()
     {
         QGroupBox *group;
         SettingsGroup kind;
-    } groups[] = {
-        {text_group, SettingsGroup::Text}, {reminder_group, SettingsGroup::Reminder}, {bar_group, SettingsGroup::Bar}};
+    } groups[] = {{text_group, SettingsGroup::Text},
+                  {reminder_group, SettingsGroup::Reminder},
+                  {bar_group, SettingsGroup::Bar},
+                  {times_group, SettingsGroup::Text}};
     for (const auto &g : groups) {
         g.group->resize(m.group_width, g.group->height());
         g.group->setFont(font);
@@ -173,22 +178,35 @@ void Vorlix2::apply_settings_metrics()
     is_show_BigWindow_check->setStyleSheet(box_mark);
     hold_in_fullscreen_check->setStyleSheet(box_mark);
     is_show_SmallWindow_check->setStyleSheet(box_mark);
+    sound_muted_check->setStyleSheet(box_mark);
     for (QWidget *control :
          {static_cast<QWidget *>(preview_button), static_cast<QWidget *>(targetDateTime_edit),
           static_cast<QWidget *>(is_show_BigWindow_check), static_cast<QWidget *>(hold_in_fullscreen_check),
-          static_cast<QWidget *>(is_show_SmallWindow_check)})
+          static_cast<QWidget *>(is_show_SmallWindow_check), static_cast<QWidget *>(sound_muted_check), static_cast<QWidget *>(test_sound_button)})
         control->setFont(font);
 
     // Size C: captions, edits, the combo box, spin boxes and radio buttons.
     font.setPixelSize(m.control_font);
-    for (QWidget *control :
-         {static_cast<QWidget *>(SmallWindow_text_caption), static_cast<QWidget *>(BigWindow_text_caption),
-          static_cast<QWidget *>(BigWindow_small_text_caption), static_cast<QWidget *>(targetDateTime_caption),
-          static_cast<QWidget *>(SmallWindow_text_edit), static_cast<QWidget *>(BigWindow_text_edit),
-          static_cast<QWidget *>(BigWindow_small_text_edit), static_cast<QWidget *>(language_combo),
-          static_cast<QWidget *>(countdown_sound_days_spin), static_cast<QWidget *>(heartbeat_sound_days_spin),
-          static_cast<QWidget *>(block_show_times_spin), static_cast<QWidget *>(SmallWindow_height_spin),
-          static_cast<QWidget *>(border_radius_spin)})
+    for (QWidget *control : {static_cast<QWidget *>(SmallWindow_text_caption),
+                             static_cast<QWidget *>(BigWindow_text_caption),
+                             static_cast<QWidget *>(BigWindow_small_text_caption),
+                             static_cast<QWidget *>(targetDateTime_caption),
+                             static_cast<QWidget *>(SmallWindow_text_edit),
+                             static_cast<QWidget *>(BigWindow_text_edit),
+                             static_cast<QWidget *>(BigWindow_small_text_edit),
+                             static_cast<QWidget *>(language_combo),
+                             static_cast<QWidget *>(countdown_sound_days_spin),
+                             static_cast<QWidget *>(heartbeat_sound_days_spin),
+                             static_cast<QWidget *>(block_show_times_spin),
+                             static_cast<QWidget *>(SmallWindow_height_spin),
+                             static_cast<QWidget *>(border_radius_spin),
+                             static_cast<QWidget *>(sound_volume_spin),
+                             static_cast<QWidget *>(timelist_list),
+                             static_cast<QWidget *>(time_edit),
+                             static_cast<QWidget *>(add_time_button),
+                             static_cast<QWidget *>(change_time_button),
+                             static_cast<QWidget *>(remove_time_button),
+                             static_cast<QWidget *>(next_reminder_label)})
         control->setFont(font);
     const QString round_mark = indicator_style_sheet(Indicator::Round, m.control_font);
     for (QRadioButton *radio :
@@ -224,7 +242,16 @@ void Vorlix2::layout_settings_page()
     place_below(countdown_sound_days_spin, hold_in_fullscreen_check, r->width());
     place_below(heartbeat_sound_days_spin, countdown_sound_days_spin, r->width());
     place_below(block_show_times_spin, heartbeat_sound_days_spin, r->width());
-    place_below(preview_button, block_show_times_spin, r->width());
+    // Volume, mute and the test button share one row.
+    place_below(sound_volume_spin, block_show_times_spin, r->width() / 2);
+    place(sound_muted_check, r->width() / 2, sound_volume_spin->y(), r->width() / 4);
+    place(test_sound_button, r->width() / 2 + r->width() / 4, sound_volume_spin->y(), r->width() - r->width() * 3 / 4);
+    const int sound_row_height =
+        qMax(sound_volume_spin->height(), qMax(sound_muted_check->height(), test_sound_button->height()));
+    for (QWidget *control : {static_cast<QWidget *>(sound_volume_spin), static_cast<QWidget *>(sound_muted_check),
+                             static_cast<QWidget *>(test_sound_button)})
+        control->resize(control->width(), sound_row_height);
+    place_below(preview_button, sound_volume_spin, r->width());
     r->resize(r->width(), preview_button->y() + preview_button->height());
     r->move(static_cast<int>(t->x() + t->width() + w * 0.1), t->y());
 
@@ -242,10 +269,17 @@ void Vorlix2::layout_settings_page()
     b->resize(b->width(), border_radius_spin->y() + border_radius_spin->height());
     b->move(t->x(), static_cast<int>(t->y() + t->height() + h * 0.1));
 
-    // The close button sits under the reminder group, level with the bar group's middle.
+    // The reminder times beside the bar group, level with it, or lower when
+    // the reminder group reaches further down.
+    QGroupBox *e = times_group;
+    e->resize(r->width(), e->height());
+    layout_timelist_editor();
+    e->move(r->x(), qMax(b->y(), r->y() + r->height() + y0));
+
+    // The close button sits under the reminder times, centred on the column.
     close_settings_button->adjustSize();
-    close_settings_button->move((r->width() - close_settings_button->width()) / 2 + r->x(),
-                                (b->height() - close_settings_button->height()) / 2 + b->y());
-    settings_page->resize(r->x() + r->width(), b->y() + b->height());
+    close_settings_button->move((r->width() - close_settings_button->width()) / 2 + r->x(), e->y() + e->height() + y0);
+    settings_page->resize(r->x() + r->width(),
+                          qMax(b->y() + b->height(), close_settings_button->y() + close_settings_button->height()));
     settings_page->move((w - settings_page->width()) / 2, (h - settings_page->height()) / 2);
 }

@@ -181,8 +181,9 @@ info "full-screen window $(printf '0x%x' "$big") still up 6 s later: the setting
 screenshot "$(shot_file settings)" || fail "screenshot"
 # The window keeps above the panel while it is up, so close the page: its
 # button is centred under the reminder group (x 1056 + 768 / 2 on this
-# screen), the first light pixels below the middle of the screen in that column.
-close_y=$(pixel_column "$(shot_file settings)" 1440 | awk 'NR > 540 && $1 >= 200 && $2 >= 200 && $3 >= 200 {print NR - 1; exit}')
+# screen), the lowest light thing below the middle of the screen in that
+# column, under the reminder times.
+close_y=$(pixel_column "$(shot_file settings)" 1440 | awk 'NR > 540 && $1 >= 200 && $2 >= 200 && $3 >= 200 {bottom = NR - 1} END {if (bottom) print bottom - 16}')
 [ -n "$close_y" ] || fail "the settings page's close button was not found in column x 1440"
 info "click \"关闭设置\" at (1440, $((close_y + 8)))"
 x mousemove 1440 "$((close_y + 8))" click 1 || fail "xdotool click on the close button"

@@ -109,8 +109,9 @@ bar_width() {
 }
 
 # The settings page, activated last, lies over the panel as over the bar. Its
-# close button "关闭设置" is the one light thing in the right-hand column (the
-# reminder group spans x 1056 to 1824) between y 500 and 1000.
+# close button "关闭设置" is the lowest light thing in the right-hand column
+# (the reminder group spans x 1056 to 1824) between y 500 and 1000, under the
+# reminder times; its middle lies 8 pixels above its lowest light row.
 readonly CLOSE_X=1440
 close_top="" close_bottom=""
 find_close_button() {
@@ -118,8 +119,8 @@ find_close_button() {
     shot=$(shot_file close)
     screenshot "$shot" || return 1
     read -r close_top close_bottom <<<"$(pixel_column "$shot" "$CLOSE_X" | awk '
-        NR - 1 >= 500 && NR - 1 < 1000 && $1 >= 150 && $2 >= 150 && $3 >= 150 { if (!top) top = NR - 1; bottom = NR - 1 }
-        END { if (top) print top, bottom }')"
+        NR - 1 >= 500 && NR - 1 < 1000 && $1 >= 150 && $2 >= 150 && $3 >= 150 { bottom = NR - 1 }
+        END { if (bottom) print bottom - 16, bottom }')"
     [ -n "$close_top" ]
 }
 # close_settings_page: clicks "关闭设置" and waits for the page to fade out.

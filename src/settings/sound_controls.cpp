@@ -1,0 +1,63 @@
+#include "app/vorlix2.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSoundEffect>
+#include <QSpinBox>
+
+#include "countdown/reminder_math.h"
+
+void Vorlix2::create_sound_controls()
+{
+    sound_volume_spin = new QSpinBox(reminder_group);
+    sound_volume_spin->setRange(0, 100);
+    sound_volume_spin->setValue(sound_volume);
+    sound_volume_spin->show();
+    sound_muted_check = new QCheckBox(reminder_group);
+    sound_muted_check->setChecked(sound_muted);
+    sound_muted_check->show();
+    test_sound_button = new QPushButton(reminder_group);
+    test_sound_button->show();
+
+    // After the flash count, before the preview.
+    setTabOrder(block_show_times_spin, sound_volume_spin);
+    setTabOrder(sound_volume_spin, sound_muted_check);
+    setTabOrder(sound_muted_check, test_sound_button);
+    setTabOrder(test_sound_button, preview_button);
+}
+
+// Both sounds take the volume and the mute; a reminder plays them as before,
+// so a muted one still flashes its blocks.
+void Vorlix2::apply_sound_volume()
+{
+    for (QSoundEffect *effect : {countdown_sound, heartbeat_sound}) {
+        effect->setVolume(sound_effect_volume(sound_volume));
+        effect->setMuted(sound_muted);
+    }
+}
+
+void Vorlix2::choose_sound_volume()
+{
+    sound_volume = sound_volume_spin->value();
+    apply_sound_volume();
+    save_config();
+}
+
+void Vorlix2::choose_sound_muted()
+{
+    sound_muted = sound_muted_check->isChecked();
+    apply_sound_volume();
+    save_config();
+}
+
+// Started again rather than over itself: pressed twice, it plays once. A
+// reminder that starts meanwhile stops it with its own sounds.
+void Vorlix2::play_test_sound()
+{
+    if (stop_sound)
+        stop_sound(countdown_sound);
+    else
+        countdown_sound->stop();
+    play_effect(countdown_sound);
+}

@@ -1,0 +1,232 @@
+#include "app/vorlix2.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "settings/settings_math.h"
+#include "settings/timelist_editing.h"
+
+namespace {
+
+const QString time_format = QStringLiteral("hh:mm:ss");
+
+// A list of five rows at least, so that a few times show without scrolling.
+constexpr int list_rows = 5;
+
+} // namespace
+
+void Vorlix2::create_timelist_editor()
+{
+    times_group = new QGroupBox(settings_page);
+    times_group->show();
+    timelist_list = new QListWidget(times_group);
+    timelist_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    timelist_list->show();
+    // A mask rather than a time edit: typed digits fill the field from the
+    // left and the colons come by themselves, so "0930" Return adds 09:30:00.
+    time_edit = new QLineEdit(times_group);
+    time_edit->setInputMask(QStringLiteral("99:99:99;_"));
+    time_edit->show();
+    add_time_button = new QPushButton(times_group);
+    change_time_button = new QPushButton(times_group);
+    remove_time_button = new QPushButton(times_group);
+    for (QPushButton *button : {add_time_button, change_time_button, remove_time_button})
+        button->show();
+    next_reminder_label = new QLabel(times_group);
+    next_reminder_label->setTextFormat(Qt::PlainText);
+    next_reminder_label->show();
+
+    // The keyboard walks the list, the field, then the buttons.
+    setTabOrder(timelist_list, time_edit);
+    setTabOrder(time_edit, add_time_button);
+    setTabOrder(add_time_button, change_time_button);
+    setTabOrder(change_time_button, remove_time_button);
+
+    // Delete in the list removes the chosen time and Return in the field adds
+    // the typed one; neither widget has a use of its own for these keys.
+    timelist_list->installEventFilter(this);
+    time_edit->installEventFilter(this);
+
+    connect(add_time_button, &QAbstractButton::clicked, this, &Vorlix2::add_listed_time);
+    connect(change_time_button, &QAbstractButton::clicked, this, &Vorlix2::change_listed_time);
+    connect(remove_time_button, &QAbstractButton::clicked, this, &Vorlix2::remove_listed_time);
+    connect(time_edit, &QLineEdit::textEdited, this, [this] { time_edit->setStyleSheet(QString()); });
+    // The field follows the selection, so that a chosen time is changed by
+    // editing it and pressing "修改".
+    connect(timelist_list, &QListWidget::currentTextChanged, this, [this](const QString &text) {
+        const QTime time = QTime::fromString(text, time_format);
+        if (time.isValid())
+            time_edit->setText(text);
+        change_time_button->setEnabled(time.isValid());
+        remove_time_button->setEnabled(time.isValid());
+    });
+    refresh_timelist_editor();
+}
+
+bool Vorlix2::timelist_editor_key(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (watched == timelist_list && key == Qt::Key_Delete) {
+        remove_listed_time();
+        return true;
+    }
+    if (watched == time_edit && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        add_listed_time();
+        return true;
+    }
+    return false;
+}
+
+// The list as the file holds it; the selection stays on the time it was on.
+void Vorlix2::refresh_timelist_editor()
+{
+    if (!timelist_list)
+        return;
+    const QString selected = timelist_list->currentItem() ? timelist_list->currentItem()->text() : QString();
+    select_listed_time(QTime::fromString(selected, time_format));
+    update_next_reminder_label();
+}
+
+void Vorlix2::select_listed_time(QTime time)
+{
+    const QSignalBlocker quiet(timelist_list);
+    timelist_list->clear();
+    QListWidgetItem *current = nullptr;
+    for (const QTime &listed : listed_times(timelist_lines)) {
+        auto *item = new QListWidgetItem(listed.toString(time_format), timelist_list);
+        if (listed == time)
+            current = item;
+    }
+    timelist_list->setCurrentItem(current);
+    change_time_button->setEnabled(current != nullptr);
+    remove_time_button->setEnabled(current != nullptr);
+}
+
+void Vorlix2::update_next_reminder_label()
+{
+    if (!next_reminder_label)
+        return;
+    // With the full-screen reminder off, no listed time brings one.
+    if (!is_show_BigWindow) {
+        next_reminder_label->setText(tr("全屏提醒已关闭"));
+        return;
+    }
+    const QTime next = next_listed_time(timelist, now.time());
+    next_reminder_label->setText(next.isValid() ? tr("下次提醒：") + next.toString(time_format)
+                                                : tr("今天没有更多提醒"));
+}
+
+QTime Vorlix2::selected_listed_time() const
+{
+    const QListWidgetItem *item = timelist_list->currentItem();
+    return item ? QTime::fromString(item->text(), time_format) : QTime();
+}
+
+// The field's time; a text that is no time is marked in the field, which
+// keeps it for correcting, and nothing is edited.
+QTime Vorlix2::entered_time()
+{
+    const QTime time = time_from_field(time_edit->text());
+    if (!time.isValid()) {
+        time_edit->setStyleSheet(QStringLiteral("QLineEdit {border: 2px solid red;}"));
+        time_edit->setFocus();
+        time_edit->selectAll();
+    }
+    return time;
+}
+
+void Vorlix2::add_listed_time()
+{
+    const QTime time = entered_time();
+    if (!time.isValid())
+        return;
+    edit_timelist([time](const QList<TimelistLine> &lines) { return lines_with_time_added(lines, time); });
+    // Also a time listed already: it is shown as the one chosen.
+    select_listed_time(time);
+}
+
+void Vorlix2::change_listed_time()
+{
+    const QTime from = selected_listed_time();
+    if (!from.isValid())
+        return;
+    const QTime to = entered_time();
+    if (to.isValid() && edit_timelist([from, to](const QList<TimelistLine> &lines) {
+            return lines_with_time_changed(lines, from, to);
+        }))
+        select_listed_time(to);
+}
+
+void Vorlix2::remove_listed_time()
+{
+    const QTime time = selected_listed_time();
+    if (!time.isValid())
+        return;
+    const int row = timelist_list->currentRow();
+    if (!edit_timelist([time](const QList<TimelistLine> &lines) { return lines_with_time_removed(lines, time); }))
+        return;
+    // The keyboard stays in the list, on the time that took the removed one's place.
+    if (timelist_list->count() > 0)
+        timelist_list->setCurrentRow(qMin(row, timelist_list->count() - 1));
+}
+
+// The edit is made on the lines as the file holds them and written at once.
+// A change on disk that the watcher has not taken yet is read first, so that
+// an edit never undoes a hand edit. A write that fails leaves file, list and
+// memory as they were, and says so.
+bool Vorlix2::edit_timelist(const std::function<QList<TimelistLine>(const QList<TimelistLine> &)> &edit)
+{
+    const QString stamp = timelist_file_stamp();
+    if (!stamp.isEmpty() && stamp != timelist_stamp)
+        timelist_changed_on_disk();
+    const QByteArray bytes = timelist_bytes_of(edit(timelist_lines));
+    if (bytes == timelist_bytes && !timelist_stamp.isEmpty())
+        return true;
+    const QFileDevice::FileError error = write_timelist_bytes(bytes);
+    if (error != QFileDevice::NoError) {
+        report_failure(tr("时间列表写入失败<br>错误代码：") + QString::number(error),
+                       QStringLiteral("时间列表写入失败，错误代码：") + QString::number(error));
+        refresh_timelist_editor();
+        return false;
+    }
+    write_log(QStringLiteral("INFO"), QStringLiteral("时间列表写入成功！"));
+    return true;
+}
+
+void Vorlix2::layout_timelist_editor()
+{
+    QGroupBox *g = times_group;
+    const int y0 = settings_metrics(screen_rect.size()).first_row_y;
+    const int gap = qMax(2, y0 / 4);
+    const int list_width = g->width() * 2 / 5;
+    const int x = list_width + gap;
+    const int right = g->width() - x;
+
+    time_edit->adjustSize();
+    time_edit->setGeometry(x, y0, right, time_edit->sizeHint().height());
+    int y = time_edit->y() + time_edit->height() + gap;
+    const int button_width = (right - 2 * gap) / 3;
+    int button_height = 0;
+    for (QPushButton *button : {add_time_button, change_time_button, remove_time_button}) {
+        button->adjustSize();
+        button_height = qMax(button_height, button->height());
+    }
+    add_time_button->setGeometry(x, y, button_width, button_height);
+    change_time_button->setGeometry(x + button_width + gap, y, button_width, button_height);
+    remove_time_button->setGeometry(x + 2 * (button_width + gap), y, right - 2 * (button_width + gap), button_height);
+    y += button_height + gap;
+    next_reminder_label->adjustSize();
+    next_reminder_label->setGeometry(x, y, right, next_reminder_label->height());
+    y += next_reminder_label->height();
+
+    const int rows_height = list_rows * timelist_list->fontMetrics().height() + 2 * timelist_list->frameWidth() + gap;
+    timelist_list->setGeometry(0, y0, list_width, qMax(rows_height, y - y0));
+    g->resize(g->width(), qMax(y, timelist_list->y() + timelist_list->height()));
+}

@@ -21,21 +21,11 @@
 
 namespace {
 
-const QString date_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-
 // A hand-written "config.ini": the lines go under the [General] section, as
 // QSettings writes top-level keys.
 void write_raw_config(const QByteArray &lines)
 {
     write_bytes(QStringLiteral("config.ini"), "[General]\n" + lines);
-}
-
-QStringList time_texts(const QList<QTime> &times)
-{
-    QStringList texts;
-    for (const QTime &time : times)
-        texts.append(time.isValid() ? time.toString(QStringLiteral("hh:mm:ss")) : QStringLiteral("invalid"));
-    return texts;
 }
 
 // The value of the member that a configuration key names.
@@ -64,15 +54,6 @@ QVariant member_value(const Vorlix2 &w, const QString &key)
     return QVariant();
 }
 
-// A file that its owner may not read or write: root ignores the mode, so the
-// caller skips when the file can still be opened.
-bool make_inaccessible(const QString &name, QIODevice::OpenMode probe)
-{
-    QFile::setPermissions(name, QFileDevice::Permissions());
-    QFile file(name);
-    return !file.open(probe);
-}
-
 // The member of a text or list key, as text.
 QString member_text(const Vorlix2 &w, const QString &key)
 {
@@ -87,7 +68,7 @@ QString member_text(const Vorlix2 &w, const QString &key)
     if (key == QLatin1String("LanguageCodeList"))
         return w.LanguageCodeList.join(QLatin1Char('|'));
     if (key == QLatin1String("targetDateTime"))
-        return w.targetDateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        return w.targetDateTime.toString(date_time_format);
     return member_value(w, key).toString();
 }
 
@@ -441,11 +422,8 @@ void tst_config::unreadable_config_is_reported()
     QTest::qWait(20);
 
     QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("错误"));
-    QVERIFY(!boxes.boxes.at(0).has_parent);
-    QCOMPARE(boxes.boxes.at(0).text, QStringLiteral("配置文件读取失败<br>错误代码：") + QString::number(code));
-    QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("配置文件读取失败，错误代码：") + QString::number(code)),
-             1);
+    QCOMPARE(failure_seen(boxes, QStringLiteral("配置文件读取失败"), code),
+             failure_reported(QStringLiteral("配置文件读取失败"), code));
     QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件读取成功！")), 0);
     QVERIFY(!w.welcome_open); // the file exists: no first run
     // What the file still gives is taken; the time list is read all the same.
@@ -484,10 +462,8 @@ void tst_config::failed_save_is_reported()
     QTest::qWait(20);
 
     QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("错误"));
-    QVERIFY(!boxes.boxes.at(0).has_parent);
-    QCOMPARE(boxes.boxes.at(0).text, QStringLiteral("配置文件写入失败<br>错误代码：1"));
-    QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("配置文件写入失败，错误代码：1")), 1);
+    QCOMPARE(failure_seen(boxes, QStringLiteral("配置文件写入失败"), 1),
+             failure_reported(QStringLiteral("配置文件写入失败"), 1));
     QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件写入成功！")), 0);
     QCOMPARE(w.SmallWindow_text, QStringLiteral("新文本"));
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("12:00:00\n"));

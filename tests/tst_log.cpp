@@ -7,20 +7,6 @@
 
 #include "fixture.h"
 
-namespace {
-
-const QString date_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-
-QStringList time_texts(const QList<QTime> &times)
-{
-    QStringList texts;
-    for (const QTime &time : times)
-        texts.append(time.isValid() ? time.toString(QStringLiteral("hh:mm:ss")) : QStringLiteral("invalid"));
-    return texts;
-}
-
-} // namespace
-
 class tst_log : public QObject
 {
     Q_OBJECT

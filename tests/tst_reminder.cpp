@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr qint64 day = 86400;
-constexpr qint64 hour = 3600;
-
 // The factor after n shrink steps, reached by subtracting 0.1 n times as the
 // layout does.
 double factor_after(int steps)
@@ -153,16 +150,6 @@ bool copy_sound_files()
     return true;
 }
 
-// A main object that does nothing by itself: no reminder at start, and no
-// listed time that a tick could hit while the test runs.
-std::unique_ptr<Vorlix2> quiet_main_object(const QList<QPair<QString, QVariant>> &extra = {})
-{
-    write_quiet_config(extra);
-    auto w = std::make_unique<Vorlix2>();
-    w->timelist.clear();
-    return w;
-}
-
 // The page's layout rules, read back from the labels.
 void verify_page_layout(Vorlix2 &w)
 {
@@ -256,7 +243,7 @@ void tst_reminder::page_fonts_at_full_scale()
     QFETCH(int, bar_width);
 
     TempWorkDir work;
-    auto w = quiet_main_object();
+    auto w = quiet_object();
 
     // Sized at construction from the empty "还剩" label in the full-size font.
     QLabel reference;
@@ -309,7 +296,7 @@ void tst_reminder::blocks_stand_in_the_corners()
     QFETCH(QRect, rect);
 
     TempWorkDir work;
-    auto w = quiet_main_object();
+    auto w = quiet_object();
     QCOMPARE(w->blocks.size(), 4);
     QLabel *block = w->blocks.at(index);
     QCOMPARE(block->geometry(), rect);
@@ -321,7 +308,7 @@ void tst_reminder::blocks_stand_in_the_corners()
 void tst_reminder::window_and_panels_cover_the_screen()
 {
     TempWorkDir work;
-    auto w = quiet_main_object();
+    auto w = quiet_object();
     const QRect s = QGuiApplication::primaryScreen()->geometry();
 
     QCOMPARE(w->screen_rect, s);
@@ -366,7 +353,7 @@ void tst_reminder::page_layout_follows_its_labels()
     QFETCH(QString, days);
 
     TempWorkDir work;
-    auto w = quiet_main_object({{QStringLiteral("BigWindow_text"), main_text}});
+    auto w = quiet_object({{QStringLiteral("BigWindow_text"), main_text}});
     QCOMPARE(w->BigWindow_text_label->text(), main_text);
     w->days_label->setText(days);
 
@@ -400,7 +387,7 @@ void tst_reminder::long_main_text_shrinks_by_tenths()
     QFETCH(QString, main_text);
 
     TempWorkDir work;
-    auto w = quiet_main_object({{QStringLiteral("BigWindow_text"), main_text}});
+    auto w = quiet_object({{QStringLiteral("BigWindow_text"), main_text}});
     const QRect s = QGuiApplication::primaryScreen()->geometry();
     const int h = s.height();
     w->days_label->setText(QStringLiteral("10"));
@@ -446,7 +433,7 @@ void tst_reminder::overlong_text_ends_the_shrink()
     QFETCH(QString, small_text);
 
     TempWorkDir work;
-    auto w = quiet_main_object(
+    auto w = quiet_object(
         {{QStringLiteral("BigWindow_text"), main_text}, {QStringLiteral("BigWindow_small_text"), small_text}});
     const QRect s = QGuiApplication::primaryScreen()->geometry();
     const int h = s.height();
@@ -473,7 +460,7 @@ void tst_reminder::user_texts_are_plain_text()
     TempWorkDir work;
     const QString main_text = QStringLiteral("<b>x</b>&lt;");
     const QString small_text = QStringLiteral("<i>y</i>&amp;");
-    auto w = quiet_main_object(
+    auto w = quiet_object(
         {{QStringLiteral("BigWindow_text"), main_text}, {QStringLiteral("BigWindow_small_text"), small_text}});
     w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
 
@@ -489,7 +476,7 @@ void tst_reminder::user_texts_are_plain_text()
 
 void tst_reminder::reminder_runs_in_order_data()
 {
-    QTest::addColumn<qint64>("to_target");
+    QTest::addColumn<int>("to_target");
     QTest::addColumn<int>("flashes");
     QTest::addColumn<int>("expected_flashes");
     QTest::addColumn<bool>("sound_files");
@@ -503,7 +490,7 @@ void tst_reminder::reminder_runs_in_order_data()
 
 void tst_reminder::reminder_runs_in_order()
 {
-    QFETCH(qint64, to_target);
+    QFETCH(int, to_target);
     QFETCH(int, flashes);
     QFETCH(int, expected_flashes);
     QFETCH(bool, sound_files);
@@ -512,7 +499,7 @@ void tst_reminder::reminder_runs_in_order()
     MessageBoxCatcher boxes;
     if (sound_files)
         QVERIFY(copy_sound_files());
-    auto w = quiet_main_object({{QStringLiteral("block_show_times"), flashes}});
+    auto w = quiet_object({{QStringLiteral("block_show_times"), flashes}});
     QCOMPARE(int(w->block_show_times), flashes);
     const QRect s = QGuiApplication::primaryScreen()->geometry();
     const qint64 days = to_target / day;
@@ -586,7 +573,7 @@ void tst_reminder::settings_take_over_ends_running_reminder()
 {
     TempWorkDir work;
     MessageBoxCatcher boxes;
-    auto w = quiet_main_object();
+    auto w = quiet_object();
     w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
 
     Timeline timeline;
@@ -628,7 +615,7 @@ void tst_reminder::settings_opened_as_fade_ends_still_holds()
 {
     TempWorkDir work;
     MessageBoxCatcher boxes;
-    auto w = quiet_main_object({{QStringLiteral("block_show_times"), 1}});
+    auto w = quiet_object({{QStringLiteral("block_show_times"), 1}});
     w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
 
     w->start_reminder();
@@ -654,7 +641,7 @@ void tst_reminder::settings_opened_during_sweep_out_comes_in()
 {
     TempWorkDir work;
     MessageBoxCatcher boxes;
-    auto w = quiet_main_object();
+    auto w = quiet_object();
     w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
 
     w->start_reminder();
@@ -680,7 +667,7 @@ void tst_reminder::preview_during_sweep_out_sweeps_the_countdown_page_in()
 {
     TempWorkDir work;
     MessageBoxCatcher boxes;
-    auto w = quiet_main_object();
+    auto w = quiet_object();
     w->is_show_BigWindow_check->setChecked(true);
     w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
 
@@ -701,7 +688,7 @@ void tst_reminder::preview_replaces_settings_page_with_reminder()
 {
     TempWorkDir work;
     MessageBoxCatcher boxes;
-    auto w = quiet_main_object();
+    auto w = quiet_object();
     // Reminders on, so that the preview button can be pressed.
     w->is_show_BigWindow_check->setChecked(true);
     QVERIFY(w->is_show_BigWindow);
@@ -744,7 +731,7 @@ void tst_reminder::closing_settings_during_sweep_out_flashes_nothing()
 {
     TempWorkDir work;
     MessageBoxCatcher boxes;
-    auto w = quiet_main_object();
+    auto w = quiet_object();
     // Within 14 days: a reminder here would flash with both sounds.
     w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
 
@@ -765,7 +752,7 @@ void tst_reminder::settings_again_during_closing_fade_come_back()
 {
     TempWorkDir work;
     MessageBoxCatcher boxes;
-    auto w = quiet_main_object();
+    auto w = quiet_object();
     w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
 
     QAction *settings = w->settings_action;
@@ -801,7 +788,7 @@ void tst_reminder::welcome_page_shows_with_reminders_off()
 
     TempWorkDir work;
     MessageBoxCatcher boxes;
-    auto w = quiet_main_object();
+    auto w = quiet_object();
     w->show();
     QVERIFY(QFile::remove(QStringLiteral("config.ini")));
     w->refresh_action->trigger();
@@ -834,7 +821,7 @@ void tst_reminder::bar_returns_after_welcome_start()
 {
     TempWorkDir work;
     MessageBoxCatcher boxes;
-    auto w = quiet_main_object({{QStringLiteral("is_show_BigWindow"), true}});
+    auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), true}});
     w->timelist.clear();
     w->show();
     QVERIFY(w->is_show_SmallWindow);
@@ -856,7 +843,7 @@ void tst_reminder::countdown_page_shows_every_word_whole_data()
 {
     QTest::addColumn<QString>("remaining");
     QTest::addColumn<QString>("unit");
-    QTest::addColumn<qint64>("to_target");
+    QTest::addColumn<int>("to_target");
 
     QTest::newRow("English, target long past")
         << QStringLiteral("Remaining") << QStringLiteral("days") << -534 * day - hour;
@@ -872,10 +859,10 @@ void tst_reminder::countdown_page_shows_every_word_whole()
 {
     QFETCH(QString, remaining);
     QFETCH(QString, unit);
-    QFETCH(qint64, to_target);
+    QFETCH(int, to_target);
 
     TempWorkDir work;
-    auto w = quiet_main_object();
+    auto w = quiet_object();
     w->remaining_label->setText(remaining);
     w->days_unit_label->setText(unit);
     w->targetDateTime = QDateTime::currentDateTime().addSecs(to_target);

@@ -26,20 +26,8 @@ Q_DECLARE_METATYPE(WindowEvent)
 
 namespace {
 
-constexpr qint64 day = 86400;
-constexpr qint64 hour = 3600;
-
 using S = WindowState;
 using E = WindowEvent;
-
-std::unique_ptr<Vorlix2> quiet_object(const QList<QPair<QString, QVariant>> &extra = {})
-{
-    write_quiet_config(extra);
-    auto w = std::make_unique<Vorlix2>();
-    w->timelist.clear();
-    w->show(); // as the entry point does
-    return w;
-}
 
 QPoint centre_in_window(Vorlix2 &w, QWidget *widget)
 {
@@ -380,7 +368,7 @@ void tst_window_states::animations_are_pinned()
 
 void tst_window_states::flash_timeline_data()
 {
-    QTest::addColumn<qint64>("to_target");
+    QTest::addColumn<int>("to_target");
     QTest::addColumn<int>("countdown_days");
     QTest::addColumn<int>("heartbeat_days");
     QTest::addColumn<int>("flashes");
@@ -401,7 +389,7 @@ void tst_window_states::flash_timeline_data()
 
 void tst_window_states::flash_timeline()
 {
-    QFETCH(qint64, to_target);
+    QFETCH(int, to_target);
     QFETCH(int, countdown_days);
     QFETCH(int, heartbeat_days);
     QFETCH(int, flashes);
@@ -444,7 +432,7 @@ void tst_window_states::flash_timeline()
 
 void tst_window_states::page_wait_is_three_seconds_data()
 {
-    QTest::addColumn<qint64>("to_target");
+    QTest::addColumn<int>("to_target");
     QTest::addColumn<int>("flashes");
 
     QTest::newRow("40 days, beyond the countdown threshold") << 40 * day + hour << 4;
@@ -453,7 +441,7 @@ void tst_window_states::page_wait_is_three_seconds_data()
 
 void tst_window_states::page_wait_is_three_seconds()
 {
-    QFETCH(qint64, to_target);
+    QFETCH(int, to_target);
     QFETCH(int, flashes);
 
     TempWorkDir work;
@@ -564,7 +552,7 @@ void tst_window_states::keyboard_flags()
 
 void tst_window_states::click_ends_the_reminder_data()
 {
-    QTest::addColumn<qint64>("to_target");
+    QTest::addColumn<int>("to_target");
     QTest::addColumn<int>("steps"); // flash or wait steps run before the click
     QTest::addColumn<WindowState>("state");
     QTest::addColumn<QString>("where");
@@ -578,7 +566,7 @@ void tst_window_states::click_ends_the_reminder_data()
 
 void tst_window_states::click_ends_the_reminder()
 {
-    QFETCH(qint64, to_target);
+    QFETCH(int, to_target);
     QFETCH(int, steps);
     QFETCH(WindowState, state);
     QFETCH(QString, where);

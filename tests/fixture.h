@@ -182,6 +182,17 @@ inline std::unique_ptr<Vorlix2> quiet_object(const QList<QPair<QString, QVariant
     return w;
 }
 
+// The countdown page's factor after n shrink steps, reached the way the
+// layout reaches it: by subtracting 0.1 n times, so the drift of repeated
+// subtraction is kept.
+inline double factor_after(int steps)
+{
+    double f = 1.0;
+    for (int i = 0; i < steps; ++i)
+        f -= 0.1;
+    return f;
+}
+
 // Seconds, for targets and remaining times written as "10 * day + hour".
 constexpr int minute = 60;
 constexpr int hour = 3600;

@@ -25,16 +25,6 @@
 
 namespace {
 
-// The factor after n shrink steps, reached by subtracting 0.1 n times as the
-// layout does.
-double factor_after(int steps)
-{
-    double f = 1.0;
-    for (int i = 0; i < steps; ++i)
-        f -= 0.1;
-    return f;
-}
-
 int pixel_size(QWidget *widget)
 {
     return widget->font().pixelSize();

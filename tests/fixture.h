@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "app/vorlix2.h"
+#include "box_counter.h"
 #include "persistence/config_keys.h"
 #include "persistence/file_write.h"
 
@@ -87,54 +88,8 @@ private:
     QString previous;
 };
 
-// A message box seen and answered by MessageBoxCatcher.
-struct SeenBox
-{
-    QString title;
-    QString text;
-    bool has_parent = false;
-};
-
-// Answers every modal message box a few milliseconds after it opens and
-// remembers what it said, so that code which shows one does not block a test.
-class MessageBoxCatcher
-{
-public:
-    MessageBoxCatcher()
-    {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this] { answer(); });
-        timer.start();
-    }
-
-    QList<SeenBox> boxes;
-
-private:
-    void answer()
-    {
-        const QList<QWidget *> windows = QApplication::topLevelWidgets();
-        for (QWidget *window : windows) {
-            auto *box = qobject_cast<QMessageBox *>(window);
-            if (!box || !box->isVisible() || answered.contains(box))
-                continue;
-            answered.append(box);
-            boxes.append({box->windowTitle(), box->text(), box->parentWidget() != nullptr});
-            box->done(QMessageBox::Ok);
-        }
-        // A box with a parent is not a top-level widget of its own.
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            if (box && !answered.contains(box)) {
-                answered.append(box);
-                boxes.append({box->windowTitle(), box->text(), box->parentWidget() != nullptr});
-                box->done(QMessageBox::Ok);
-            }
-        }
-    }
-
-    QTimer timer;
-    QList<QPointer<QMessageBox>> answered;
-};
+// Every message box answered and remembered (box_counter.h).
+using MessageBoxCatcher = BoxAnswerer;
 
 // The 17 keys of "config.ini", in the order the load reads them.
 inline const QStringList config_keys = config_key_names();
@@ -142,6 +97,27 @@ inline const QStringList config_keys = config_key_names();
 // The ten built-in reminder times as "timelist" holds them.
 inline const QByteArray default_timelist_bytes = "08:13:00\n09:03:00\n09:53:00\n10:43:00\n11:38:00\n"
                                                  "14:20:00\n15:23:00\n16:13:00\n17:03:00\n18:06:00\n";
+
+// How "config.ini" stores the target date-time.
+inline const QString date_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+// Times as "hh:mm:ss" ("invalid" for an invalid one), to compare lists of them.
+inline QStringList time_texts(const QList<QTime> &times)
+{
+    QStringList texts;
+    for (const QTime &time : times)
+        texts.append(time.isValid() ? time.toString(QStringLiteral("hh:mm:ss")) : QStringLiteral("invalid"));
+    return texts;
+}
+
+// A file that its owner may not read or write: root ignores the mode, so the
+// caller skips when the file can still be opened.
+inline bool make_inaccessible(const QString &name, QIODevice::OpenMode probe)
+{
+    QFile::setPermissions(name, QFileDevice::Permissions());
+    QFile file(name);
+    return !file.open(probe);
+}
 
 // Reads a whole file as UTF-8 text ("" when it cannot be read).
 inline QString read_text(const QString &name)
@@ -193,6 +169,34 @@ inline void write_quiet_config(const QList<QPair<QString, QVariant>> &extra = {}
     keys.append(extra);
     write_config(keys);
 }
+
+// A main object that does nothing by itself: the quiet configuration, no
+// listed time that a tick could hit while the test runs, and the floating bar
+// shown as the entry point shows it.
+inline std::unique_ptr<Vorlix2> quiet_object(const QList<QPair<QString, QVariant>> &extra = {})
+{
+    write_quiet_config(extra);
+    auto w = std::make_unique<Vorlix2>();
+    w->timelist.clear();
+    w->show();
+    return w;
+}
+
+// The countdown page's factor after n shrink steps, reached the way the
+// layout reaches it: by subtracting 0.1 n times, so the drift of repeated
+// subtraction is kept.
+inline double factor_after(int steps)
+{
+    double f = 1.0;
+    for (int i = 0; i < steps; ++i)
+        f -= 0.1;
+    return f;
+}
+
+// Seconds, for targets and remaining times written as "10 * day + hour".
+constexpr int minute = 60;
+constexpr int hour = 3600;
+constexpr int day = 86400;
 
 // Waits until the full-screen window is hidden again (the end of a reminder).
 inline bool wait_for_hidden(QWidget *window, int timeout_ms)
@@ -279,6 +283,35 @@ inline int count_log_containing(const QString &text)
         if (line.message.contains(text))
             ++n;
     return n;
+}
+
+// A failure as the program reports it, for QCOMPARE against failure_seen: one
+// box titled "错误" without a parent, "<what><br>错误代码：<code>", and `lines`
+// ERROR lines "<what>，错误代码：<code>" in the log.
+inline QString failure_reported(const QString &what, int code, int lines = 1)
+{
+    return QStringLiteral("box \"错误|%1<br>错误代码：%2\" without a parent; %3 ERROR line(s) \"%1，错误代码：%2\"")
+        .arg(what)
+        .arg(code)
+        .arg(lines);
+}
+
+// What the program showed of that failure: the last box the catcher answered
+// and the number of those ERROR lines.
+inline QString failure_seen(const MessageBoxCatcher &catcher, const QString &what, int code)
+{
+    QString box = QStringLiteral("no box");
+    if (!catcher.boxes.isEmpty()) {
+        const SeenBox &last = catcher.boxes.last();
+        box = QStringLiteral("box \"%1|%2\" %3")
+                  .arg(last.title, last.text,
+                       last.has_parent ? QStringLiteral("with a parent") : QStringLiteral("without a parent"));
+    }
+    const QString line = what + QStringLiteral("，错误代码：") + QString::number(code);
+    return QStringLiteral("%1; %2 ERROR line(s) \"%3\"")
+        .arg(box)
+        .arg(count_log(QStringLiteral("ERROR"), line))
+        .arg(line);
 }
 
 // The keys of the top-level (General) section of an INI text as QSettings

@@ -9,22 +9,9 @@
 #include "countdown/remaining_time.h"
 #include "countdown/reminder_math.h"
 #include "countdown/tick_timing.h"
+#include "fixture.h"
 
 namespace {
-
-constexpr int day = 86400;
-constexpr int hour = 3600;
-constexpr int minute = 60;
-
-// The factor after n shrink steps, reached the way the layout reaches it:
-// by subtracting 0.1 n times, so the drift of repeated subtraction is kept.
-double factor_after(int steps)
-{
-    double f = 1.0;
-    for (int i = 0; i < steps; ++i)
-        f -= 0.1;
-    return f;
-}
 
 const BarUnits chinese_units{QStringLiteral("天"), QStringLiteral("时"), QStringLiteral("分"), QStringLiteral("秒 ")};
 

@@ -45,8 +45,6 @@ constexpr bool address_sanitizer = false;
 constexpr bool address_sanitizer = false;
 #endif
 
-const QString date_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-
 QStringList entries_in(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);

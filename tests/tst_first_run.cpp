@@ -116,8 +116,7 @@ void tst_first_run::first_start_writes_a_complete_configuration()
     QVERIFY(w.targetDateTime > QDateTime::currentDateTime());
     QCOMPARE(w.targetDateTime.time(), QTime(0, 0));
     QCOMPARE(w.targetDateTime_edit->dateTime(), w.targetDateTime);
-    QCOMPARE(stored_value(QStringLiteral("targetDateTime")),
-             w.targetDateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    QCOMPARE(stored_value(QStringLiteral("targetDateTime")), w.targetDateTime.toString(date_time_format));
     QCOMPARE(stored_value(QStringLiteral("SmallWindow_height")), QStringLiteral("50"));
     QCOMPARE(stored_value(QStringLiteral("update_interval")), QStringLiteral("1000"));
     QCOMPARE(stored_value(QStringLiteral("language")), w.language);

@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr int day = 86400;
-constexpr int hour = 3600;
-constexpr int minute = 60;
-
 int screen_width()
 {
     return QGuiApplication::primaryScreen()->geometry().width();
@@ -163,7 +159,6 @@ void tst_floating_bar::bar_follows_every_change_of_its_text_data()
     QTest::addColumn<int>("second");
     QTest::addColumn<QString>("lead");
 
-    const int day = 86400;
     QTest::newRow("digits only") << 9 * day + 5 << 9 * day + 4 << QString();
     QTest::newRow("one more digit") << 9 * day << 10 * day << QString();
     QTest::newRow("one digit less") << 10 * day << 9 * day << QString();

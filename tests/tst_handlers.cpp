@@ -224,7 +224,7 @@ void tst_handlers::each_control_applies_and_saves_data()
         << "BigWindow_small_text=\"IN \"" << 1;
     QTest::newRow("11 target date-time") << quiet << Action([](Vorlix2 &v) {
         v.targetDateTime_edit->setDateTime(QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)));
-    }) << Probe([](Vorlix2 &v) { return v.targetDateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); })
+    }) << Probe([](Vorlix2 &v) { return v.targetDateTime.toString(date_time_format); })
                                          << "2030-01-02 03:04:05" << no_effect << QString() << QString()
                                          << "targetDateTime=2030-01-02 03:04:05" << 1;
     QTest::newRow("12 language") << quiet << Action([](Vorlix2 &v) {

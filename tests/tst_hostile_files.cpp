@@ -73,8 +73,6 @@ constexpr int CASE_HANG_S = 20;
 constexpr int FRESH_OBJECT_EVERY = 150;
 constexpr quint32 SEED = 20250601;
 
-const QString date_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-
 // The configuration members as "key=value" texts, in key order.
 QStringList config_members(const Vorlix2 &w)
 {
@@ -122,42 +120,6 @@ QString member_difference(const QStringList &a, const QStringList &b)
                 QStringLiteral("%1: '%2' then '%3'; ").arg(config_keys.at(i), shortened(a.at(i)), shortened(b.at(i)));
     return out;
 }
-
-// Answers message boxes as soon as their own event loop runs: the catcher of
-// the fixture polls every 5 ms, which thousands of cases cannot afford.
-class InstantBoxAnswerer : public QObject
-{
-public:
-    InstantBoxAnswerer()
-    {
-        qApp->installEventFilter(this);
-    }
-    ~InstantBoxAnswerer() override
-    {
-        qApp->removeEventFilter(this);
-    }
-
-    QStringList texts;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show) {
-            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
-                texts.append(box->windowTitle() + QLatin1Char('|') + box->text());
-                QPointer<QMessageBox> guard(box);
-                QMetaObject::invokeMethod(
-                    box,
-                    [guard] {
-                        if (guard)
-                            guard->done(QMessageBox::Ok);
-                    },
-                    Qt::QueuedConnection);
-            }
-        }
-        return false;
-    }
-};
 
 // Aborts the process with the case in hand when one case runs too long: a
 // hang shows up as a named case rather than as a CTest timeout.
@@ -561,7 +523,7 @@ private:
     QList<QByteArray> corpus;
     QList<QByteArray> timelist_corpus;
     QList<HostileCase> special_cases();
-    bool run_case(Vorlix2 &w, InstantBoxAnswerer &boxes, int index, const HostileCase &c, bool fresh_check,
+    bool run_case(Vorlix2 &w, MessageBoxCatcher &boxes, int index, const HostileCase &c, bool fresh_check,
                   QString &failure);
     void keep_for_inspection(int index, const HostileCase &c);
     int cases_with_boxes = 0;
@@ -759,7 +721,7 @@ QString broken_invariant(const Vorlix2 &w, const QList<QPair<QObject *const *, Q
 
 } // namespace
 
-bool tst_hostile_files::run_case(Vorlix2 &w, InstantBoxAnswerer &boxes, int index, const HostileCase &c,
+bool tst_hostile_files::run_case(Vorlix2 &w, MessageBoxCatcher &boxes, int index, const HostileCase &c,
                                  bool fresh_check, QString &failure)
 {
     static QList<QPair<QObject *const *, QPointer<QObject>>> pointers;
@@ -829,7 +791,7 @@ bool tst_hostile_files::run_case(Vorlix2 &w, InstantBoxAnswerer &boxes, int inde
     stamp("config.ini", index);
     stamp("timelist", index);
     QFile::remove(QStringLiteral("Vorlix.log"));
-    boxes.texts.clear();
+    boxes.boxes.clear();
 
     // What the tray's Refresh does, then what the clock and the user do.
     w.load_config();
@@ -838,7 +800,7 @@ bool tst_hostile_files::run_case(Vorlix2 &w, InstantBoxAnswerer &boxes, int inde
         failure = QStringLiteral("after the load: ") + broken;
         return false;
     }
-    const QStringList loaded_boxes = boxes.texts;
+    const QStringList loaded_boxes = box_texts(boxes);
     if (!loaded_boxes.isEmpty())
         ++cases_with_boxes;
     w.tick();
@@ -862,13 +824,13 @@ bool tst_hostile_files::run_case(Vorlix2 &w, InstantBoxAnswerer &boxes, int inde
     // The save must write a complete file that loads back to the same
     // configuration, without any complaint.
     const QStringList before = config_members(w);
-    boxes.texts.clear();
+    boxes.boxes.clear();
     w.save_config();
     // QSettings reads sections other than the top-level one only when it
     // merges them into a save: a broken one that the load never needed is
     // reported by the save as a format error (2), though the file is written.
     // Nothing else may go wrong.
-    for (const QString &box : std::as_const(boxes.texts)) {
+    for (const QString &box : box_texts(boxes)) {
         bool format_error = false;
         for (const QString &prefix : std::as_const(write_failure_box_prefixes))
             format_error = format_error || box == prefix + QString::number(QSettings::FormatError);
@@ -877,7 +839,7 @@ bool tst_hostile_files::run_case(Vorlix2 &w, InstantBoxAnswerer &boxes, int inde
             return false;
         }
     }
-    boxes.texts.clear();
+    boxes.boxes.clear();
     const QByteArray saved = read_bytes(QStringLiteral("config.ini"));
     const QStringList keys = general_keys(saved);
     for (const QString &key : config_keys) {
@@ -889,8 +851,8 @@ bool tst_hostile_files::run_case(Vorlix2 &w, InstantBoxAnswerer &boxes, int inde
     stamp("config.ini", index + 500000);
     QFile::remove(QStringLiteral("Vorlix.log"));
     w.load_config();
-    if (!boxes.texts.isEmpty()) {
-        failure = QStringLiteral("loading the saved file reported: ") + boxes.texts.join(QLatin1String(" / "));
+    if (!boxes.boxes.isEmpty()) {
+        failure = QStringLiteral("loading the saved file reported: ") + box_texts(boxes).join(QLatin1String(" / "));
         return false;
     }
     bool logged_success = false;
@@ -953,7 +915,7 @@ void tst_hostile_files::hostile_files_never_break_the_object()
     write_bytes(QStringLiteral("config.ini"), corpus.at(0));
     write_bytes(QStringLiteral("timelist"), default_timelist_bytes);
 
-    InstantBoxAnswerer boxes;
+    MessageBoxCatcher boxes;
     Vorlix2 w;
 
     int random_cases = RANDOM_CASES;

@@ -1,5 +1,7 @@
 // The full-screen reminder window: its widgets and the countdown page layout at
-// the screen size the test runs at, and the reminder sequence in real time.
+// the screen size the test runs at; the reminder's run and the user's ways
+// between the pages, driven step by step in the walk's vocabulary, and one
+// run in real time.
 
 #include <QAction>
 #include <QCheckBox>
@@ -9,37 +11,31 @@
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSequentialAnimationGroup>
 #include <QSystemTrayIcon>
 #include <QTest>
 
+#include <functional>
+
 #include "fixture.h"
+#include "walk_vocabulary.h"
 
 namespace {
-
-constexpr qint64 day = 86400;
-constexpr qint64 hour = 3600;
-
-// The factor after n shrink steps, reached by subtracting 0.1 n times as the
-// layout does.
-double factor_after(int steps)
-{
-    double f = 1.0;
-    for (int i = 0; i < steps; ++i)
-        f -= 0.1;
-    return f;
-}
 
 int pixel_size(QWidget *widget)
 {
     return widget->font().pixelSize();
 }
 
-// Records, with the time since start(), every time a watched widget is really
+// Records, on the clock it is given, every time a watched widget is really
 // shown or hidden and every time the fade starts. Show and hide events are
 // sent synchronously by show() and hide() (and to visible children when their
-// window changes), so nothing is missed however busy the machine is.
+// window changes), so nothing is missed however busy the machine is. The
+// clock is real time for the one run in real time, and the walk's sum of the
+// driven animations and steps otherwise.
 class Timeline : public QObject
 {
 public:
@@ -50,10 +46,8 @@ public:
         bool shown;
     };
 
-    void start()
-    {
-        clock.start();
-    }
+    explicit Timeline(std::function<qint64()> clock) : clock(std::move(clock)) {}
+
     void watch(QWidget *widget, const QString &name)
     {
         names.insert(widget, name);
@@ -63,7 +57,7 @@ public:
     {
         QObject::connect(fade, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
             if (state == QAbstractAnimation::Running)
-                fade_starts.append(clock.elapsed());
+                fade_starts.append(clock());
         });
     }
 
@@ -75,12 +69,9 @@ public:
                 found.append(entry);
         return found;
     }
-    int count(const QString &who, bool shown, qint64 from_ms = 0) const
+    int count(const QString &who, bool shown) const
     {
-        int n = 0;
-        for (const Entry &entry : of(who, shown))
-            n += entry.ms >= from_ms ? 1 : 0;
-        return n;
+        return of(who, shown).size();
     }
     qint64 first(const QString &who, bool shown) const
     {
@@ -92,10 +83,6 @@ public:
         const QList<Entry> found = of(who, shown);
         return found.isEmpty() ? -1 : found.last().ms;
     }
-    qint64 elapsed() const
-    {
-        return clock.elapsed();
-    }
 
     QList<Entry> entries;
     QList<qint64> fade_starts;
@@ -104,12 +91,12 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && !event->spontaneous())
-            entries.append({clock.elapsed(), names.value(object), event->type() == QEvent::Show});
+            entries.append({clock(), names.value(object), event->type() == QEvent::Show});
         return false;
     }
 
 private:
-    QElapsedTimer clock;
+    std::function<qint64()> clock;
     QHash<QObject *, QString> names;
 };
 
@@ -124,20 +111,15 @@ void watch_reminder(Timeline &timeline, Vorlix2 &w)
     timeline.watch_fade(w.fade_out);
 }
 
-int block_shows(const Timeline &timeline, qint64 from_ms = 0)
+// How often every block was shown, or -1 when the blocks were not shown
+// together as often as each other.
+int flashes_shown(const Timeline &timeline)
 {
-    int n = 0;
-    for (int i = 0; i < 4; ++i)
-        n += timeline.count(QStringLiteral("block %1").arg(i), true, from_ms);
+    const int n = timeline.count(QStringLiteral("block 0"), true);
+    for (int i = 1; i < 4; ++i)
+        if (timeline.count(QStringLiteral("block %1").arg(i), true) != n)
+            return -1;
     return n;
-}
-
-bool any_block_visible(const Vorlix2 &w)
-{
-    for (QLabel *block : w.blocks)
-        if (block->isVisible())
-            return true;
-    return false;
 }
 
 // Copies the sound files of the run directory into the working directory.
@@ -151,16 +133,6 @@ bool copy_sound_files()
         if (!QFile::copy(run_dir + QStringLiteral("/sound/") + name, QStringLiteral("sound/") + name))
             return false;
     return true;
-}
-
-// A main object that does nothing by itself: no reminder at start, and no
-// listed time that a tick could hit while the test runs.
-std::unique_ptr<Vorlix2> quiet_main_object(const QList<QPair<QString, QVariant>> &extra = {})
-{
-    write_quiet_config(extra);
-    auto w = std::make_unique<Vorlix2>();
-    w->timelist.clear();
-    return w;
 }
 
 // The page's layout rules, read back from the labels.
@@ -192,6 +164,159 @@ void verify_page_layout(Vorlix2 &w)
         QCOMPARE(label->size(), label->sizeHint());
 }
 
+// A quiet main object driven in the walk's vocabulary, its animations on a
+// clock that stands still: the start's reminder (with reminders on) has run
+// out, and the driven clock, the timeline and the sound log count from here.
+struct DrivenWindow
+{
+    DrivenWindow(bool reminders, int flashes, int to_target)
+        : w(quiet_object(
+              {{QStringLiteral("is_show_BigWindow"), reminders}, {QStringLiteral("block_show_times"), flashes}})),
+          walk(*w, log, random), timeline([this] { return walk.elapsed_ms; })
+    {
+        log.attach(*w);
+        w->targetDateTime = QDateTime::currentDateTime().addSecs(to_target);
+        start_error = walk.run_out();
+        walk.elapsed_ms = 0;
+        log.calls.clear();
+        watch_reminder(timeline, *w);
+    }
+
+    StillAnimationClock still; // first: the object's animations start on it
+    std::unique_ptr<Vorlix2> w;
+    SoundLog log;
+    QRandomGenerator random{1}; // the walk's, unused by actions given by name
+    Walk walk;
+    Timeline timeline;
+    QString start_error; // what broke while the start's reminder ran out
+};
+
+// What the window shows the moment a reminder starts: it is up at full
+// opacity, the page and backdrop wait behind the panel, which enters from the
+// left.
+void verify_reminder_start(Vorlix2 &w, qint64 days)
+{
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
+    QVERIFY(w.BigWindow->isVisible());
+    QCOMPARE(w.BigWindow->windowOpacity(), 1.0);
+    QVERIFY(!w.backdrop_label->isVisible());
+    QVERIFY(!w.countdown_page->isVisible());
+    QVERIFY(!w.settings_page->isVisible());
+    QVERIFY(w.sweep_label->isVisible());
+    QCOMPARE(w.sweep_label->pos(), QPoint(-s.width(), 0));
+    QCOMPARE(w.days_label->text(), QString::number(days));
+    QCOMPARE(w.BigWindow_small_text_label->text(), QStringLiteral("THE EXAM IN %1 DAYS").arg(days));
+    QCOMPARE(w.countdown_page->pos(),
+             QPoint((s.width() - w.countdown_page->width()) / 2, (s.height() - w.countdown_page->height()) / 2));
+}
+
+// A reminder's whole run as the timeline saw it, the window hidden again:
+// every block flashes together, once per flash, all after the sweep; one fade
+// after the last block went out ends in the window's hiding; the closing step
+// leaves the window as a new reminder needs it.
+void verify_reminder_run(const Timeline &timeline, Vorlix2 &w, int expected_flashes)
+{
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
+    const qint64 page_shown = timeline.first(QStringLiteral("countdown page"), true);
+    const qint64 window_hidden = timeline.first(QStringLiteral("window"), false);
+    QVERIFY(page_shown >= 0);
+    QVERIFY(window_hidden > page_shown);
+
+    for (int i = 0; i < 4; ++i) {
+        const QString block = QStringLiteral("block %1").arg(i);
+        QCOMPARE(timeline.count(block, true), expected_flashes);
+        QCOMPARE(timeline.count(block, false), expected_flashes);
+        if (expected_flashes > 0) {
+            QVERIFY(timeline.first(block, true) > page_shown);
+            QVERIFY(timeline.first(block, true) >= 1000);
+        }
+    }
+
+    QCOMPARE(timeline.fade_starts.size(), 1);
+    const qint64 fade_start = timeline.fade_starts.first();
+    QVERIFY(fade_start < window_hidden);
+    if (expected_flashes > 0) {
+        QVERIFY(fade_start >= timeline.last(QStringLiteral("block 0"), false));
+        QVERIFY(fade_start >= 1000 + 900 * expected_flashes);
+    } else {
+        // The page stays three seconds after the sweep.
+        QVERIFY(fade_start >= 4000);
+    }
+    QVERIFY(window_hidden >= fade_start + 900);
+
+    QCOMPARE(w.BigWindow->windowOpacity(), 1.0);
+    QVERIFY(w.countdown_page->isHidden());
+    QVERIFY(w.settings_page->isHidden());
+    QVERIFY(!w.backdrop_label->isHidden());
+    QCOMPARE(w.sweep_label->pos(), QPoint(s.width(), 0));
+    QVERIFY(!any_block_shown(w));
+    QCOMPARE(timeline.count(QStringLiteral("settings page"), true), 0);
+}
+
+// The facts a scenario step lists after its state, separated by "; ": the
+// one page on screen ("shows countdown", "shows nothing"), whether the
+// settings are asked for ("asked", "not asked"), the welcome page's request
+// ("welcome open", "welcome closed"), "backdrop" or "no backdrop", "bar" (the
+// floating bar on screen), "reminders off", "days 40", and what the timeline
+// counted so far: "flashes 1", "fades 1", "sounds 2", "settings page shown 1",
+// "window hidden 0", "fade at 5500" (the first fade's start on the driven
+// clock).
+QString fact_broken(const QString &fact, Vorlix2 &w, const Timeline &timeline, const SoundLog &log)
+{
+    const auto is = [&fact](const char *text) {
+        return fact == QLatin1String(text);
+    };
+    if (fact.startsWith(QLatin1String("shows "))) {
+        QStringList shown;
+        if (w.countdown_page->isVisible())
+            shown.append(QStringLiteral("countdown"));
+        if (w.settings_page->isVisible())
+            shown.append(QStringLiteral("settings"));
+        if (w.welcome_label && w.welcome_label->isVisible())
+            shown.append(QStringLiteral("welcome"));
+        const QString seen = shown.isEmpty() ? QStringLiteral("nothing") : shown.join(QLatin1Char(' '));
+        return seen == fact.mid(6) ? QString() : QStringLiteral("shows ") + seen;
+    }
+    bool holds = false;
+    if (is("asked") || is("not asked"))
+        holds = w.settings_open == is("asked");
+    else if (is("welcome open") || is("welcome closed"))
+        holds = w.welcome_open == is("welcome open");
+    else if (is("backdrop") || is("no backdrop"))
+        holds = w.backdrop_label->isVisible() == is("backdrop");
+    else if (is("bar"))
+        holds = w.isVisible() && w.SmallWindow_label->isVisible();
+    else if (is("reminders off"))
+        holds = !w.is_show_BigWindow;
+    else {
+        static const QRegularExpression counted(QStringLiteral("^(.+) (-?\\d+)$"));
+        const QRegularExpressionMatch match = counted.match(fact);
+        if (!match.hasMatch())
+            return QStringLiteral("no such fact");
+        const QString what = match.captured(1);
+        const qint64 n = match.captured(2).toLongLong();
+        qint64 seen = -1;
+        if (what == QLatin1String("days"))
+            seen = w.days_label->text().toLongLong();
+        else if (what == QLatin1String("flashes"))
+            seen = flashes_shown(timeline);
+        else if (what == QLatin1String("fades"))
+            seen = timeline.fade_starts.size();
+        else if (what == QLatin1String("fade at"))
+            seen = timeline.fade_starts.value(0, -1);
+        else if (what == QLatin1String("sounds"))
+            seen = log.calls.size();
+        else if (what == QLatin1String("settings page shown"))
+            seen = timeline.count(QStringLiteral("settings page"), true);
+        else if (what == QLatin1String("window hidden"))
+            seen = timeline.count(QStringLiteral("window"), false);
+        else
+            return QStringLiteral("no such fact");
+        return seen == n ? QString() : QStringLiteral("%1 %2").arg(what).arg(seen);
+    }
+    return holds ? QString() : QStringLiteral("not so");
+}
+
 } // namespace
 
 class tst_reminder : public QObject
@@ -213,16 +338,9 @@ private slots:
     void user_texts_are_plain_text();
     void reminder_runs_in_order_data();
     void reminder_runs_in_order();
-    void settings_take_over_ends_running_reminder();
-    void settings_opened_as_fade_ends_still_holds();
-    void settings_opened_during_sweep_out_comes_in();
-    void preview_during_sweep_out_sweeps_the_countdown_page_in();
-    void preview_replaces_settings_page_with_reminder();
-    void closing_settings_during_sweep_out_flashes_nothing();
-    void settings_again_during_closing_fade_come_back();
-    void welcome_page_shows_with_reminders_off_data();
-    void welcome_page_shows_with_reminders_off();
-    void bar_returns_after_welcome_start();
+    void reminder_runs_in_real_time();
+    void scenarios_data();
+    void scenarios();
     void countdown_page_shows_every_word_whole_data();
     void countdown_page_shows_every_word_whole();
 };
@@ -256,7 +374,7 @@ void tst_reminder::page_fonts_at_full_scale()
     QFETCH(int, bar_width);
 
     TempWorkDir work;
-    auto w = quiet_main_object();
+    auto w = quiet_object();
 
     // Sized at construction from the empty "还剩" label in the full-size font.
     QLabel reference;
@@ -309,7 +427,7 @@ void tst_reminder::blocks_stand_in_the_corners()
     QFETCH(QRect, rect);
 
     TempWorkDir work;
-    auto w = quiet_main_object();
+    auto w = quiet_object();
     QCOMPARE(w->blocks.size(), 4);
     QLabel *block = w->blocks.at(index);
     QCOMPARE(block->geometry(), rect);
@@ -321,7 +439,7 @@ void tst_reminder::blocks_stand_in_the_corners()
 void tst_reminder::window_and_panels_cover_the_screen()
 {
     TempWorkDir work;
-    auto w = quiet_main_object();
+    auto w = quiet_object();
     const QRect s = QGuiApplication::primaryScreen()->geometry();
 
     QCOMPARE(w->screen_rect, s);
@@ -366,7 +484,7 @@ void tst_reminder::page_layout_follows_its_labels()
     QFETCH(QString, days);
 
     TempWorkDir work;
-    auto w = quiet_main_object({{QStringLiteral("BigWindow_text"), main_text}});
+    auto w = quiet_object({{QStringLiteral("BigWindow_text"), main_text}});
     QCOMPARE(w->BigWindow_text_label->text(), main_text);
     w->days_label->setText(days);
 
@@ -400,7 +518,7 @@ void tst_reminder::long_main_text_shrinks_by_tenths()
     QFETCH(QString, main_text);
 
     TempWorkDir work;
-    auto w = quiet_main_object({{QStringLiteral("BigWindow_text"), main_text}});
+    auto w = quiet_object({{QStringLiteral("BigWindow_text"), main_text}});
     const QRect s = QGuiApplication::primaryScreen()->geometry();
     const int h = s.height();
     w->days_label->setText(QStringLiteral("10"));
@@ -446,7 +564,7 @@ void tst_reminder::overlong_text_ends_the_shrink()
     QFETCH(QString, small_text);
 
     TempWorkDir work;
-    auto w = quiet_main_object(
+    auto w = quiet_object(
         {{QStringLiteral("BigWindow_text"), main_text}, {QStringLiteral("BigWindow_small_text"), small_text}});
     const QRect s = QGuiApplication::primaryScreen()->geometry();
     const int h = s.height();
@@ -473,7 +591,7 @@ void tst_reminder::user_texts_are_plain_text()
     TempWorkDir work;
     const QString main_text = QStringLiteral("<b>x</b>&lt;");
     const QString small_text = QStringLiteral("<i>y</i>&amp;");
-    auto w = quiet_main_object(
+    auto w = quiet_object(
         {{QStringLiteral("BigWindow_text"), main_text}, {QStringLiteral("BigWindow_small_text"), small_text}});
     w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
 
@@ -489,374 +607,235 @@ void tst_reminder::user_texts_are_plain_text()
 
 void tst_reminder::reminder_runs_in_order_data()
 {
-    QTest::addColumn<qint64>("to_target");
+    QTest::addColumn<int>("to_target");
     QTest::addColumn<int>("flashes");
     QTest::addColumn<int>("expected_flashes");
-    QTest::addColumn<bool>("sound_files");
+    QTest::addColumn<qint64>("fade_at"); // on the driven clock
 
     // The hour keeps the day count clear of a day boundary during the run.
-    QTest::newRow("10 days: four flashes") << 10 * day + hour << 4 << 4 << false;
-    QTest::newRow("3 days after the target: one flash, sound files present") << -3 * day - hour << 1 << 1 << true;
-    QTest::newRow("40 days: beyond the countdown threshold") << 40 * day + hour << 4 << 0 << false;
-    QTest::newRow("5 days with no flashes set") << 5 * day + hour << 0 << 0 << false;
+    QTest::newRow("10 days: four flashes") << 10 * day + hour << 4 << 4 << qint64(5250);
+    QTest::newRow("3 days after the target: one flash") << -3 * day - hour << 1 << 1 << qint64(2250);
+    QTest::newRow("40 days: beyond the countdown threshold") << 40 * day + hour << 4 << 0 << qint64(4250);
+    QTest::newRow("5 days with no flashes set") << 5 * day + hour << 0 << 0 << qint64(4250);
 }
 
+// A reminder from its listed time to its end, driven step by step.
 void tst_reminder::reminder_runs_in_order()
 {
-    QFETCH(qint64, to_target);
+    QFETCH(int, to_target);
     QFETCH(int, flashes);
     QFETCH(int, expected_flashes);
-    QFETCH(bool, sound_files);
+    QFETCH(qint64, fade_at);
 
     TempWorkDir work;
     MessageBoxCatcher boxes;
-    if (sound_files)
-        QVERIFY(copy_sound_files());
-    auto w = quiet_main_object({{QStringLiteral("block_show_times"), flashes}});
+    DrivenWindow driven(true, flashes, to_target);
+    QCOMPARE(driven.start_error, QString());
+    const std::unique_ptr<Vorlix2> &w = driven.w;
+    Walk &walk = driven.walk;
+    const Timeline &timeline = driven.timeline;
     QCOMPARE(int(w->block_show_times), flashes);
-    const QRect s = QGuiApplication::primaryScreen()->geometry();
     const qint64 days = to_target / day;
+    QString detail;
+
+    QVERIFY(walk.run_named(QStringLiteral("tick at a listed time"), detail));
+    verify_reminder_start(*w, days);
+    if (QTest::currentTestFailed())
+        return;
+    // Once the panel covers the screen, the page and backdrop are behind it.
+    QVERIFY(walk.run_named(QStringLiteral("sweep-in ends"), detail));
+    QVERIFY(w->backdrop_label->isVisible() && w->countdown_page->isVisible());
+    QCOMPARE(w->days_label->text(), QString::number(days));
+    QCOMPARE(walk.run_out(), QString());
+    QCOMPARE(w->window_state, WindowState::Hidden);
+
+    verify_reminder_run(timeline, *w, expected_flashes);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(timeline.fade_starts.first(), fade_at);
+    QCOMPARE(timeline.first(QStringLiteral("window"), false), fade_at + 1000);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// The one run in real time: the timers and animations wired as the program
+// runs them, with the real sound files in place.
+void tst_reminder::reminder_runs_in_real_time()
+{
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    QVERIFY(copy_sound_files());
+    auto w = quiet_object({{QStringLiteral("block_show_times"), 1}});
+    const int to_target = -3 * day - hour;
     w->targetDateTime = QDateTime::currentDateTime().addSecs(to_target);
-
-    Timeline timeline;
+    QElapsedTimer clock;
+    Timeline timeline([&clock] { return clock.elapsed(); });
     watch_reminder(timeline, *w);
-    timeline.start();
+
+    clock.start();
     w->start_reminder();
-
-    // At once: the window is up at full opacity, the page and backdrop wait
-    // behind the panel, which enters from the left.
-    QVERIFY(w->BigWindow->isVisible());
-    QCOMPARE(w->BigWindow->windowOpacity(), 1.0);
-    QVERIFY(!w->backdrop_label->isVisible());
-    QVERIFY(!w->countdown_page->isVisible());
-    QVERIFY(!w->settings_page->isVisible());
-    QVERIFY(w->sweep_label->isVisible());
-    QCOMPARE(w->sweep_label->pos(), QPoint(-s.width(), 0));
-    QCOMPARE(w->days_label->text(), QString::number(days));
-    QCOMPARE(w->BigWindow_small_text_label->text(), QStringLiteral("THE EXAM IN %1 DAYS").arg(days));
-    QCOMPARE(w->countdown_page->pos(),
-             QPoint((s.width() - w->countdown_page->width()) / 2, (s.height() - w->countdown_page->height()) / 2));
-
-    // By about 250 ms the panel covers the screen and the page is behind it.
+    verify_reminder_start(*w, to_target / day);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(QTest::qWaitFor([&] { return w->backdrop_label->isVisible() && w->countdown_page->isVisible(); }, 3000));
-    QCOMPARE(w->days_label->text(), QString::number(days));
-
+    QCOMPARE(w->days_label->text(), QString::number(to_target / day));
     QVERIFY(wait_for_hidden(w->BigWindow, 15000));
-    const qint64 page_shown = timeline.first(QStringLiteral("countdown page"), true);
-    const qint64 window_hidden = timeline.first(QStringLiteral("window"), false);
-    QVERIFY(page_shown >= 0);
-    QVERIFY(window_hidden > page_shown);
+    verify_reminder_run(timeline, *w, 1);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(boxes.boxes.isEmpty());
+}
 
-    // Every block flashes together, once per flash, all after the sweep.
-    for (int i = 0; i < 4; ++i) {
-        const QString block = QStringLiteral("block %1").arg(i);
-        QCOMPARE(timeline.count(block, true), expected_flashes);
-        QCOMPARE(timeline.count(block, false), expected_flashes);
-        if (expected_flashes > 0) {
-            QVERIFY(timeline.first(block, true) > page_shown);
-            QVERIFY(timeline.first(block, true) >= 1000);
+// The user's ways between the pages while a reminder, the settings page or
+// the welcome page is up, as rows: each step is an action of the walk's
+// vocabulary ("everything runs out" lets every animation and step run to its
+// end), then the state it leads to and the facts that hold then (see
+// fact_broken). After every step, what the walk checks always must hold too.
+void tst_reminder::scenarios_data()
+{
+    QTest::addColumn<bool>("reminders");
+    QTest::addColumn<int>("flashes");
+    QTest::addColumn<int>("to_target");
+    QTest::addColumn<QStringList>("steps");
+
+    QTest::newRow("settings take over a flashing reminder")
+        << true << 4 << 10 * day + hour
+        << QStringList{
+               "tick at a listed time -> sweeping in; shows nothing",
+               "sweep-in ends -> countdown page; shows countdown", "sweep ends -> flashing; flashes 1; sounds 2",
+               "tray Settings -> sweeping in; asked; shows countdown", "sweep-in ends -> settings page; shows settings",
+               // Long after the reminder would have faded, the page holds.
+               "everything runs out -> settings page; shows settings; flashes 1; fades 0; window hidden 0",
+               "click Close -> fading out; not asked; fades 1",
+               "everything runs out -> hidden; shows nothing; flashes 1; fades 1; sounds 2"};
+    QTest::newRow("settings as the reminder's fade ends")
+        << true << 1 << 10 * day + hour
+        << QStringList{"tick at a listed time -> sweeping in", "sweep ends -> flashing; flashes 1",
+                       "step fires -> flashing", "step fires -> fading out; fades 1", "fade runs 900 ms -> fading out",
+                       "tray Settings -> sweeping in; asked; shows countdown",
+                       // The fade's end, due meanwhile, arrives late.
+                       "stale fade end -> sweeping in; asked", "sweep-in ends -> settings page; shows settings",
+                       "everything runs out -> settings page; shows settings; window hidden 0",
+                       "click Close -> fading out", "everything runs out -> hidden; shows nothing; fades 2; flashes 1"};
+    QTest::newRow("settings during the reminder's sweep-out")
+        << true << 4 << 10 * day + hour
+        << QStringList{"tick at a listed time -> sweeping in",
+                       "sweep-in ends -> countdown page; shows countdown",
+                       "sweep runs 300 ms -> countdown page; shows countdown",
+                       "tray Settings -> sweeping in; asked; shows countdown",
+                       "sweep-in ends -> settings page; shows settings",
+                       "everything runs out -> settings page; shows settings; flashes 0; sounds 0",
+                       "click Close -> fading out",
+                       "everything runs out -> hidden; shows nothing; flashes 0; sounds 0"};
+    QTest::newRow("preview during the settings page's sweep-out")
+        << true << 4 << 40 * day + hour
+        << QStringList{"tray Settings -> sweeping in",
+                       "sweep-in ends -> settings page; shows settings",
+                       "sweep runs 800 ms -> settings page; shows settings",
+                       "click Preview -> sweeping in; not asked; shows nothing",
+                       "sweep-in ends -> countdown page; shows countdown; backdrop",
+                       "everything runs out -> hidden; shows nothing; settings page shown 1; fades 1"};
+    QTest::newRow("preview from the settings page")
+        << true << 4 << 40 * day + hour
+        << QStringList{"tray Settings -> sweeping in", "everything runs out -> settings page; shows settings",
+                       "click Preview -> sweeping in; not asked; shows nothing; no backdrop; days 40",
+                       "sweep-in ends -> countdown page; shows countdown; backdrop",
+                       "everything runs out -> hidden; settings page shown 1; flashes 0; fades 1; fade at 5500"};
+    QTest::newRow("close during the settings page's sweep-out")
+        << true << 4 << 10 * day + hour
+        << QStringList{"tray Settings -> sweeping in", "sweep-in ends -> settings page; shows settings",
+                       "sweep runs 800 ms -> settings page", "click Close -> fading out; not asked",
+                       "everything runs out -> hidden; shows nothing; flashes 0; sounds 0; fades 1"};
+    QTest::newRow("settings again during the closing fade")
+        << true << 4 << 40 * day + hour
+        << QStringList{"tray Settings -> sweeping in",
+                       "sweep-in ends -> settings page; shows settings",
+                       "sweep runs 800 ms -> settings page",
+                       "click Close -> fading out; not asked",
+                       "fade runs 100 ms -> fading out",
+                       "tray Settings -> sweeping in; asked; shows settings",
+                       "everything runs out -> settings page; shows settings; window hidden 0",
+                       "click Close -> fading out",
+                       "everything runs out -> hidden; shows nothing"};
+    QTest::newRow("welcome page with reminders off: Start")
+        << false << 4 << 10 * day + hour
+        << QStringList{"Refresh without config.ini -> sweeping in; reminders off; welcome open",
+                       "sweep-in ends -> welcome page; shows welcome",
+                       "everything runs out -> welcome page; shows welcome",
+                       "click welcome Start -> sweeping in; asked; welcome closed",
+                       "sweep-in ends -> settings page; shows settings",
+                       "everything runs out -> settings page; shows settings",
+                       "click Close -> fading out",
+                       "everything runs out -> hidden; shows nothing; bar"};
+    QTest::newRow("welcome page with reminders off: Settings, then Start")
+        << false << 4 << 10 * day + hour
+        << QStringList{"Refresh without config.ini -> sweeping in; reminders off; welcome open",
+                       "sweep-in ends -> welcome page; shows welcome",
+                       "tray Settings -> welcome page; shows welcome",
+                       "everything runs out -> welcome page; shows welcome",
+                       "click welcome Start -> sweeping in; asked; welcome closed",
+                       "sweep-in ends -> settings page; shows settings",
+                       "everything runs out -> settings page; shows settings",
+                       "click Close -> fading out",
+                       "everything runs out -> hidden; shows nothing; bar"};
+    QTest::newRow("welcome page with reminders on: the bar comes back")
+        << true << 4 << 10 * day + hour
+        << QStringList{"Refresh without config.ini -> sweeping in; welcome open",
+                       "everything runs out -> welcome page; shows welcome",
+                       "click welcome Start -> sweeping in; welcome closed; bar",
+                       "sweep-in ends -> settings page; shows settings; bar",
+                       "everything runs out -> settings page",
+                       "click Close -> fading out",
+                       "everything runs out -> hidden; shows nothing; bar"};
+}
+
+void tst_reminder::scenarios()
+{
+    QFETCH(bool, reminders);
+    QFETCH(int, flashes);
+    QFETCH(int, to_target);
+    QFETCH(QStringList, steps);
+
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    DrivenWindow driven(reminders, flashes, to_target);
+    QCOMPARE(driven.start_error, QString());
+    const std::unique_ptr<Vorlix2> &w = driven.w;
+    Walk &walk = driven.walk;
+
+    QStringList done;
+    for (const QString &step : steps) {
+        const QStringList parts = step.split(QStringLiteral(" -> "));
+        QVERIFY2(parts.size() == 2, qPrintable(QStringLiteral("a step reads \"action -> state\": ") + step));
+        QString error;
+        QString detail;
+        if (parts.at(0) == QLatin1String("everything runs out"))
+            error = walk.run_out();
+        else if (!walk.run_named(parts.at(0), detail))
+            error = detail.isEmpty() ? QStringLiteral("it could not run") : detail;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (error.isEmpty())
+            error = walk.key_error.isEmpty() ? walk.broken() : walk.key_error;
+        QStringList facts = parts.at(1).split(QStringLiteral("; "));
+        const QString state = QString::fromLatin1(window_state_name(w->window_state));
+        if (error.isEmpty() && facts.takeFirst() != state)
+            error = QStringLiteral("in state ") + state;
+        for (const QString &fact : facts) {
+            const QString seen = error.isEmpty() ? fact_broken(fact, *w, driven.timeline, driven.log) : QString();
+            if (!seen.isEmpty())
+                error = QStringLiteral("not \"%1\": %2").arg(fact, seen);
         }
+        done.append(step);
+        if (!error.isEmpty())
+            QFAIL(qPrintable(error + QStringLiteral("\n  after ") + done.join(QStringLiteral("\n  "))));
     }
-
-    // One fade, after the last block went out, ending in the window's hiding.
-    QCOMPARE(timeline.fade_starts.size(), 1);
-    const qint64 fade_start = timeline.fade_starts.first();
-    QVERIFY(fade_start < window_hidden);
-    if (expected_flashes > 0) {
-        QVERIFY(fade_start >= timeline.last(QStringLiteral("block 0"), false));
-        QVERIFY(fade_start >= 1000 + 900 * expected_flashes);
-    } else {
-        // The page stays three seconds after the sweep.
-        QVERIFY(fade_start >= 4000);
-    }
-    QVERIFY(window_hidden >= fade_start + 900);
-
-    // The closing step.
-    QCOMPARE(w->BigWindow->windowOpacity(), 1.0);
-    QVERIFY(w->countdown_page->isHidden());
-    QVERIFY(w->settings_page->isHidden());
-    QVERIFY(!w->backdrop_label->isHidden());
-    QCOMPARE(w->sweep_label->pos(), QPoint(s.width(), 0));
-    QVERIFY(!any_block_visible(*w));
-    QCOMPARE(timeline.count(QStringLiteral("settings page"), true), 0);
     QVERIFY(boxes.boxes.isEmpty());
-}
-
-void tst_reminder::settings_take_over_ends_running_reminder()
-{
-    TempWorkDir work;
-    MessageBoxCatcher boxes;
-    auto w = quiet_main_object();
-    w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
-
-    Timeline timeline;
-    watch_reminder(timeline, *w);
-    timeline.start();
-    w->start_reminder();
-    QVERIFY(QTest::qWaitFor([&] { return any_block_visible(*w); }, 5000));
-
-    // The tray's Settings action during the first flash.
-    w->settings_action->trigger();
-    QVERIFY(w->settings_open);
-
-    QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 5000));
-    const qint64 taken_over = timeline.elapsed();
-    QVERIFY(!w->countdown_page->isVisible());
-    QVERIFY(!any_block_visible(*w));
-
-    // Well after the reminder would have faded, the settings page still holds.
-    QTest::qWait(int(qMax<qint64>(0, 7500 - timeline.elapsed())));
-    QVERIFY(w->BigWindow->isVisible());
-    QVERIFY(w->settings_page->isVisible());
-    QCOMPARE(w->BigWindow->windowOpacity(), 1.0);
-    QCOMPARE(block_shows(timeline, taken_over), 0);
-    QVERIFY(timeline.fade_starts.isEmpty());
-    QCOMPARE(timeline.count(QStringLiteral("window"), false), 0);
-
-    // Closing the settings fades the window out.
-    w->close_settings_button->click();
-    QVERIFY(!w->settings_open);
-    QVERIFY(wait_for_hidden(w->BigWindow, 5000));
-    QCOMPARE(timeline.fade_starts.size(), 1);
-    QCOMPARE(w->BigWindow->windowOpacity(), 1.0);
-    QVERIFY(w->settings_page->isHidden());
-    QCOMPARE(block_shows(timeline, taken_over), 0);
-    QVERIFY(boxes.boxes.isEmpty());
-}
-
-void tst_reminder::settings_opened_as_fade_ends_still_holds()
-{
-    TempWorkDir work;
-    MessageBoxCatcher boxes;
-    auto w = quiet_main_object({{QStringLiteral("block_show_times"), 1}});
-    w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
-
-    w->start_reminder();
-    // Near the end of the fade, less than a sweep before the window would hide.
-    QVERIFY(QTest::qWaitFor([&] { return w->BigWindow->windowOpacity() < 0.3; }, 8000));
-    w->settings_action->trigger();
-
-    QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 5000));
-    // Past the end of the sweep: the page holds.
-    QTest::qWait(1200);
-    QVERIFY(w->BigWindow->isVisible());
-    QVERIFY(w->settings_page->isVisible());
-    QVERIFY(!w->countdown_page->isVisible());
-    QCOMPARE(w->BigWindow->windowOpacity(), 1.0);
-
-    w->close_settings_button->click();
-    QVERIFY(wait_for_hidden(w->BigWindow, 5000));
-    QCOMPARE(w->BigWindow->windowOpacity(), 1.0);
-    QVERIFY(boxes.boxes.isEmpty());
-}
-
-void tst_reminder::settings_opened_during_sweep_out_comes_in()
-{
-    TempWorkDir work;
-    MessageBoxCatcher boxes;
-    auto w = quiet_main_object();
-    w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
-
-    w->start_reminder();
-    // The panel has covered the screen and is sliding out: the page swap is past.
-    QVERIFY(QTest::qWaitFor([&] { return w->countdown_page->isVisible(); }, 5000));
-    QCOMPARE(w->sweep_sequence->currentAnimation(), static_cast<QAbstractAnimation *>(w->sweep_out));
-    w->settings_action->trigger();
-
-    // Another sweep brings the settings page in, and it holds.
-    QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 5000));
-    QVERIFY(!w->countdown_page->isVisible());
-    QTest::qWait(1500);
-    QVERIFY(w->BigWindow->isVisible());
-    QVERIFY(w->settings_page->isVisible());
-    QVERIFY(!any_block_visible(*w));
-
-    w->close_settings_button->click();
-    QVERIFY(wait_for_hidden(w->BigWindow, 5000));
-    QVERIFY(boxes.boxes.isEmpty());
-}
-
-void tst_reminder::preview_during_sweep_out_sweeps_the_countdown_page_in()
-{
-    TempWorkDir work;
-    MessageBoxCatcher boxes;
-    auto w = quiet_main_object();
-    w->is_show_BigWindow_check->setChecked(true);
-    w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
-
-    // "预览" while the panel that brought the settings page in is still sliding out.
-    w->settings_action->trigger();
-    QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 5000));
-    QCOMPARE(w->sweep_sequence->state(), QAbstractAnimation::Running);
-    w->preview_button->click();
-
-    QVERIFY(QTest::qWaitFor([&] { return w->countdown_page->isVisible(); }, 3000));
-    QVERIFY(w->backdrop_label->isVisible());
-    QVERIFY(!w->settings_page->isVisible());
-    QVERIFY(wait_for_hidden(w->BigWindow, 15000));
-    QVERIFY(boxes.boxes.isEmpty());
-}
-
-void tst_reminder::preview_replaces_settings_page_with_reminder()
-{
-    TempWorkDir work;
-    MessageBoxCatcher boxes;
-    auto w = quiet_main_object();
-    // Reminders on, so that the preview button can be pressed.
-    w->is_show_BigWindow_check->setChecked(true);
-    QVERIFY(w->is_show_BigWindow);
-    QVERIFY(w->preview_button->isEnabled());
-    w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
-
-    // Settings opened from the tray while nothing is on screen.
-    w->settings_action->trigger();
-    QVERIFY(w->BigWindow->isVisible());
-    QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 5000));
-    QVERIFY(QTest::qWaitFor([&] { return w->sweep_sequence->state() == QAbstractAnimation::Stopped; }, 5000));
-    QVERIFY(w->settings_page->isVisible());
-
-    Timeline timeline;
-    watch_reminder(timeline, *w);
-    timeline.start();
-    w->preview_button->click();
-
-    QVERIFY(!w->settings_open);
-    QVERIFY(!w->settings_page->isVisible());
-    QVERIFY(w->BigWindow->isVisible());
-    QVERIFY(!w->backdrop_label->isVisible());
-    QVERIFY(!w->countdown_page->isVisible());
-    QCOMPARE(w->days_label->text(), QStringLiteral("40"));
-
-    QVERIFY(QTest::qWaitFor([&] { return w->countdown_page->isVisible(); }, 3000));
-    QVERIFY(wait_for_hidden(w->BigWindow, 15000));
-    QCOMPARE(timeline.count(QStringLiteral("settings page"), true), 0);
-    QCOMPARE(block_shows(timeline), 0);
-    QCOMPARE(timeline.fade_starts.size(), 1);
-    QVERIFY(timeline.fade_starts.first() >= 4000);
-    QVERIFY(w->settings_page->isHidden());
-    QCOMPARE(w->BigWindow->windowOpacity(), 1.0);
-    QVERIFY(boxes.boxes.isEmpty());
-}
-
-// Closing the settings page while the panel that brought it is still sliding
-// out: the window fades away, and no flash, block or sound follows.
-void tst_reminder::closing_settings_during_sweep_out_flashes_nothing()
-{
-    TempWorkDir work;
-    MessageBoxCatcher boxes;
-    auto w = quiet_main_object();
-    // Within 14 days: a reminder here would flash with both sounds.
-    w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
-
-    w->settings_action->trigger();
-    QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 3000));
-    QCOMPARE(w->sweep_sequence->state(), QAbstractAnimation::Running);
-    w->close_settings_button->click();
-
-    // Well past the end of the sweep and of the fade: no block ever came up.
-    QVERIFY(!QTest::qWaitFor([&] { return any_block_visible(*w) || !w->blocks.first()->isHidden(); }, 3000));
-    QVERIFY(!w->BigWindow->isVisible());
-    QVERIFY(boxes.boxes.isEmpty());
-}
-
-// "设置" chosen again during the fade that closes the settings page: the page
-// comes back and holds.
-void tst_reminder::settings_again_during_closing_fade_come_back()
-{
-    TempWorkDir work;
-    MessageBoxCatcher boxes;
-    auto w = quiet_main_object();
-    w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
-
-    QAction *settings = w->settings_action;
-    settings->trigger();
-    QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 3000));
-    w->close_settings_button->click();
-    QTest::qWait(100);
-    settings->trigger();
-
-    QTest::qWait(2500);
-    QVERIFY(w->BigWindow->isVisible());
-    QVERIFY(w->settings_page->isVisible());
-    QCOMPARE(w->BigWindow->windowOpacity(), 1.0);
-    w->close_settings_button->click();
-    QVERIFY(wait_for_hidden(w->BigWindow, 3000));
-    QVERIFY(boxes.boxes.isEmpty());
-}
-
-void tst_reminder::welcome_page_shows_with_reminders_off_data()
-{
-    QTest::addColumn<bool>("settings_meanwhile");
-
-    QTest::newRow("Start alone") << false;
-    QTest::newRow("Settings chosen while the page is up") << true;
-}
-
-// "config.ini" removed, reminders off, "刷新": the welcome page comes up; its
-// Start button leads to the settings page, asked for or not, and closing that
-// takes the window away.
-void tst_reminder::welcome_page_shows_with_reminders_off()
-{
-    QFETCH(bool, settings_meanwhile);
-
-    TempWorkDir work;
-    MessageBoxCatcher boxes;
-    auto w = quiet_main_object();
-    w->show();
-    QVERIFY(QFile::remove(QStringLiteral("config.ini")));
-    w->refresh_action->trigger();
-    QVERIFY(!w->is_show_BigWindow);
-    QVERIFY(w->welcome_open);
-    QVERIFY(QTest::qWaitFor([&] { return w->welcome_label && w->welcome_label->isVisible(); }, 3000));
-
-    if (settings_meanwhile) {
-        w->settings_action->trigger();
-        QTest::qWait(1500);
-        QVERIFY(w->welcome_label->isVisible());
-        QVERIFY(!w->settings_page->isVisible());
-    }
-    QVERIFY(QTest::qWaitFor([&] { return w->sweep_sequence->state() == QAbstractAnimation::Stopped; }, 3000));
-    w->welcome_button->click();
-
-    QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 3000));
-    QTest::qWait(1500);
-    QVERIFY(w->settings_page->isVisible());
-    QVERIFY(w->BigWindow->isVisible());
-    w->close_settings_button->click();
-    // No veil without a page is left on screen.
-    QVERIFY(wait_for_hidden(w->BigWindow, 3000));
-    QVERIFY(!w->countdown_page->isVisible());
-    QVERIFY(boxes.boxes.isEmpty());
-}
-
-// "config.ini" removed, "刷新", "开始": the floating bar is back on screen.
-void tst_reminder::bar_returns_after_welcome_start()
-{
-    TempWorkDir work;
-    MessageBoxCatcher boxes;
-    auto w = quiet_main_object({{QStringLiteral("is_show_BigWindow"), true}});
-    w->timelist.clear();
-    w->show();
-    QVERIFY(w->is_show_SmallWindow);
-    QVERIFY(QFile::remove(QStringLiteral("config.ini")));
-    w->refresh_action->trigger();
-    QVERIFY(QTest::qWaitFor([&] { return w->welcome_label && w->welcome_label->isVisible(); }, 3000));
-
-    w->welcome_button->click();
-    QVERIFY(!w->welcome_open);
-    QVERIFY(w->isVisible());
-    QVERIFY(w->SmallWindow_label->isVisible());
-    QVERIFY(QTest::qWaitFor([&] { return w->settings_page->isVisible(); }, 3000));
-    w->close_settings_button->click();
-    QVERIFY(wait_for_hidden(w->BigWindow, 15000));
-    QVERIFY(w->isVisible());
 }
 
 void tst_reminder::countdown_page_shows_every_word_whole_data()
 {
     QTest::addColumn<QString>("remaining");
     QTest::addColumn<QString>("unit");
-    QTest::addColumn<qint64>("to_target");
+    QTest::addColumn<int>("to_target");
 
     QTest::newRow("English, target long past")
         << QStringLiteral("Remaining") << QStringLiteral("days") << -534 * day - hour;
@@ -872,10 +851,10 @@ void tst_reminder::countdown_page_shows_every_word_whole()
 {
     QFETCH(QString, remaining);
     QFETCH(QString, unit);
-    QFETCH(qint64, to_target);
+    QFETCH(int, to_target);
 
     TempWorkDir work;
-    auto w = quiet_main_object();
+    auto w = quiet_object();
     w->remaining_label->setText(remaining);
     w->days_unit_label->setText(unit);
     w->targetDateTime = QDateTime::currentDateTime().addSecs(to_target);

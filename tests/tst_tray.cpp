@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr int day = 86400;
-constexpr int hour = 3600;
-
 // Points XDG_CONFIG_HOME (and so the login entry) into the test's directory
 // for its lifetime, and keeps VORLIX_LAUNCHER unset unless a test sets it.
 class ConfigHome
@@ -138,7 +135,7 @@ void tst_tray::tooltip_follows_the_tick()
     // 40 days, 4 hours and a half: the half hour keeps the hour from changing
     // between the target being written and the tick.
     const QDateTime target = QDateTime::currentDateTime().addSecs(40 * day + 4 * hour + 30 * 60);
-    write_quiet_config({{QStringLiteral("targetDateTime"), target.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}});
+    write_quiet_config({{QStringLiteral("targetDateTime"), target.toString(date_time_format)}});
     Vorlix2 w;
     QCOMPARE(w.tray_icon->toolTip(), QStringLiteral("Vorlix"));
     w.tick();
@@ -421,9 +418,8 @@ void tst_tray::failure_gives_a_box_and_an_error_line()
     w.autostart_action->trigger();
 
     QCOMPARE(catcher.boxes.size(), 1);
-    QCOMPARE(catcher.boxes.at(0).title, QStringLiteral("错误"));
-    QCOMPARE(catcher.boxes.at(0).text, QStringLiteral("开机启动设置失败<br>错误代码：") + QString::number(code));
-    QCOMPARE(count_log_ending(QStringLiteral("[ERROR] - 开机启动设置失败，错误代码：") + QString::number(code)), 1);
+    QCOMPARE(failure_seen(catcher, QStringLiteral("开机启动设置失败"), code),
+             failure_reported(QStringLiteral("开机启动设置失败"), code));
     QCOMPARE(count_log_ending(QStringLiteral("[INFO] - 开机启动已开启")), 0);
     // The mark shows what the system has, not what was asked for.
     QCOMPARE(w.autostart_action->isChecked(), !enable);

@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include "fixture.h"
+#include "walk_vocabulary.h"
 #include "window_fixture.h"
 
 Q_DECLARE_METATYPE(WindowState)
@@ -26,50 +27,8 @@ Q_DECLARE_METATYPE(WindowEvent)
 
 namespace {
 
-constexpr qint64 day = 86400;
-constexpr qint64 hour = 3600;
-
 using S = WindowState;
 using E = WindowEvent;
-
-std::unique_ptr<Vorlix2> quiet_object(const QList<QPair<QString, QVariant>> &extra = {})
-{
-    write_quiet_config(extra);
-    auto w = std::make_unique<Vorlix2>();
-    w->timelist.clear();
-    w->show(); // as the entry point does
-    return w;
-}
-
-QPoint centre_in_window(Vorlix2 &w, QWidget *widget)
-{
-    return widget->mapTo(w.BigWindow, widget->rect().center());
-}
-
-// A click where a user sees the widget: through the window, so that whatever
-// lies on top there (the red panel) or takes no input gets it instead.
-void click_through_window(Vorlix2 &w, QWidget *widget)
-{
-    QTest::mouseClick(w.BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre_in_window(w, widget));
-}
-
-// The window manager's close: the same request Alt+F4 makes.
-void close_by_window_manager(Vorlix2 &w)
-{
-    w.BigWindow->windowHandle()->close();
-}
-
-bool countdown_state(S state)
-{
-    return state == S::CountdownPage || state == S::Flashing || state == S::Waiting;
-}
-
-// Lets every animation and step run out.
-void run_everything_out(Vorlix2 &w)
-{
-    for (int i = 0; i < 100 && (run_out_sweep(w) || fire_step(w) || run_out_fade(w)); ++i) {
-    }
-}
 
 // Runs a reminder from the sweep to its first step (flash or wait).
 void sweep_to_page(Vorlix2 &w)
@@ -380,7 +339,7 @@ void tst_window_states::animations_are_pinned()
 
 void tst_window_states::flash_timeline_data()
 {
-    QTest::addColumn<qint64>("to_target");
+    QTest::addColumn<int>("to_target");
     QTest::addColumn<int>("countdown_days");
     QTest::addColumn<int>("heartbeat_days");
     QTest::addColumn<int>("flashes");
@@ -401,7 +360,7 @@ void tst_window_states::flash_timeline_data()
 
 void tst_window_states::flash_timeline()
 {
-    QFETCH(qint64, to_target);
+    QFETCH(int, to_target);
     QFETCH(int, countdown_days);
     QFETCH(int, heartbeat_days);
     QFETCH(int, flashes);
@@ -444,7 +403,7 @@ void tst_window_states::flash_timeline()
 
 void tst_window_states::page_wait_is_three_seconds_data()
 {
-    QTest::addColumn<qint64>("to_target");
+    QTest::addColumn<int>("to_target");
     QTest::addColumn<int>("flashes");
 
     QTest::newRow("40 days, beyond the countdown threshold") << 40 * day + hour << 4;
@@ -453,7 +412,7 @@ void tst_window_states::page_wait_is_three_seconds_data()
 
 void tst_window_states::page_wait_is_three_seconds()
 {
-    QFETCH(qint64, to_target);
+    QFETCH(int, to_target);
     QFETCH(int, flashes);
 
     TempWorkDir work;
@@ -564,7 +523,7 @@ void tst_window_states::keyboard_flags()
 
 void tst_window_states::click_ends_the_reminder_data()
 {
-    QTest::addColumn<qint64>("to_target");
+    QTest::addColumn<int>("to_target");
     QTest::addColumn<int>("steps"); // flash or wait steps run before the click
     QTest::addColumn<WindowState>("state");
     QTest::addColumn<QString>("where");
@@ -578,7 +537,7 @@ void tst_window_states::click_ends_the_reminder_data()
 
 void tst_window_states::click_ends_the_reminder()
 {
-    QFETCH(qint64, to_target);
+    QFETCH(int, to_target);
     QFETCH(int, steps);
     QFETCH(WindowState, state);
     QFETCH(QString, where);
@@ -881,374 +840,6 @@ void tst_window_states::clicks_elsewhere_change_nothing()
     QVERIFY(run_out_fade(*w));
     QCOMPARE(w->window_state, S::Hidden);
 }
-
-namespace {
-
-// One random walk: what a user can do, what the window does on its own, and
-// what a stale animation or timer can still deliver.
-class Walk
-{
-public:
-    Walk(Vorlix2 &w, SoundLog &log, QRandomGenerator &random) : w(w), log(log), random(random) {}
-
-    enum Action {
-        TraySettings,
-        RefreshWithConfig,
-        RefreshWithoutConfig,
-        ClickPreview,
-        ClickClose,
-        ClickWelcomeStart,
-        TickAtListedTime,
-        ToggleReminders,
-        ToggleBar,
-        SweepInEnds,
-        SweepEnds,
-        SweepSteps,
-        FadeEnds,
-        FadeSteps,
-        StepFires,
-        ClickReminder,
-        WindowManagerClose,
-        KeySpace,
-        KeyReturn,
-        KeyEscape,
-        KeyLetter,
-        ScreenChange,
-        StaleSweepInEnd,
-        StaleSweepEnd,
-        StaleFadeEnd,
-        StaleStep,
-        ActionCount
-    };
-
-    static QString name(int action)
-    {
-        static const char *const names[] = {"tray Settings",
-                                            "Refresh",
-                                            "Refresh without config.ini",
-                                            "click Preview",
-                                            "click Close",
-                                            "click welcome Start",
-                                            "tick at a listed time",
-                                            "toggle reminders",
-                                            "toggle bar",
-                                            "sweep-in ends",
-                                            "sweep ends",
-                                            "sweep runs a while",
-                                            "fade ends",
-                                            "fade runs a while",
-                                            "step fires",
-                                            "click on the reminder",
-                                            "window manager's close",
-                                            "key Space",
-                                            "key Return",
-                                            "key Escape",
-                                            "key letter",
-                                            "screen change",
-                                            "stale sweep-in end",
-                                            "stale sweep end",
-                                            "stale fade end",
-                                            "stale step"};
-        static_assert(sizeof(names) / sizeof(names[0]) == ActionCount, "a name for every action");
-        return QString::fromLatin1(names[action]);
-    }
-
-    // Runs the action when a user, the clock or a stale object could; returns
-    // whether it ran. `detail` says more about what it did.
-    bool run(int action, QString &detail)
-    {
-        detail.clear();
-        switch (action) {
-        case TraySettings:
-            w.settings_action->trigger();
-            settings_asked = true;
-            return true;
-        case RefreshWithConfig:
-            if (!QFile::exists(QStringLiteral("config.ini")))
-                w.save_config();
-            w.refresh_action->trigger();
-            return true;
-        case RefreshWithoutConfig:
-            QFile::remove(QStringLiteral("config.ini"));
-            w.refresh_action->trigger();
-            return true;
-        case ClickPreview:
-            return click(w.preview_button);
-        case ClickClose:
-            return click(w.close_settings_button);
-        case ClickWelcomeStart:
-            return w.welcome_button && click(w.welcome_button);
-        case TickAtListedTime: {
-            const QTime second = QTime::currentTime();
-            w.timelist = {QTime(second.hour(), second.minute(), second.second()),
-                          QTime(second.hour(), second.minute(), second.second()).addSecs(1)};
-            w.tick();
-            w.timelist.clear();
-            return true;
-        }
-        case ToggleReminders:
-            w.is_show_BigWindow_check->setChecked(!w.is_show_BigWindow_check->isChecked());
-            return true;
-        case ToggleBar:
-            w.is_show_SmallWindow_check->setChecked(!w.is_show_SmallWindow_check->isChecked());
-            return true;
-        case SweepInEnds:
-            return run_out_sweep_in(w);
-        case SweepEnds:
-            return run_out_sweep(w);
-        case SweepSteps: {
-            if (w.sweep_sequence->state() != QAbstractAnimation::Running)
-                return false;
-            const int step = 1 + int(random.bounded(400));
-            detail = QStringLiteral("%1 ms").arg(step);
-            w.sweep_sequence->setCurrentTime(
-                std::min(w.sweep_sequence->currentTime() + step, w.sweep_sequence->totalDuration()));
-            return true;
-        }
-        case FadeEnds:
-            return run_out_fade(w);
-        case FadeSteps: {
-            if (w.fade_out->state() != QAbstractAnimation::Running)
-                return false;
-            const int step = 1 + int(random.bounded(400));
-            detail = QStringLiteral("%1 ms").arg(step);
-            w.fade_out->setCurrentTime(std::min(w.fade_out->currentTime() + step, w.fade_out->totalDuration()));
-            return true;
-        }
-        case StepFires:
-            return fire_step(w);
-        case ClickReminder:
-            if (!w.BigWindow->isVisible())
-                return false;
-            QTest::mouseClick(w.BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                              QPoint(w.BigWindow->width() / 3, w.BigWindow->height() / 3));
-            return true;
-        case WindowManagerClose: {
-            // A window manager closes only a window on screen.
-            if (!w.BigWindow->isVisible())
-                return false;
-            const CloseRequest meaning = window_close_meaning(w.window_state);
-            close_by_window_manager(w);
-            if (meaning == CloseRequest::CloseSettings)
-                settings_asked = false;
-            else if (meaning == CloseRequest::StartWelcome)
-                settings_asked = true; // as its start button, into the settings page
-            return true;
-        }
-        case KeySpace:
-            return key(Qt::Key_Space, detail);
-        case KeyReturn:
-            return key(Qt::Key_Return, detail);
-        case KeyEscape:
-            return key(Qt::Key_Escape, detail);
-        case KeyLetter:
-            return key(Qt::Key_K, detail);
-        case ScreenChange: {
-            static const QRect screens[] = {QRect(0, 0, 1920, 1080), QRect(0, 0, 1366, 768),
-                                            QRect(1366, 0, 1920, 1080)};
-            const QRect next = screens[random.bounded(3)];
-            if (next == w.screen_rect)
-                return false;
-            detail = QStringLiteral("%1x%2 at %3,%4").arg(next.width()).arg(next.height()).arg(next.x()).arg(next.y());
-            w.apply_screen_rect(next);
-            return true;
-        }
-        case StaleSweepInEnd:
-            if (w.sweep_sequence->state() == QAbstractAnimation::Running &&
-                w.sweep_sequence->currentAnimation() == w.sweep_in)
-                return false; // its end is still to come: not stale
-            QMetaObject::invokeMethod(w.sweep_in, "finished", Qt::DirectConnection);
-            return true;
-        case StaleSweepEnd:
-            if (w.sweep_sequence->state() == QAbstractAnimation::Running)
-                return false;
-            QMetaObject::invokeMethod(w.sweep_sequence, "finished", Qt::DirectConnection);
-            return true;
-        case StaleFadeEnd:
-            if (w.fade_out->state() == QAbstractAnimation::Running)
-                return false;
-            QMetaObject::invokeMethod(w.fade_out, "finished", Qt::DirectConnection);
-            return true;
-        case StaleStep:
-            if (w.step_timer->isActive())
-                return false;
-            QMetaObject::invokeMethod(w.step_timer, "timeout", Qt::DirectConnection);
-            return true;
-        }
-        return false;
-    }
-
-    // What must hold after every event; an empty text when it does.
-    QString broken() const
-    {
-        QWidget *big = w.BigWindow;
-        const S state = w.window_state;
-        const bool welcome_shown = w.welcome_label && w.welcome_label->isVisible();
-        const bool countdown_shown = w.countdown_page->isVisible();
-        const bool settings_shown = w.settings_page->isVisible();
-        const int pages = int(welcome_shown) + int(countdown_shown) + int(settings_shown);
-        const bool sweep_running = w.sweep_sequence->state() == QAbstractAnimation::Running;
-        const bool sweeping_in = sweep_running && w.sweep_sequence->currentAnimation() == w.sweep_in;
-        const bool sweeping_out = sweep_running && !sweeping_in;
-        const bool fading = w.fade_out->state() == QAbstractAnimation::Running;
-        const bool countdown = countdown_state(state);
-
-        // Sounds.
-        if (!log.violations.isEmpty())
-            return QStringLiteral("a sound without the countdown page: ") + log.violations.join(QStringLiteral(", "));
-        if (state != S::Flashing && !log.playing.isEmpty())
-            return QStringLiteral("still playing outside the flashes: ") + log.playing.join(QStringLiteral(", "));
-
-        // The window and its pages: exactly the page of the state.
-        if (big->isVisible() != window_shown_in(state))
-            return QStringLiteral("the window's visibility does not match its state");
-        if (countdown && (!countdown_shown || pages != 1))
-            return QStringLiteral("the countdown page is not the one page shown");
-        if (state == S::SettingsPage && (!settings_shown || pages != 1))
-            return QStringLiteral("the settings page is not the one page shown");
-        if (state == S::WelcomePage && (!welcome_shown || pages != 1))
-            return QStringLiteral("the welcome page is not the one page shown");
-        if ((state == S::SweepingIn || state == S::FadingOut) && pages > 1)
-            return QStringLiteral("two pages shown at once");
-        if (big->isVisible() && pages == 0 && !sweep_running && !fading)
-            return QStringLiteral("the window is on screen without a page or an animation");
-        if (settings_shown && !w.backdrop_label->isVisible())
-            return QStringLiteral("the settings page is up without its backdrop");
-        if (w.dismiss_button->isVisible() != countdown)
-            return QStringLiteral("the click surface does not match the countdown page");
-        if (state != S::Flashing && any_block_shown(w))
-            return QStringLiteral("blocks shown outside the flashes");
-
-        // Who runs: each animation and the timer only in their states.
-        if (w.step_timer->isActive() != (state == S::Flashing || state == S::Waiting))
-            return QStringLiteral("the step timer runs outside flashing and waiting, or not in them");
-        if (fading != (state == S::FadingOut))
-            return QStringLiteral("the fade runs outside fading out, or not in it");
-        if (sweeping_in != (state == S::SweepingIn))
-            return QStringLiteral("the sweep-in runs outside sweeping in, or not in it");
-        if (sweeping_out && !(state == S::CountdownPage || state == S::SettingsPage || state == S::WelcomePage ||
-                              state == S::FadingOut))
-            return QStringLiteral("the sweep-out runs with no page up");
-        if (state == S::CountdownPage && !sweeping_out)
-            return QStringLiteral("the countdown page waits for a sweep-out that does not run");
-        if (state != S::FadingOut && big->windowOpacity() != 1.0)
-            return QStringLiteral("opacity %1 outside the fade").arg(big->windowOpacity());
-
-        // The keyboard.
-        QWidget *focus = big->focusWidget();
-        if (focus && (!big->isVisible() || !focus->isVisible()))
-            return QStringLiteral("a hidden widget holds the focus: %1").arg(focus->metaObject()->className());
-        if (state == S::SweepingIn && focus)
-            return QStringLiteral("the page under the sweep holds the focus");
-        if (state == S::SweepingIn && settings_shown && w.settings_page->isEnabled())
-            return QStringLiteral("the settings page under the sweep takes input");
-        if (countdown) {
-            if (!big->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
-                return QStringLiteral("the countdown page takes the keyboard");
-            // (Whether the window is the active one is checked where the walk
-            // does not run the offscreen platform's event queue, which makes
-            // every window shown active.)
-            if (focus)
-                return QStringLiteral("a widget holds the focus on the countdown page");
-        }
-
-        // The welcome page and the requests.
-        if (w.welcome_open) {
-            if (!big->isVisible())
-                return QStringLiteral("the welcome page exists but the window is hidden");
-            if (state != S::SweepingIn && !welcome_shown)
-                return QStringLiteral("the welcome page is not what shows");
-        }
-        if (!w.welcome_open && w.is_show_SmallWindow && !w.isVisible())
-            return QStringLiteral("the floating bar is enabled but not on screen");
-        if (settings_asked) {
-            if (!w.settings_open)
-                return QStringLiteral("the settings request was dropped");
-            if (state != S::SweepingIn && state != S::SettingsPage && state != S::WelcomePage)
-                return QStringLiteral("a settings request leads nowhere");
-        }
-        return QString();
-    }
-
-    // Lets the animations and steps run out; what is left must be a page that
-    // waits for the user, or nothing.
-    QString settles()
-    {
-        for (int i = 0; i < 100; ++i) {
-            if (!run_out_sweep(w) && !fire_step(w) && !run_out_fade(w))
-                break;
-            const QString error = broken();
-            if (!error.isEmpty())
-                return error;
-        }
-        const S state = w.window_state;
-        if (state == S::Hidden && !settings_asked && !w.welcome_open)
-            return QString();
-        if (state == S::SettingsPage && settings_asked && !w.welcome_open)
-            return QString();
-        if (state == S::WelcomePage && w.welcome_open)
-            return QString();
-        return QStringLiteral("settled in state %1").arg(QString::fromLatin1(window_state_name(state)));
-    }
-
-private:
-    bool click(QWidget *widget)
-    {
-        if (!widget->isVisible() || !widget->isEnabled())
-            return false;
-        const bool requests_settings = widget == w.welcome_button;
-        const bool ends_settings = widget == w.close_settings_button || widget == w.preview_button;
-        const WindowState before = w.window_state;
-        const bool was_open = w.settings_open;
-        click_through_window(w, widget);
-        // The click reached the button when the state moved or the request changed.
-        if (w.window_state != before || w.settings_open != was_open || (requests_settings && !w.welcome_button)) {
-            if (requests_settings)
-                settings_asked = true; // the first steps lead into the settings page
-            else if (ends_settings)
-                settings_asked = false;
-        }
-        return true;
-    }
-
-    // A key goes to the window that holds the keyboard, and there to its focus
-    // widget. The walk sends it to the full-screen window whenever it is up,
-    // also when the window should have given the keyboard away: what the
-    // window does with it shows whether a hidden control could still take it.
-    bool key(Qt::Key key, QString &detail)
-    {
-        if (!w.BigWindow->isVisible())
-            return false;
-        QWidget *focus = w.BigWindow->focusWidget();
-        detail = focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("no focus");
-        const S before = w.window_state;
-        const QString bar_text = w.SmallWindow_text;
-        if (key == Qt::Key_Space && focus) {
-            if (focus == w.close_settings_button || focus == w.preview_button)
-                settings_asked = false;
-            else if (w.welcome_button && focus == w.welcome_button)
-                settings_asked = true;
-        }
-        // Where the window's own key handling sends it: its focus widget, or
-        // the window itself when it has none.
-        QTest::keyClick(focus ? focus : w.BigWindow, key);
-        if ((countdown_state(before) || before == S::SweepingIn) &&
-            (w.window_state != before || w.SmallWindow_text != bar_text))
-            key_error = QStringLiteral("a key changed something in state %1")
-                            .arg(QString::fromLatin1(window_state_name(before)));
-        return true;
-    }
-
-    Vorlix2 &w;
-    SoundLog &log;
-    QRandomGenerator &random;
-    bool settings_asked = false;
-
-public:
-    QString key_error;
-};
-
-} // namespace
 
 void tst_window_states::random_sequences_keep_the_invariants()
 {

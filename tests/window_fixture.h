@@ -3,6 +3,7 @@
 // Runs the full-screen window's animations and waits out at once, without
 // sleeping, and records the sounds the reminder plays.
 
+#include <QAnimationDriver>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPropertyAnimation>
@@ -13,6 +14,24 @@
 #include <QUrl>
 
 #include "app/vorlix2.h"
+
+// While it lives, the animations move only when a test sets their time: the
+// clock that moves them on screen stands still, so that a driven run takes
+// exactly the times it steps through, however long the machine takes.
+class StillAnimationClock : public QAnimationDriver
+{
+public:
+    StillAnimationClock()
+    {
+        install();
+    }
+    ~StillAnimationClock() override
+    {
+        uninstall();
+    }
+    StillAnimationClock(const StillAnimationClock &) = delete;
+    StillAnimationClock &operator=(const StillAnimationClock &) = delete;
+};
 
 // Lets the sweep run until the panel covers the screen (show_page runs).
 inline bool run_out_sweep_in(Vorlix2 &w)

@@ -196,23 +196,39 @@ std::optional<QString> unmarked(const QString &item)
     return std::nullopt;
 }
 
+// A stored value split into its items as QSettings reads it, with what the
+// split found (see qsettings_items); nothing for bytes that are no UTF-8.
+struct StoredItems
+{
+    QStringList items;
+    bool quotes_closed = true;
+    bool utf8 = true;
+    bool foreign = false;
+};
+
+std::optional<StoredItems> stored_items(const QByteArray &stored)
+{
+    if (!valid_utf8(stored))
+        return std::nullopt;
+    StoredItems split;
+    split.items = qsettings_items(stored, split.quotes_closed, split.utf8, split.foreign);
+    return split;
+}
+
 // A single text. In the stored form QSettings writes (one item, quotes
 // closed, only its own escapes) it is read as QSettings reads it; anything
 // else, a text with a bare comma, an open quote or a backslash of a Windows
 // path, is taken as the user wrote it.
 QVariant stored_text(const QByteArray &stored)
 {
-    if (!valid_utf8(stored))
+    const std::optional<StoredItems> split = stored_items(stored);
+    if (!split)
         return QVariant();
-    bool quotes_closed = true;
-    bool utf8 = true;
-    bool foreign = false;
-    const QStringList items = qsettings_items(stored, quotes_closed, utf8, foreign);
-    if (items.size() != 1 || !quotes_closed || foreign)
+    if (split->items.size() != 1 || !split->quotes_closed || split->foreign)
         return QString::fromUtf8(stored);
-    if (!utf8)
+    if (!split->utf8)
         return QVariant(); // an escape made an invalid sequence
-    const std::optional<QString> text = unmarked(items.first());
+    const std::optional<QString> text = unmarked(split->items.first());
     if (!text)
         return QVariant();
     return *text;
@@ -272,18 +288,13 @@ QVariant ini_value_as(ConfigKind kind, const QByteArray &stored)
         return value;
     }
     case ConfigKind::TextList: {
-        if (!valid_utf8(stored))
+        const std::optional<StoredItems> split = stored_items(stored);
+        if (!split || !split->utf8)
             return QVariant();
-        bool quotes_closed = true;
-        bool utf8 = true;
-        bool foreign = false;
-        const QStringList items = qsettings_items(stored, quotes_closed, utf8, foreign);
-        if (!utf8)
-            return QVariant();
-        if (items.size() == 1 && marker_of(items.first()) == Marker::Invalid)
+        if (split->items.size() == 1 && marker_of(split->items.first()) == Marker::Invalid)
             return QStringList(); // how QSettings stores an empty list
         QStringList list;
-        for (const QString &item : items) {
+        for (const QString &item : split->items) {
             const std::optional<QString> text = unmarked(item);
             if (!text)
                 return QVariant();

@@ -29,17 +29,10 @@ readonly BUDGET_SECONDS=150
 # field code if the entry were written carelessly.
 readonly WORK_NAME='work a b'\''c"d$HOME`touch PWNED`%f\n $(touch PWNED2);e'
 
-if (($# != 2)); then
-    echo "usage: $0 <vorlix executable> <run dir with lang/ and sound/>" >&2
-    exit 2
-fi
-use_program "FAIL: " "$1" "$2"
+e2e_arguments "$@"
 
-missing=$(missing_tools Xvfb openbox trayer xdotool xwininfo import convert od timeout gio)
-if [ -n "$missing" ]; then
-    echo "SKIP: missing $missing (packages xvfb, openbox, trayer, xdotool, x11-utils, imagemagick, libglib2.0-bin); scripts/setup.sh installs them"
-    exit 77
-fi
+skip_without_tools "xvfb, openbox, trayer, xdotool, x11-utils, imagemagick, libglib2.0-bin" \
+    Xvfb openbox trayer xdotool xwininfo import convert od timeout gio
 
 top=""
 entry=""
@@ -59,9 +52,7 @@ cleanup() {
     stop_pid "$openbox_pid"
     [ -n "$top" ] && rm -rf "$top"
 }
-trap cleanup EXIT
-trap 'echo "FAIL: interrupted"; exit 1' INT
-trap 'echo "FAIL: watchdog: the test took longer than $BUDGET_SECONDS s"; fail_dump; exit 1' TERM
+e2e_traps "$BUDGET_SECONDS"
 
 fail_dump() {
     screenshot_and_tails vorlix-e2e-conveniences-failure \
@@ -69,19 +60,7 @@ fail_dump() {
     [ -n "$entry" ] && [ -f "$entry" ] && sed 's/^/   | vorlix.desktop: /' "$entry"
 }
 
-fail() {
-    echo "FAIL: $*"
-    fail_dump
-    exit 1
-}
-
-log_count() {
-    local n
-    n=$(grep -c -F -- "$1" "$work/Vorlix.log" 2>/dev/null)
-    echo "${n:-0}"
-}
-
-# choose_item <position 0..4>: the menu now has five rows of equal height
+# choose_item <position 0..4>: the menu has five rows of equal height
 # ("设置", "刷新", "开机启动", the submenu "暂停提醒", "退出").
 choose_item() {
     local cx=$((menu_x + menu_w / 2)) cy=$((menu_y + menu_h * (2 * $1 + 1) / 10))

@@ -27,35 +27,19 @@ readonly SCREEN_W=1920 SCREEN_H=1080
 readonly BUDGET_SECONDS=110
 readonly TYPED_TEXT="E2E-typed"
 
-if (($# != 2)); then
-    echo "usage: $0 <vorlix executable> <run dir with lang/ and sound/>" >&2
-    exit 2
-fi
-use_program "FAIL: " "$1" "$2"
+e2e_arguments "$@"
 
 # Xvfb, trayer and xdotool are the point of this test; xwininfo (x11-utils) and
-# ImageMagick find the tray icon and the text field. Without any of them the
-# test cannot run here, which is a skip, not a failure.
-missing=$(missing_tools Xvfb trayer openbox xdotool xwininfo xprop xev import convert od timeout)
-if [ -n "$missing" ]; then
-    echo "SKIP: missing $missing (packages xvfb, trayer, openbox, xdotool, x11-utils, imagemagick); scripts/setup.sh installs them"
-    exit 77
-fi
+# ImageMagick find the tray icon and the text field.
+skip_without_tools "xvfb, trayer, openbox, xdotool, x11-utils, imagemagick" \
+    Xvfb trayer openbox xdotool xwininfo xprop xev import convert od timeout
 
 # ---------------------------------------------------------------------------
 # Bookkeeping: every process this script starts is recorded by id and ended on
 # exit (x_session.sh); the temporary tree goes with it.
 
 top=""
-
-cleanup() {
-    trap - EXIT INT TERM
-    stop_session
-    [ -n "$top" ] && rm -rf "$top"
-}
-trap cleanup EXIT
-trap 'echo "FAIL: interrupted"; exit 1' INT
-trap 'echo "FAIL: watchdog: the test took longer than $BUDGET_SECONDS s"; fail_dump; exit 1' TERM
+e2e_traps "$BUDGET_SECONDS"
 
 # On failure: keep a screenshot beside the temporary tree (which is removed)
 # and show what the program said.
@@ -64,12 +48,6 @@ fail_dump() {
     if [ -n "$top" ] && [ -f "$top/work/config.ini" ]; then
         grep -E '^(SmallWindow_text|language|is_show_BigWindow)=' "$top/work/config.ini" | sed 's/^/   | config.ini: /'
     fi
-}
-
-fail() {
-    echo "FAIL: $*"
-    fail_dump
-    exit 1
 }
 
 # ---------------------------------------------------------------------------
@@ -91,12 +69,6 @@ start_trayer
 
 # ---------------------------------------------------------------------------
 # Helpers of this test; those on the program's windows are in x_session.sh.
-
-log_count() {
-    local n
-    n=$(grep -c -F -- "$1" "$work/Vorlix.log" 2>/dev/null)
-    echo "${n:-0}"
-}
 
 # bar_width: the floating bar's width. The bar is sized to its text, so the
 # width changes with the lead text. (The settings page, activated last, lies

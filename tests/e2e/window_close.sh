@@ -22,41 +22,16 @@ source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh" || exit 1
 readonly SCREEN_W=1920 SCREEN_H=1080
 readonly BUDGET_SECONDS=120
 
-if (($# != 2)); then
-    echo "usage: $0 <vorlix executable> <run dir with lang/ and sound/>" >&2
-    exit 2
-fi
-use_program "FAIL: " "$1" "$2"
+e2e_arguments "$@"
 
-missing=$(missing_tools Xvfb trayer openbox xdotool wmctrl xwininfo xprop xev import convert od timeout)
-if [ -n "$missing" ]; then
-    echo "SKIP: missing $missing (packages xvfb, trayer, openbox, xdotool, wmctrl, x11-utils, imagemagick); scripts/setup.sh installs them"
-    exit 77
-fi
+skip_without_tools "xvfb, trayer, openbox, xdotool, wmctrl, x11-utils, imagemagick" \
+    Xvfb trayer openbox xdotool wmctrl xwininfo xprop xev import convert od timeout
 
 top=""
-cleanup() {
-    trap - EXIT INT TERM
-    stop_session
-    [ -n "$top" ] && rm -rf "$top"
-}
-trap cleanup EXIT
-trap 'echo "FAIL: interrupted"; exit 1' INT
-trap 'echo "FAIL: watchdog: the test took longer than $BUDGET_SECONDS s"; fail_dump; exit 1' TERM
+e2e_traps "$BUDGET_SECONDS"
 
 fail_dump() {
     screenshot_and_tails vorlix-e2e-close-failure "$top/work/Vorlix.log" "$top/vorlix.out" "$top/openbox.out"
-}
-fail() {
-    echo "FAIL: $*"
-    fail_dump
-    exit 1
-}
-
-log_count() {
-    local n
-    n=$(grep -c -F -- "$1" "$work/Vorlix.log" 2>/dev/null)
-    echo "${n:-0}"
 }
 big=""
 find_big() { big=$(full_screen_window); [ -n "$big" ]; }

@@ -1,11 +1,12 @@
 # shellcheck shell=bash
-# The X session the end-to-end test (tests/e2e/tray_settings.sh) and the
-# screenshot script (docs/screenshots.sh) both drive the real program in: Xvfb
+# The X session the end-to-end tests (tests/e2e/*.sh) and the screenshot
+# script (docs/screenshots.sh) drive the real program in: Xvfb
 # with a real freedesktop system tray (trayer, XEmbed), the program's windows
 # as xdotool and xwininfo see them, the tray menu, and screenshots.
 #
 # Sourced, never run. The sourcing script sets `set -uo pipefail`, defines
-#   fail <message>   report and exit (each script reports in its own way)
+#   fail <message>   report and exit (or takes the one below, which shows
+#                    the script's fail_dump)
 # and sets, before the functions that need them run:
 #   top              its temporary tree (Xvfb's display file, logs, shots)
 #   run_dir          the directory holding lang/ and sound/
@@ -49,6 +50,73 @@ missing_tools() {
     done
     echo "${absent[*]}"
 }
+
+# ---------------------------------------------------------------------------
+# The frame every end-to-end test script shares: its two arguments, the skip
+# when a tool is missing, the traps, fail, and the log count. A script calls
+# e2e_arguments, skip_without_tools and e2e_traps in that order near its top,
+# and defines fail_dump (what to show on a failure); it may define its own
+# fail, cleanup or log_count instead, before or after sourcing this file.
+
+# e2e_arguments "$@": the built vorlix and the run directory holding lang/
+# and sound/; sets program and run_dir, or prints the usage and exits 2 (or 1
+# for a path that is wrong, see use_program).
+e2e_arguments() {
+    if (($# != 2)); then
+        echo "usage: $0 <vorlix executable> <run dir with lang/ and sound/>" >&2
+        exit 2
+    fi
+    use_program "FAIL: " "$1" "$2"
+}
+
+# skip_without_tools <packages> <tool...>: the tools are the point of the
+# test; without any of them it cannot run here, which is a skip (exit 77),
+# not a failure. <packages> names the packages that bring them.
+skip_without_tools() {
+    local packages=$1 missing
+    shift
+    missing=$(missing_tools "$@")
+    [ -z "$missing" ] && return 0
+    echo "SKIP: missing $missing (packages $packages); scripts/setup.sh installs them"
+    exit 77
+}
+
+# The EXIT trap's cleanup: every process started here ends, and the temporary
+# tree goes with it.
+if ! declare -F cleanup >/dev/null; then
+    cleanup() {
+        trap - EXIT INT TERM
+        stop_session
+        [ -n "${top:-}" ] && rm -rf "$top"
+    }
+fi
+
+# e2e_traps <budget seconds>: cleanup on exit; an interrupt fails; the
+# watchdog's TERM fails with fail_dump's screenshot and tails.
+e2e_traps() {
+    e2e_budget_seconds=$1
+    trap cleanup EXIT
+    trap 'echo "FAIL: interrupted"; exit 1' INT
+    trap 'echo "FAIL: watchdog: the test took longer than $e2e_budget_seconds s"; fail_dump; exit 1' TERM
+}
+
+# fail <message>: reports, shows what fail_dump shows, and exits 1.
+if ! declare -F fail >/dev/null; then
+    fail() {
+        echo "FAIL: $*"
+        declare -F fail_dump >/dev/null && fail_dump
+        exit 1
+    }
+fi
+
+# log_count <text>: how many lines of the program's log hold the text.
+if ! declare -F log_count >/dev/null; then
+    log_count() {
+        local n
+        n=$(grep -c -F -- "$1" "$work/Vorlix.log" 2>/dev/null)
+        echo "${n:-0}"
+    }
+fi
 
 # ---------------------------------------------------------------------------
 # Processes.

@@ -1,5 +1,6 @@
-// The files the program keeps in its working directory: the log, the time
-// list and the configuration, read at start and on Refresh, written on save.
+// The configuration, "config.ini" in the working directory: its keys and
+// stored forms, read at start and on Refresh, written on save, hand edits
+// and failing saves.
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -9,37 +10,22 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
-
-#include <unistd.h>
 
 #include "fixture.h"
-#include "persistence/timelist_text.h"
 
 namespace {
-
-const QString date_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
 // A hand-written "config.ini": the lines go under the [General] section, as
 // QSettings writes top-level keys.
 void write_raw_config(const QByteArray &lines)
 {
     write_bytes(QStringLiteral("config.ini"), "[General]\n" + lines);
-}
-
-QStringList time_texts(const QList<QTime> &times)
-{
-    QStringList texts;
-    for (const QTime &time : times)
-        texts.append(time.isValid() ? time.toString(QStringLiteral("hh:mm:ss")) : QStringLiteral("invalid"));
-    return texts;
 }
 
 // The value of the member that a configuration key names.
@@ -68,41 +54,31 @@ QVariant member_value(const Vorlix2 &w, const QString &key)
     return QVariant();
 }
 
-// A file that its owner may not read or write: root ignores the mode, so the
-// caller skips when the file can still be opened.
-bool make_inaccessible(const QString &name, QIODevice::OpenMode probe)
+// The member of a text or list key, as text.
+QString member_text(const Vorlix2 &w, const QString &key)
 {
-    QFile::setPermissions(name, QFileDevice::Permissions());
-    QFile file(name);
-    return !file.open(probe);
+    if (key == QLatin1String("SmallWindow_text"))
+        return w.SmallWindow_text;
+    if (key == QLatin1String("BigWindow_text"))
+        return w.BigWindow_text;
+    if (key == QLatin1String("BigWindow_small_text"))
+        return w.BigWindow_small_text;
+    if (key == QLatin1String("language"))
+        return w.language;
+    if (key == QLatin1String("LanguageCodeList"))
+        return w.LanguageCodeList.join(QLatin1Char('|'));
+    if (key == QLatin1String("targetDateTime"))
+        return w.targetDateTime.toString(date_time_format);
+    return member_value(w, key).toString();
 }
 
 } // namespace
 
-class tst_persistence : public QObject
+class tst_config : public QObject
 {
     Q_OBJECT
 
 private slots:
-    // log
-    void log_line_has_exact_layout_data();
-    void log_line_has_exact_layout();
-    void missing_log_is_created_with_one_line();
-    void log_appends_without_touching_earlier_lines();
-    void unwritable_log_is_dropped_silently();
-    void lines_written_during_construction_share_one_stamp();
-
-    // time list
-    void missing_timelist_is_created_with_defaults_silently();
-    void timelist_is_read_line_by_line_data();
-    void timelist_is_read_line_by_line();
-    void unreadable_timelist_is_reported_and_kept_data();
-    void unreadable_timelist_is_reported_and_kept();
-    void timelist_rewrite_replaces_the_file();
-    void timelist_file_lines_keep_what_is_no_time_data();
-    void timelist_file_lines_keep_what_is_no_time();
-
-    // configuration
     void key_table_is_what_a_save_writes();
     void config_round_trip_keeps_every_key();
     void partial_config_keeps_defaults_and_save_writes_all_keys();
@@ -123,365 +99,14 @@ private slots:
     void refresh_keeps_the_tick_period();
     void zero_update_interval_ticks_every_second_data();
     void zero_update_interval_ticks_every_second();
-
-    // hand edits, failing saves, a long log
     void hand_edited_config_is_read_as_written_data();
     void hand_edited_config_is_read_as_written();
-    void hand_edit_of_the_time_list_survives_a_settings_change();
-    void time_list_changed_on_disk_is_read_again_data();
-    void time_list_changed_on_disk_is_read_again();
     void failing_saves_show_one_box_until_a_save_succeeds();
-    void many_unreadable_lines_keep_the_log_short();
 };
-
-// ---------------------------------------------------------------------------
-// log
-
-void tst_persistence::log_line_has_exact_layout_data()
-{
-    QTest::addColumn<QDateTime>("now");
-    QTest::addColumn<QString>("level");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QByteArray>("expected");
-
-    const QDateTime morning(QDate(2025, 6, 1), QTime(8, 0));
-    QTest::newRow("info, chinese") << morning << QStringLiteral("INFO") << QStringLiteral("配置文件读取成功！")
-                                   << QByteArray("2025-06-01 08:00:00 - [INFO] - "
-                                                 "\xe9\x85\x8d\xe7\xbd\xae\xe6\x96\x87\xe4\xbb\xb6"
-                                                 "\xe8\xaf\xbb\xe5\x8f\x96\xe6\x88\x90\xe5\x8a\x9f\xef\xbc\x81\n");
-    QTest::newRow("warning, afternoon, padded")
-        << QDateTime(QDate(2009, 1, 2), QTime(15, 4, 5)) << QStringLiteral("WARNING")
-        << QStringLiteral("目标时间无效，已设置为默认值：明天")
-        << (QByteArray("2009-01-02 15:04:05 - [WARNING] - ") +
-            QStringLiteral("目标时间无效，已设置为默认值：明天").toUtf8() + "\n");
-    QTest::newRow("error with code") << morning << QStringLiteral("ERROR")
-                                     << QStringLiteral("时间列表读取失败，错误代码：5")
-                                     << (QByteArray("2025-06-01 08:00:00 - [ERROR] - ") +
-                                         QStringLiteral("时间列表读取失败，错误代码：5").toUtf8() + "\n");
-    QTest::newRow("message unchanged") << morning << QStringLiteral("INFO")
-                                       << QStringLiteral("<b>a & b</b> \"quoted\" \\ %1")
-                                       << QByteArray("2025-06-01 08:00:00 - [INFO] - <b>a & b</b> \"quoted\" \\ %1\n");
-}
-
-void tst_persistence::log_line_has_exact_layout()
-{
-    QFETCH(QDateTime, now);
-    QFETCH(QString, level);
-    QFETCH(QString, message);
-    QFETCH(QByteArray, expected);
-
-    TempWorkDir dir;
-    write_quiet_config();
-    Vorlix2 w;
-    const QByteArray before = read_bytes(QStringLiteral("Vorlix.log"));
-
-    // The stamp is the cached `now`, not a fresh reading of the clock.
-    w.now = now;
-    w.write_log(level, message);
-
-    QCOMPARE(read_bytes(QStringLiteral("Vorlix.log")), before + expected);
-}
-
-void tst_persistence::missing_log_is_created_with_one_line()
-{
-    TempWorkDir dir;
-    write_quiet_config();
-    Vorlix2 w;
-    QVERIFY(QFile::remove(QStringLiteral("Vorlix.log")));
-
-    w.write_log(QStringLiteral("INFO"), QStringLiteral("时间列表读取成功！"));
-
-    QVERIFY(QFile::exists(QStringLiteral("Vorlix.log")));
-    const QList<LogLine> lines = parsed_log();
-    QCOMPARE(lines.size(), 1);
-    QCOMPARE(lines.at(0).stamp, w.now.toString(date_time_format));
-    QCOMPARE(lines.at(0).level, QStringLiteral("INFO"));
-    QCOMPARE(lines.at(0).message, QStringLiteral("时间列表读取成功！"));
-}
-
-void tst_persistence::log_appends_without_touching_earlier_lines()
-{
-    TempWorkDir dir;
-    // Earlier content, including a last line without its line end and bytes
-    // that are not valid UTF-8: appending must leave all of it alone.
-    const QByteArray earlier = "2020-01-01 00:00:00 - [INFO] - old line\nnot a log line \xff\xfe";
-    write_bytes(QStringLiteral("Vorlix.log"), earlier);
-    write_quiet_config();
-
-    Vorlix2 w;
-    const QByteArray after_start = read_bytes(QStringLiteral("Vorlix.log"));
-    QVERIFY(after_start.startsWith(earlier));
-    QVERIFY(after_start.size() > earlier.size());
-
-    w.save_config();
-    const QByteArray after_save = read_bytes(QStringLiteral("Vorlix.log"));
-    QVERIFY(after_save.startsWith(after_start));
-    QVERIFY(after_save.endsWith(QStringLiteral("] - 配置文件写入成功！\n").toUtf8()));
-}
-
-void tst_persistence::unwritable_log_is_dropped_silently()
-{
-    TempWorkDir dir;
-    QVERIFY(QDir().mkdir(QStringLiteral("Vorlix.log")));
-    write_quiet_config({{QStringLiteral("border_radius"), 7}});
-    write_bytes(QStringLiteral("timelist"), "12:00:00\n");
-    MessageBoxCatcher boxes;
-
-    Vorlix2 w;
-    w.write_log(QStringLiteral("ERROR"), QStringLiteral("语言切换失败"));
-    w.save_config();
-    QTest::qWait(50);
-
-    // Everything else went on as usual; only the lines are gone.
-    QCOMPARE(w.border_radius, 7);
-    QCOMPARE(time_texts(w.timelist), QStringList{QStringLiteral("12:00:00")});
-    QVERIFY(stored_config().contains(QStringLiteral("language")));
-    QVERIFY(QFileInfo(QStringLiteral("Vorlix.log")).isDir());
-    QVERIFY(QDir(QStringLiteral("Vorlix.log")).isEmpty());
-    QVERIFY(boxes.boxes.isEmpty());
-}
-
-void tst_persistence::lines_written_during_construction_share_one_stamp()
-{
-    TempWorkDir dir;
-    write_quiet_config({{QStringLiteral("targetDateTime"), QStringLiteral("not a time")}});
-    write_bytes(QStringLiteral("timelist"), "12:00:00\n");
-
-    Vorlix2 w;
-
-    const QList<LogLine> lines = parsed_log();
-    QCOMPARE(lines.size(), 3); // the warning, the configuration read, the time-list read
-    for (const LogLine &line : lines)
-        QCOMPARE(line.stamp, w.now.toString(date_time_format));
-}
-
-// ---------------------------------------------------------------------------
-// time list
-
-void tst_persistence::missing_timelist_is_created_with_defaults_silently()
-{
-    TempWorkDir dir;
-    write_quiet_config();
-
-    Vorlix2 w;
-
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), default_timelist_bytes);
-    QCOMPARE(w.timelist.size(), 10);
-    QCOMPARE(count_log_containing(QStringLiteral("时间列表")), 0);
-    const QList<LogLine> lines = parsed_log();
-    QCOMPARE(lines.size(), 1);
-    QCOMPARE(lines.at(0).message, QStringLiteral("配置文件读取成功！"));
-}
-
-void tst_persistence::timelist_is_read_line_by_line_data()
-{
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QStringList>("entries");
-    QTest::addColumn<QStringList>("warned"); // lines named in a "WARNING" log line
-
-    QTest::newRow("empty file") << QByteArray() << QStringList() << QStringList();
-    QTest::newRow("crlf, last line without end")
-        << QByteArray("08:00:00\r\n09:30:15\r\n23:59:59")
-        << QStringList{QStringLiteral("08:00:00"), QStringLiteral("09:30:15"), QStringLiteral("23:59:59")}
-        << QStringList();
-    QTest::newRow("duplicates and a blank line")
-        << QByteArray("12:00:00\n12:00:00\n\n")
-        << QStringList{QStringLiteral("12:00:00"), QStringLiteral("12:00:00"), QStringLiteral("invalid")}
-        << QStringList();
-    QTest::newRow("descending order kept")
-        << QByteArray("18:00:00\n12:30:00\n07:05:09\n")
-        << QStringList{QStringLiteral("18:00:00"), QStringLiteral("12:30:00"), QStringLiteral("07:05:09")}
-        << QStringList();
-    QTest::newRow("lines that are no time are kept word for word")
-        << QByteArray("12:00\n25:00:00\n 08:00:00\n08:00:00 \n8:00:00\n10:20:30\n")
-        << QStringList{QStringLiteral("12:00:00"), QStringLiteral("invalid"), QStringLiteral("invalid"),
-                       QStringLiteral("invalid"),  QStringLiteral("invalid"), QStringLiteral("10:20:30")}
-        << QStringList{QStringLiteral("25:00:00"), QStringLiteral(" 08:00:00"), QStringLiteral("08:00:00 "),
-                       QStringLiteral("8:00:00")};
-    QTest::newRow("hh:mm and a note, as people type them")
-        << QByteArray("04:33\nlunch at 12:30\n23:59\n")
-        << QStringList{QStringLiteral("04:33:00"), QStringLiteral("invalid"), QStringLiteral("23:59:00")}
-        << QStringList{QStringLiteral("lunch at 12:30")};
-    QTest::newRow("a note in Chinese, windows line ends")
-        << QByteArray("\xe5\x8d\x88\xe9\xa5\xad\r\n07:30:00\r\n")
-        << QStringList{QStringLiteral("invalid"), QStringLiteral("07:30:00")} << QStringList{QStringLiteral("午饭")};
-    // 午饭 in GBK, "café" in Latin-1: no UTF-8, named by their bytes.
-    QTest::newRow("a note in GBK") << QByteArray("\xce\xe7\xb7\xb9\n07:30:00\n")
-                                   << QStringList{QStringLiteral("invalid"), QStringLiteral("07:30:00")}
-                                   // (its last three bytes happen to be a valid UTF-8 sequence)
-                                   << QStringList{QStringLiteral("\\xCE") + QString::fromUtf8("\xe7\xb7\xb9")};
-    QTest::newRow("a note in Latin-1") << QByteArray("07:30:00\ncaf\xe9\n")
-                                       << QStringList{QStringLiteral("07:30:00"), QStringLiteral("invalid")}
-                                       << QStringList{QStringLiteral("caf\\xE9")};
-    QTest::newRow("CR-only line ends, as old Mac editors write")
-        << QByteArray("08:00:00\r09:00:00\rbreak\r10:00:00")
-        << QStringList{QStringLiteral("08:00:00"), QStringLiteral("09:00:00"), QStringLiteral("invalid"),
-                       QStringLiteral("10:00:00")}
-        << QStringList{QStringLiteral("break")};
-    QTest::newRow("a lone CR ends a line, mixed line ends")
-        << QByteArray("08:00:00\r\nnote\rmore\n09:00:00\n\r\n")
-        << QStringList{QStringLiteral("08:00:00"), QStringLiteral("invalid"), QStringLiteral("invalid"),
-                       QStringLiteral("09:00:00"), QStringLiteral("invalid")}
-        << QStringList{QStringLiteral("note"), QStringLiteral("more")};
-    QTest::newRow("NUL bytes and an escape sequence")
-        << QByteArray("08:00:00\n\0\0\n\x1b[31mred\0x\n", 23)
-        << QStringList{QStringLiteral("08:00:00"), QStringLiteral("invalid"), QStringLiteral("invalid")}
-        << QStringList{QStringLiteral("\\x00\\x00"), QStringLiteral("\\x1B[31mred\\x00x")};
-    const QByteArray long_line(1024 * 1024, 'z');
-    QTest::newRow("a 1 MiB line") << QByteArray("08:00:00\n" + long_line + "\n09:00:00\n")
-                                  << QStringList{QStringLiteral("08:00:00"), QStringLiteral("invalid"),
-                                                 QStringLiteral("09:00:00")}
-                                  << QStringList{QString(80, QLatin1Char('z')) + QStringLiteral("…（1048576 字节）")};
-}
-
-void tst_persistence::timelist_is_read_line_by_line()
-{
-    QFETCH(QByteArray, content);
-    QFETCH(QStringList, entries);
-    QFETCH(QStringList, warned);
-
-    TempWorkDir dir;
-    write_quiet_config();
-    write_bytes(QStringLiteral("timelist"), content);
-    MessageBoxCatcher boxes;
-
-    Vorlix2 w;
-
-    QCOMPARE(time_texts(w.timelist), entries);
-    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表读取成功！")), 1);
-    QStringList warnings;
-    for (const LogLine &line : parsed_log())
-        if (line.level == QLatin1String("WARNING"))
-            warnings.append(line.message);
-    // The first three are named, the rest counted.
-    QStringList expected_warnings;
-    for (const QString &line : warned.mid(0, 3))
-        expected_warnings.append(QStringLiteral("时间列表中无法识别的行已原样保留：") + line);
-    if (warned.size() > 3)
-        expected_warnings.append(QStringLiteral("时间列表中另有 %1 行无法识别，已原样保留").arg(warned.size() - 3));
-    QCOMPARE(warnings, expected_warnings);
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), content); // reading changes nothing
-
-    // A settings save leaves the list's file alone; the program's own write
-    // of the unchanged list gives back every byte.
-    w.save_config();
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), content);
-    w.write_timelist();
-    QVERIFY(read_bytes(QStringLiteral("timelist")) == content); // no dump of a mebibyte on failure
-    QCOMPARE(time_texts(w.timelist), entries);
-    QVERIFY(boxes.boxes.isEmpty());
-}
-
-void tst_persistence::unreadable_timelist_is_reported_and_kept_data()
-{
-    QTest::addColumn<bool>("as_directory");
-    QTest::newRow("a directory named timelist") << true;
-    QTest::newRow("file without read permission") << false;
-}
-
-void tst_persistence::unreadable_timelist_is_reported_and_kept()
-{
-    QFETCH(bool, as_directory);
-
-    TempWorkDir dir;
-    write_quiet_config();
-    if (as_directory) {
-        QVERIFY(QDir().mkdir(QStringLiteral("timelist")));
-    } else {
-        write_bytes(QStringLiteral("timelist"), "12:00:00\n");
-        if (!make_inaccessible(QStringLiteral("timelist"), QIODevice::ReadOnly))
-            QSKIP("the file stays readable without permission bits (running as root)");
-    }
-    MessageBoxCatcher boxes;
-
-    Vorlix2 w;
-    QTest::qWait(20);
-
-    QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("错误"));
-    QVERIFY(!boxes.boxes.at(0).has_parent);
-    const QString box_prefix = QStringLiteral("时间列表读取失败<br>错误代码：");
-    QVERIFY2(boxes.boxes.at(0).text.startsWith(box_prefix), qPrintable(boxes.boxes.at(0).text));
-    bool numeric = false;
-    const int code = boxes.boxes.at(0).text.mid(box_prefix.size()).toInt(&numeric);
-    QVERIFY(numeric);
-    QVERIFY(code != QFileDevice::NoError);
-    QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("时间列表读取失败，错误代码：") + QString::number(code)),
-             1);
-    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表读取成功！")), 0);
-    QCOMPARE(w.timelist.size(), 10); // the defaults stay
-
-    // A save that cannot write the list says nothing about it.
-    const int lines_before = log_lines().size();
-    w.save_config();
-    QTest::qWait(20);
-    QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(log_lines().size(), lines_before + 1);
-    QCOMPARE(parsed_log().last().message, QStringLiteral("配置文件写入成功！"));
-}
-
-void tst_persistence::timelist_rewrite_replaces_the_file()
-{
-    TempWorkDir dir;
-    write_quiet_config();
-    const QByteArray original = "12:00:00\r\n13:00:00";
-    write_bytes(QStringLiteral("timelist"), original);
-    // A second name for the same file: rewriting in place would change what it
-    // shows, replacing the file by a new one leaves it as it was.
-    QCOMPARE(::link("timelist", "timelist.link"), 0);
-
-    Vorlix2 w;
-    w.save_config();
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), original); // a settings save leaves it alone
-    w.timelist.append(QTime(14, 0));
-    w.write_timelist();
-
-    // The file's own line end for the line added and for the last line.
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("12:00:00\r\n13:00:00\r\n14:00:00\r\n"));
-    QCOMPARE(read_bytes(QStringLiteral("timelist.link")), original);
-    // No temporary or lock file is left behind.
-    QStringList names = QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    QCOMPARE(names, (QStringList{QStringLiteral("Vorlix.log"), QStringLiteral("config.ini"), QStringLiteral("timelist"),
-                                 QStringLiteral("timelist.link")}));
-}
-
-// ---------------------------------------------------------------------------
-// configuration
-
-void tst_persistence::timelist_file_lines_keep_what_is_no_time_data()
-{
-    QTest::addColumn<QByteArray>("read");    // the file as read
-    QTest::addColumn<QList<QTime>>("times"); // the list the program holds now
-    QTest::addColumn<QByteArray>("written");
-
-    const QTime invalid;
-    QTest::newRow("unchanged list: the file as it was")
-        << QByteArray("04:33\r\nlunch\r12:00:01") << QList<QTime>{QTime(4, 33), invalid, QTime(12, 0, 1)}
-        << QByteArray("04:33\r\nlunch\r12:00:01");
-    QTest::newRow("a time changed: that line in the canonical form")
-        << QByteArray("04:33\nlunch\n12:00:01\n") << QList<QTime>{QTime(4, 34), invalid, QTime(12, 0, 1)}
-        << QByteArray("04:34:00\nlunch\n12:00:01\n");
-    QTest::newRow("a time added: at the end, with the file's line end")
-        << QByteArray("\xce\xe7\xb7\xb9\r\n08:00:00") << QList<QTime>{invalid, QTime(8, 0), QTime(9, 0)}
-        << QByteArray("\xce\xe7\xb7\xb9\r\n08:00:00\r\n09:00:00\r\n");
-    QTest::newRow("a time removed: notes stay in place")
-        << QByteArray("08:00:00\nnote\n09:00:00\n\n") << QList<QTime>{QTime(9, 0)} << QByteArray("09:00:00\nnote\n\n");
-    QTest::newRow("no file read: every entry, LF")
-        << QByteArray() << QList<QTime>{QTime(23, 59, 59), invalid} << QByteArray("23:59:59\n\n");
-}
-
-void tst_persistence::timelist_file_lines_keep_what_is_no_time()
-{
-    QFETCH(QByteArray, read);
-    QFETCH(QList<QTime>, times);
-    QFETCH(QByteArray, written);
-
-    QCOMPARE(timelist_file_bytes(times, split_timelist(read)), written);
-}
 
 // The one table of keys is what a save writes, in its write order, and a
 // fresh object's values are the table's defaults.
-void tst_persistence::key_table_is_what_a_save_writes()
+void tst_config::key_table_is_what_a_save_writes()
 {
     TempWorkDir dir;
     write_quiet_config();
@@ -530,7 +155,7 @@ void tst_persistence::key_table_is_what_a_save_writes()
     QVERIFY(!ini_holds_every_key(QByteArray(whole).replace("\nlanguage=", "\nlanguage_=")));
 }
 
-void tst_persistence::config_round_trip_keeps_every_key()
+void tst_config::config_round_trip_keeps_every_key()
 {
     TempWorkDir dir;
     const QString run_dir = qEnvironmentVariable("VORLIX_TEST_RUN_DIR");
@@ -612,7 +237,7 @@ void tst_persistence::config_round_trip_keeps_every_key()
     QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件读取成功！")), 2);
 }
 
-void tst_persistence::partial_config_keeps_defaults_and_save_writes_all_keys()
+void tst_config::partial_config_keeps_defaults_and_save_writes_all_keys()
 {
     TempWorkDir dir;
     write_raw_config("is_show_BigWindow=false\nborder_radius=3\nSmallWindow_text=abc\n");
@@ -653,7 +278,7 @@ void tst_persistence::partial_config_keeps_defaults_and_save_writes_all_keys()
     QCOMPARE(stored_codes, w.LanguageCodeList);
 }
 
-void tst_persistence::stored_booleans_convert_like_qvariant_data()
+void tst_config::stored_booleans_convert_like_qvariant_data()
 {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<bool>("expected");
@@ -668,7 +293,7 @@ void tst_persistence::stored_booleans_convert_like_qvariant_data()
     QTest::newRow("empty") << QByteArray("") << false;
 }
 
-void tst_persistence::stored_booleans_convert_like_qvariant()
+void tst_config::stored_booleans_convert_like_qvariant()
 {
     QFETCH(QByteArray, stored);
     QFETCH(bool, expected);
@@ -688,7 +313,7 @@ void tst_persistence::stored_booleans_convert_like_qvariant()
     QCOMPARE(bool(w.windowFlags() & Qt::WindowStaysOnBottomHint), !expected);
 }
 
-void tst_persistence::stored_integers_convert_and_wrap_data()
+void tst_config::stored_integers_convert_and_wrap_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QByteArray>("stored");
@@ -712,7 +337,7 @@ void tst_persistence::stored_integers_convert_and_wrap_data()
         << QStringLiteral("border_radius") << QByteArray(" +7 ") << 7 << false;
 }
 
-void tst_persistence::stored_integers_convert_and_wrap()
+void tst_config::stored_integers_convert_and_wrap()
 {
     QFETCH(QString, key);
     QFETCH(QByteArray, stored);
@@ -736,7 +361,7 @@ void tst_persistence::stored_integers_convert_and_wrap()
     QVERIFY(boxes.boxes.isEmpty());
 }
 
-void tst_persistence::invalid_target_becomes_tomorrow_data()
+void tst_config::invalid_target_becomes_tomorrow_data()
 {
     QTest::addColumn<QByteArray>("stored");
 
@@ -747,7 +372,7 @@ void tst_persistence::invalid_target_becomes_tomorrow_data()
     QTest::newRow("empty") << QByteArray("");
 }
 
-void tst_persistence::invalid_target_becomes_tomorrow()
+void tst_config::invalid_target_becomes_tomorrow()
 {
     QFETCH(QByteArray, stored);
 
@@ -772,7 +397,7 @@ void tst_persistence::invalid_target_becomes_tomorrow()
     QCOMPARE(stored_config().value(QStringLiteral("targetDateTime")), w.targetDateTime.toString(date_time_format));
 }
 
-void tst_persistence::unreadable_config_is_reported_data()
+void tst_config::unreadable_config_is_reported_data()
 {
     QTest::addColumn<bool>("as_directory");
     QTest::addColumn<int>("code");
@@ -780,7 +405,7 @@ void tst_persistence::unreadable_config_is_reported_data()
     QTest::newRow("a directory named config.ini (access error)") << true << int(QSettings::AccessError);
 }
 
-void tst_persistence::unreadable_config_is_reported()
+void tst_config::unreadable_config_is_reported()
 {
     QFETCH(bool, as_directory);
     QFETCH(int, code);
@@ -797,11 +422,8 @@ void tst_persistence::unreadable_config_is_reported()
     QTest::qWait(20);
 
     QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("错误"));
-    QVERIFY(!boxes.boxes.at(0).has_parent);
-    QCOMPARE(boxes.boxes.at(0).text, QStringLiteral("配置文件读取失败<br>错误代码：") + QString::number(code));
-    QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("配置文件读取失败，错误代码：") + QString::number(code)),
-             1);
+    QCOMPARE(failure_seen(boxes, QStringLiteral("配置文件读取失败"), code),
+             failure_reported(QStringLiteral("配置文件读取失败"), code));
     QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件读取成功！")), 0);
     QVERIFY(!w.welcome_open); // the file exists: no first run
     // What the file still gives is taken; the time list is read all the same.
@@ -811,14 +433,14 @@ void tst_persistence::unreadable_config_is_reported()
     QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表读取成功！")), 1);
 }
 
-void tst_persistence::failed_save_is_reported_data()
+void tst_config::failed_save_is_reported_data()
 {
     QTest::addColumn<bool>("as_directory");
     QTest::newRow("config.ini replaced by a directory") << true;
     QTest::newRow("read-only config.ini") << false;
 }
 
-void tst_persistence::failed_save_is_reported()
+void tst_config::failed_save_is_reported()
 {
     QFETCH(bool, as_directory);
 
@@ -840,16 +462,14 @@ void tst_persistence::failed_save_is_reported()
     QTest::qWait(20);
 
     QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("错误"));
-    QVERIFY(!boxes.boxes.at(0).has_parent);
-    QCOMPARE(boxes.boxes.at(0).text, QStringLiteral("配置文件写入失败<br>错误代码：1"));
-    QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("配置文件写入失败，错误代码：1")), 1);
+    QCOMPARE(failure_seen(boxes, QStringLiteral("配置文件写入失败"), 1),
+             failure_reported(QStringLiteral("配置文件写入失败"), 1));
     QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件写入成功！")), 0);
     QCOMPARE(w.SmallWindow_text, QStringLiteral("新文本"));
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("12:00:00\n"));
 }
 
-void tst_persistence::refresh_takes_over_a_hand_edited_file()
+void tst_config::refresh_takes_over_a_hand_edited_file()
 {
     TempWorkDir dir;
     write_quiet_config();
@@ -922,14 +542,14 @@ void tst_persistence::refresh_takes_over_a_hand_edited_file()
     QVERIFY(boxes.boxes.isEmpty());
 }
 
-void tst_persistence::refresh_on_unchanged_file_saves_nothing_data()
+void tst_config::refresh_on_unchanged_file_saves_nothing_data()
 {
     QTest::addColumn<bool>("edit_first");
     QTest::newRow("file with defaults only") << false;
     QTest::newRow("file saved after edits on the page") << true;
 }
 
-void tst_persistence::refresh_on_unchanged_file_saves_nothing()
+void tst_config::refresh_on_unchanged_file_saves_nothing()
 {
     QFETCH(bool, edit_first);
 
@@ -955,7 +575,7 @@ void tst_persistence::refresh_on_unchanged_file_saves_nothing()
     QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件读取成功！")), 2);
 }
 
-void tst_persistence::refresh_keeps_the_tick_period_data()
+void tst_config::refresh_keeps_the_tick_period_data()
 {
     QTest::addColumn<int>("at_start");
     QTest::addColumn<int>("edited");
@@ -963,7 +583,7 @@ void tst_persistence::refresh_keeps_the_tick_period_data()
     QTest::newRow("3000 -> 1000") << 3000 << 1000;
 }
 
-void tst_persistence::refresh_keeps_the_tick_period()
+void tst_config::refresh_keeps_the_tick_period()
 {
     QFETCH(int, at_start);
     QFETCH(int, edited);
@@ -982,7 +602,7 @@ void tst_persistence::refresh_keeps_the_tick_period()
     QVERIFY(w.update_timer->isActive());
 }
 
-void tst_persistence::zero_update_interval_ticks_every_second_data()
+void tst_config::zero_update_interval_ticks_every_second_data()
 {
     QTest::addColumn<QByteArray>("stored");
     QTest::newRow("0") << QByteArray("0");
@@ -990,7 +610,7 @@ void tst_persistence::zero_update_interval_ticks_every_second_data()
     QTest::newRow("65536 wraps to 0") << QByteArray("65536");
 }
 
-void tst_persistence::zero_update_interval_ticks_every_second()
+void tst_config::zero_update_interval_ticks_every_second()
 {
     QFETCH(QByteArray, stored);
 
@@ -1007,32 +627,7 @@ void tst_persistence::zero_update_interval_ticks_every_second()
     QCOMPARE(stored_config().value(QStringLiteral("update_interval")), QStringLiteral("0"));
 }
 
-// ---------------------------------------------------------------------------
-// hand edits, failing saves, a long log
-
-namespace {
-
-// The member of a text or list key, as text.
-QString member_text(const Vorlix2 &w, const QString &key)
-{
-    if (key == QLatin1String("SmallWindow_text"))
-        return w.SmallWindow_text;
-    if (key == QLatin1String("BigWindow_text"))
-        return w.BigWindow_text;
-    if (key == QLatin1String("BigWindow_small_text"))
-        return w.BigWindow_small_text;
-    if (key == QLatin1String("language"))
-        return w.language;
-    if (key == QLatin1String("LanguageCodeList"))
-        return w.LanguageCodeList.join(QLatin1Char('|'));
-    if (key == QLatin1String("targetDateTime"))
-        return w.targetDateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    return member_value(w, key).toString();
-}
-
-} // namespace
-
-void tst_persistence::hand_edited_config_is_read_as_written_data()
+void tst_config::hand_edited_config_is_read_as_written_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("expected"); // "key=member" pairs
@@ -1079,7 +674,7 @@ void tst_persistence::hand_edited_config_is_read_as_written_data()
 // A text edited by hand is taken as written, saved in QSettings' stored form
 // and read back the same; a value that cannot be read keeps its default with
 // one warning naming the key, and no box.
-void tst_persistence::hand_edited_config_is_read_as_written()
+void tst_config::hand_edited_config_is_read_as_written()
 {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, expected);
@@ -1128,92 +723,10 @@ void tst_persistence::hand_edited_config_is_read_as_written()
     QCOMPARE(box_texts(boxes), QStringList());
 }
 
-// The README's own workflow: the list edited in a text editor while the
-// program runs, then a setting changed before anything else.
-void tst_persistence::hand_edit_of_the_time_list_survives_a_settings_change()
-{
-    TempWorkDir dir;
-    write_quiet_config();
-    write_bytes(QStringLiteral("timelist"), "08:00:00\n");
-    MessageBoxCatcher boxes;
-    Vorlix2 w;
-
-    const QByteArray edited = "07:00:00\r\n# the note of a GBK editor: \xce\xe7\xb7\xb9\r\n13:15\r\n";
-    write_bytes(QStringLiteral("timelist"), edited);
-    w.SmallWindow_text_edit->setText(QStringLiteral("改了一个设置"));
-    w.block_show_times_spin->setValue(7);
-    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件写入成功！")), 2);
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), edited);
-
-    // Refresh reads it, and still writes nothing.
-    w.refresh_action->trigger();
-    QCOMPARE(time_texts(w.timelist),
-             (QStringList{QStringLiteral("07:00:00"), QStringLiteral("invalid"), QStringLiteral("13:15:00")}));
-    w.SmallWindow_text_edit->setText(QStringLiteral("又改了一个"));
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), edited);
-    QVERIFY(boxes.boxes.isEmpty());
-}
-
-void tst_persistence::time_list_changed_on_disk_is_read_again_data()
-{
-    QTest::addColumn<QString>("how");
-
-    QTest::newRow("written in place") << QStringLiteral("in place");
-    QTest::newRow("replaced by a rename, as editors save") << QStringLiteral("rename");
-    QTest::newRow("removed, then written anew") << QStringLiteral("remove");
-}
-
-// The list takes effect without Refresh, with one INFO line; the program's
-// own saves and a touch that changes nothing read nothing.
-void tst_persistence::time_list_changed_on_disk_is_read_again()
-{
-    QFETCH(QString, how);
-
-    TempWorkDir dir;
-    write_quiet_config();
-    write_bytes(QStringLiteral("timelist"), "08:00:00\n");
-    MessageBoxCatcher boxes;
-    Vorlix2 w;
-    const QString reread = QStringLiteral("时间列表文件已更改，已重新读取！");
-
-    // Settings saves (files made and renamed in the folder) read nothing again.
-    w.SmallWindow_text_edit->setText(QStringLiteral("一"));
-    w.SmallWindow_text_edit->setText(QStringLiteral("二"));
-    QTest::qWait(400);
-    QCOMPARE(count_log(QStringLiteral("INFO"), reread), 0);
-
-    const QByteArray edited = "09:45:00\nnote\n";
-    if (how == QLatin1String("rename")) {
-        write_bytes(QStringLiteral("timelist.swp"), edited);
-        QVERIFY(::rename("timelist.swp", "timelist") == 0);
-    } else if (how == QLatin1String("remove")) {
-        QVERIFY(QFile::remove(QStringLiteral("timelist")));
-        QTest::qWait(500); // longer than an editor's steps: the file is gone for a while
-        write_bytes(QStringLiteral("timelist"), edited);
-    } else {
-        write_bytes(QStringLiteral("timelist"), edited);
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(time_texts(w.timelist),
-                              (QStringList{QStringLiteral("09:45:00"), QStringLiteral("invalid")}), 5000);
-    QTest::qWait(400); // a second event of the same edit reads nothing more
-    QCOMPARE(count_log(QStringLiteral("INFO"), reread), 1);
-    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表读取成功！")), 1); // the start's read
-
-    // Still watched after the first change.
-    write_bytes(QStringLiteral("timelist"), "10:00:00\n");
-    QTRY_COMPARE_WITH_TIMEOUT(time_texts(w.timelist), QStringList{QStringLiteral("10:00:00")}, 5000);
-    // The same bytes written again: a touch, nothing read.
-    write_bytes(QStringLiteral("timelist"), "10:00:00\n");
-    QTest::qWait(400);
-    QCOMPARE(count_log(QStringLiteral("INFO"), reread), 2);
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("10:00:00\n"));
-    QVERIFY(boxes.boxes.isEmpty());
-}
-
 // Typing "hello" into a field while "config.ini" cannot be written: one box,
 // five error lines; a save that succeeds ends the run, and the next failure
 // shows a box again.
-void tst_persistence::failing_saves_show_one_box_until_a_save_succeeds()
+void tst_config::failing_saves_show_one_box_until_a_save_succeeds()
 {
     TempWorkDir dir;
     write_quiet_config();
@@ -1246,36 +759,5 @@ void tst_persistence::failing_saves_show_one_box_until_a_save_succeeds()
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("12:00:00\n"));
 }
 
-// 100 000 lines that are no time, with escape sequences: three named (the
-// control characters escaped), the rest counted, at every read.
-void tst_persistence::many_unreadable_lines_keep_the_log_short()
-{
-    TempWorkDir dir;
-    write_quiet_config();
-    QByteArray list = "08:00:00\n";
-    for (int i = 0; i < 100000; ++i)
-        list += "\x1b]0;title\x07\x1b[2J line " + QByteArray::number(i) + "\n";
-    write_bytes(QStringLiteral("timelist"), list);
-    MessageBoxCatcher boxes;
-    Vorlix2 w;
-
-    const auto check = [&](int reads) {
-        QCOMPARE(count_log_containing(QStringLiteral("时间列表中无法识别的行已原样保留：")), 3 * reads);
-        QCOMPARE(count_log(QStringLiteral("WARNING"), QStringLiteral("时间列表中另有 99997 行无法识别，已原样保留")),
-                 reads);
-        QCOMPARE(count_log(QStringLiteral("WARNING"),
-                           QStringLiteral("时间列表中无法识别的行已原样保留：\\x1B]0;title\\x07\\x1B[2J line 1")),
-                 reads);
-        const QByteArray log = read_bytes(QStringLiteral("Vorlix.log"));
-        QVERIFY2(!log.contains('\x1b') && !log.contains('\x07'), "a control character reached the log");
-        QVERIFY2(log.size() < 2000 * reads, qPrintable(QString::number(log.size())));
-    };
-    check(1);
-    QCOMPARE(w.timelist.size(), 100001);
-    w.refresh_action->trigger();
-    check(2);
-    QVERIFY(boxes.boxes.isEmpty());
-}
-
-QTEST_MAIN(tst_persistence)
-#include "tst_persistence.moc"
+QTEST_MAIN(tst_config)
+#include "tst_config.moc"

@@ -1,0 +1,489 @@
+#pragma once
+
+// The language of user actions, and of what the window does on its own, in
+// which the window-state tests speak: the seeded random walk picks actions at
+// random, the reminder scenarios list them by name. After every action the
+// walk can say what must always hold (broken()) and let everything run out
+// (settles()). The animations and the step timer are driven, never waited
+// for; `elapsed_ms` adds up the time they would have taken.
+
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "app/vorlix2.h"
+#include "window_fixture.h"
+
+inline QPoint centre_in_window(Vorlix2 &w, QWidget *widget)
+{
+    return widget->mapTo(w.BigWindow, widget->rect().center());
+}
+
+// A click where a user sees the widget: through the window, so that whatever
+// lies on top there (the red panel) or takes no input gets it instead.
+inline void click_through_window(Vorlix2 &w, QWidget *widget)
+{
+    QTest::mouseClick(w.BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre_in_window(w, widget));
+}
+
+// The window manager's close: the same request Alt+F4 makes.
+inline void close_by_window_manager(Vorlix2 &w)
+{
+    w.BigWindow->windowHandle()->close();
+}
+
+inline bool countdown_state(WindowState state)
+{
+    return state == WindowState::CountdownPage || state == WindowState::Flashing || state == WindowState::Waiting;
+}
+
+// Lets every animation and step run out.
+inline void run_everything_out(Vorlix2 &w)
+{
+    for (int i = 0; i < 100 && (run_out_sweep(w) || fire_step(w) || run_out_fade(w)); ++i) {
+    }
+}
+
+// One random walk: what a user can do, what the window does on its own, and
+// what a stale animation or timer can still deliver.
+class Walk
+{
+public:
+    Walk(Vorlix2 &w, SoundLog &log, QRandomGenerator &random) : w(w), log(log), random(random) {}
+
+    enum Action {
+        TraySettings,
+        RefreshWithConfig,
+        RefreshWithoutConfig,
+        ClickPreview,
+        ClickClose,
+        ClickWelcomeStart,
+        TickAtListedTime,
+        ToggleReminders,
+        ToggleBar,
+        SweepInEnds,
+        SweepEnds,
+        SweepSteps,
+        FadeEnds,
+        FadeSteps,
+        StepFires,
+        ClickReminder,
+        WindowManagerClose,
+        KeySpace,
+        KeyReturn,
+        KeyEscape,
+        KeyLetter,
+        ScreenChange,
+        StaleSweepInEnd,
+        StaleSweepEnd,
+        StaleFadeEnd,
+        StaleStep,
+        ActionCount
+    };
+
+    static QString name(int action)
+    {
+        static const char *const names[] = {"tray Settings",
+                                            "Refresh",
+                                            "Refresh without config.ini",
+                                            "click Preview",
+                                            "click Close",
+                                            "click welcome Start",
+                                            "tick at a listed time",
+                                            "toggle reminders",
+                                            "toggle bar",
+                                            "sweep-in ends",
+                                            "sweep ends",
+                                            "sweep runs a while",
+                                            "fade ends",
+                                            "fade runs a while",
+                                            "step fires",
+                                            "click on the reminder",
+                                            "window manager's close",
+                                            "key Space",
+                                            "key Return",
+                                            "key Escape",
+                                            "key letter",
+                                            "screen change",
+                                            "stale sweep-in end",
+                                            "stale sweep end",
+                                            "stale fade end",
+                                            "stale step"};
+        static_assert(sizeof(names) / sizeof(names[0]) == ActionCount, "a name for every action");
+        return QString::fromLatin1(names[action]);
+    }
+
+    // The action of that name, or -1.
+    static int action_named(const QString &text)
+    {
+        for (int action = 0; action < ActionCount; ++action)
+            if (name(action) == text)
+                return action;
+        return -1;
+    }
+
+    // Runs an action given by its name, as a scenario lists it; "sweep runs
+    // 300 ms" and "fade runs 300 ms" step by that much. Returns whether it ran;
+    // `detail` says why not for a name the walk does not know.
+    bool run_named(const QString &text, QString &detail)
+    {
+        static const QRegularExpression stepped(QStringLiteral("^(sweep|fade) runs (\\d+) ms$"));
+        const QRegularExpressionMatch match = stepped.match(text);
+        if (match.hasMatch()) {
+            fixed_step_ms = match.captured(2).toInt();
+            const bool ran = run(match.captured(1) == QLatin1String("sweep") ? SweepSteps : FadeSteps, detail);
+            fixed_step_ms = 0;
+            return ran;
+        }
+        const int action = action_named(text);
+        if (action < 0) {
+            detail = QStringLiteral("no action named \"%1\"").arg(text);
+            return false;
+        }
+        return run(action, detail);
+    }
+
+    // Lets the animations and steps run out, checking after each what must
+    // always hold; an empty text when it did.
+    QString run_out()
+    {
+        QString detail;
+        for (int i = 0; i < 100; ++i) {
+            if (!run(SweepEnds, detail) && !run(StepFires, detail) && !run(FadeEnds, detail))
+                break;
+            const QString error = broken();
+            if (!error.isEmpty())
+                return error;
+        }
+        return QString();
+    }
+
+    // Runs the action when a user, the clock or a stale object could; returns
+    // whether it ran. `detail` says more about what it did.
+    bool run(int action, QString &detail)
+    {
+        detail.clear();
+        switch (action) {
+        case TraySettings:
+            w.settings_action->trigger();
+            settings_asked = true;
+            return true;
+        case RefreshWithConfig:
+            if (!QFile::exists(QStringLiteral("config.ini")))
+                w.save_config();
+            w.refresh_action->trigger();
+            return true;
+        case RefreshWithoutConfig:
+            QFile::remove(QStringLiteral("config.ini"));
+            w.refresh_action->trigger();
+            return true;
+        case ClickPreview:
+            return click(w.preview_button);
+        case ClickClose:
+            return click(w.close_settings_button);
+        case ClickWelcomeStart:
+            return w.welcome_button && click(w.welcome_button);
+        case TickAtListedTime: {
+            const QTime second = QTime::currentTime();
+            w.timelist = {QTime(second.hour(), second.minute(), second.second()),
+                          QTime(second.hour(), second.minute(), second.second()).addSecs(1)};
+            // The previous tick a second ago, however quickly the actions come.
+            w.previous_tick = QDateTime::currentDateTime().addSecs(-1);
+            w.tick();
+            w.timelist.clear();
+            return true;
+        }
+        case ToggleReminders:
+            w.is_show_BigWindow_check->setChecked(!w.is_show_BigWindow_check->isChecked());
+            return true;
+        case ToggleBar:
+            w.is_show_SmallWindow_check->setChecked(!w.is_show_SmallWindow_check->isChecked());
+            return true;
+        case SweepInEnds: {
+            if (w.sweep_sequence->state() != QAbstractAnimation::Running)
+                return false;
+            return advance(w.sweep_in->duration() - w.sweep_sequence->currentTime(),
+                           [this] { return run_out_sweep_in(w); });
+        }
+        case SweepEnds: {
+            const int left = w.sweep_sequence->totalDuration() - w.sweep_sequence->currentTime();
+            return advance(left, [this] { return run_out_sweep(w); });
+        }
+        case SweepSteps: {
+            if (w.sweep_sequence->state() != QAbstractAnimation::Running)
+                return false;
+            const int at = w.sweep_sequence->currentTime();
+            const int step = fixed_step_ms > 0 ? fixed_step_ms : 1 + int(random.bounded(400));
+            detail = QStringLiteral("%1 ms").arg(step);
+            const int to = std::min(at + step, w.sweep_sequence->totalDuration());
+            return advance(to - at, [this, to] {
+                w.sweep_sequence->setCurrentTime(to);
+                return true;
+            });
+        }
+        case FadeEnds: {
+            const int left = w.fade_out->totalDuration() - w.fade_out->currentTime();
+            return advance(left, [this] { return run_out_fade(w); });
+        }
+        case FadeSteps: {
+            if (w.fade_out->state() != QAbstractAnimation::Running)
+                return false;
+            const int at = w.fade_out->currentTime();
+            const int step = fixed_step_ms > 0 ? fixed_step_ms : 1 + int(random.bounded(400));
+            detail = QStringLiteral("%1 ms").arg(step);
+            const int to = std::min(at + step, w.fade_out->totalDuration());
+            return advance(to - at, [this, to] {
+                w.fade_out->setCurrentTime(to);
+                return true;
+            });
+        }
+        case StepFires: {
+            return advance(w.step_timer->interval(), [this] { return fire_step(w); });
+        }
+        case ClickReminder:
+            if (!w.BigWindow->isVisible())
+                return false;
+            QTest::mouseClick(w.BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(w.BigWindow->width() / 3, w.BigWindow->height() / 3));
+            return true;
+        case WindowManagerClose: {
+            // A window manager closes only a window on screen.
+            if (!w.BigWindow->isVisible())
+                return false;
+            const CloseRequest meaning = window_close_meaning(w.window_state);
+            close_by_window_manager(w);
+            if (meaning == CloseRequest::CloseSettings)
+                settings_asked = false;
+            else if (meaning == CloseRequest::StartWelcome)
+                settings_asked = true; // as its start button, into the settings page
+            return true;
+        }
+        case KeySpace:
+            return key(Qt::Key_Space, detail);
+        case KeyReturn:
+            return key(Qt::Key_Return, detail);
+        case KeyEscape:
+            return key(Qt::Key_Escape, detail);
+        case KeyLetter:
+            return key(Qt::Key_K, detail);
+        case ScreenChange: {
+            static const QRect screens[] = {QRect(0, 0, 1920, 1080), QRect(0, 0, 1366, 768),
+                                            QRect(1366, 0, 1920, 1080)};
+            const QRect next = screens[random.bounded(3)];
+            if (next == w.screen_rect)
+                return false;
+            detail = QStringLiteral("%1x%2 at %3,%4").arg(next.width()).arg(next.height()).arg(next.x()).arg(next.y());
+            w.apply_screen_rect(next);
+            return true;
+        }
+        case StaleSweepInEnd:
+            if (w.sweep_sequence->state() == QAbstractAnimation::Running &&
+                w.sweep_sequence->currentAnimation() == w.sweep_in)
+                return false; // its end is still to come: not stale
+            QMetaObject::invokeMethod(w.sweep_in, "finished", Qt::DirectConnection);
+            return true;
+        case StaleSweepEnd:
+            if (w.sweep_sequence->state() == QAbstractAnimation::Running)
+                return false;
+            QMetaObject::invokeMethod(w.sweep_sequence, "finished", Qt::DirectConnection);
+            return true;
+        case StaleFadeEnd:
+            if (w.fade_out->state() == QAbstractAnimation::Running)
+                return false;
+            QMetaObject::invokeMethod(w.fade_out, "finished", Qt::DirectConnection);
+            return true;
+        case StaleStep:
+            if (w.step_timer->isActive())
+                return false;
+            QMetaObject::invokeMethod(w.step_timer, "timeout", Qt::DirectConnection);
+            return true;
+        }
+        return false;
+    }
+
+    // What must hold after every event; an empty text when it does.
+    QString broken() const
+    {
+        QWidget *big = w.BigWindow;
+        const WindowState state = w.window_state;
+        const bool welcome_shown = w.welcome_label && w.welcome_label->isVisible();
+        const bool countdown_shown = w.countdown_page->isVisible();
+        const bool settings_shown = w.settings_page->isVisible();
+        const int pages = int(welcome_shown) + int(countdown_shown) + int(settings_shown);
+        const bool sweep_running = w.sweep_sequence->state() == QAbstractAnimation::Running;
+        const bool sweeping_in = sweep_running && w.sweep_sequence->currentAnimation() == w.sweep_in;
+        const bool sweeping_out = sweep_running && !sweeping_in;
+        const bool fading = w.fade_out->state() == QAbstractAnimation::Running;
+        const bool countdown = countdown_state(state);
+
+        // Sounds.
+        if (!log.violations.isEmpty())
+            return QStringLiteral("a sound without the countdown page: ") + log.violations.join(QStringLiteral(", "));
+        if (state != WindowState::Flashing && !log.playing.isEmpty())
+            return QStringLiteral("still playing outside the flashes: ") + log.playing.join(QStringLiteral(", "));
+
+        // The window and its pages: exactly the page of the state.
+        if (big->isVisible() != window_shown_in(state))
+            return QStringLiteral("the window's visibility does not match its state");
+        if (countdown && (!countdown_shown || pages != 1))
+            return QStringLiteral("the countdown page is not the one page shown");
+        if (state == WindowState::SettingsPage && (!settings_shown || pages != 1))
+            return QStringLiteral("the settings page is not the one page shown");
+        if (state == WindowState::WelcomePage && (!welcome_shown || pages != 1))
+            return QStringLiteral("the welcome page is not the one page shown");
+        if ((state == WindowState::SweepingIn || state == WindowState::FadingOut) && pages > 1)
+            return QStringLiteral("two pages shown at once");
+        if (big->isVisible() && pages == 0 && !sweep_running && !fading)
+            return QStringLiteral("the window is on screen without a page or an animation");
+        if (settings_shown && !w.backdrop_label->isVisible())
+            return QStringLiteral("the settings page is up without its backdrop");
+        if (w.dismiss_button->isVisible() != countdown)
+            return QStringLiteral("the click surface does not match the countdown page");
+        if (state != WindowState::Flashing && any_block_shown(w))
+            return QStringLiteral("blocks shown outside the flashes");
+
+        // Who runs: each animation and the timer only in their states.
+        if (w.step_timer->isActive() != (state == WindowState::Flashing || state == WindowState::Waiting))
+            return QStringLiteral("the step timer runs outside flashing and waiting, or not in them");
+        if (fading != (state == WindowState::FadingOut))
+            return QStringLiteral("the fade runs outside fading out, or not in it");
+        if (sweeping_in != (state == WindowState::SweepingIn))
+            return QStringLiteral("the sweep-in runs outside sweeping in, or not in it");
+        if (sweeping_out && !(state == WindowState::CountdownPage || state == WindowState::SettingsPage ||
+                              state == WindowState::WelcomePage || state == WindowState::FadingOut))
+            return QStringLiteral("the sweep-out runs with no page up");
+        if (state == WindowState::CountdownPage && !sweeping_out)
+            return QStringLiteral("the countdown page waits for a sweep-out that does not run");
+        if (state != WindowState::FadingOut && big->windowOpacity() != 1.0)
+            return QStringLiteral("opacity %1 outside the fade").arg(big->windowOpacity());
+
+        // The keyboard.
+        QWidget *focus = big->focusWidget();
+        if (focus && (!big->isVisible() || !focus->isVisible()))
+            return QStringLiteral("a hidden widget holds the focus: %1").arg(focus->metaObject()->className());
+        if (state == WindowState::SweepingIn && focus)
+            return QStringLiteral("the page under the sweep holds the focus");
+        if (state == WindowState::SweepingIn && settings_shown && w.settings_page->isEnabled())
+            return QStringLiteral("the settings page under the sweep takes input");
+        if (countdown) {
+            if (!big->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+                return QStringLiteral("the countdown page takes the keyboard");
+            // (Whether the window is the active one is checked where the walk
+            // does not run the offscreen platform's event queue, which makes
+            // every window shown active.)
+            if (focus)
+                return QStringLiteral("a widget holds the focus on the countdown page");
+        }
+
+        // The welcome page and the requests.
+        if (w.welcome_open) {
+            if (!big->isVisible())
+                return QStringLiteral("the welcome page exists but the window is hidden");
+            if (state != WindowState::SweepingIn && !welcome_shown)
+                return QStringLiteral("the welcome page is not what shows");
+        }
+        if (!w.welcome_open && w.is_show_SmallWindow && !w.isVisible())
+            return QStringLiteral("the floating bar is enabled but not on screen");
+        if (settings_asked) {
+            if (!w.settings_open)
+                return QStringLiteral("the settings request was dropped");
+            if (state != WindowState::SweepingIn && state != WindowState::SettingsPage &&
+                state != WindowState::WelcomePage)
+                return QStringLiteral("a settings request leads nowhere");
+        }
+        return QString();
+    }
+
+    // Lets the animations and steps run out; what is left must be a page that
+    // waits for the user, or nothing.
+    QString settles()
+    {
+        const QString error = run_out();
+        if (!error.isEmpty())
+            return error;
+        const WindowState state = w.window_state;
+        if (state == WindowState::Hidden && !settings_asked && !w.welcome_open)
+            return QString();
+        if (state == WindowState::SettingsPage && settings_asked && !w.welcome_open)
+            return QString();
+        if (state == WindowState::WelcomePage && w.welcome_open)
+            return QString();
+        return QStringLiteral("settled in state %1").arg(QString::fromLatin1(window_state_name(state)));
+    }
+
+private:
+    // Moves the clock on by `ms` and then runs `act`, so that what `act` shows
+    // or hides happens at the new time; the clock stays when it did not run.
+    template <typename Act> bool advance(int ms, Act act)
+    {
+        elapsed_ms += ms;
+        if (act())
+            return true;
+        elapsed_ms -= ms;
+        return false;
+    }
+
+    bool click(QWidget *widget)
+    {
+        if (!widget->isVisible() || !widget->isEnabled())
+            return false;
+        const bool requests_settings = widget == w.welcome_button;
+        const bool ends_settings = widget == w.close_settings_button || widget == w.preview_button;
+        const WindowState before = w.window_state;
+        const bool was_open = w.settings_open;
+        click_through_window(w, widget);
+        // The click reached the button when the state moved or the request changed.
+        if (w.window_state != before || w.settings_open != was_open || (requests_settings && !w.welcome_button)) {
+            if (requests_settings)
+                settings_asked = true; // the first steps lead into the settings page
+            else if (ends_settings)
+                settings_asked = false;
+        }
+        return true;
+    }
+
+    // A key goes to the window that holds the keyboard, and there to its focus
+    // widget. The walk sends it to the full-screen window whenever it is up,
+    // also when the window should have given the keyboard away: what the
+    // window does with it shows whether a hidden control could still take it.
+    bool key(Qt::Key key, QString &detail)
+    {
+        if (!w.BigWindow->isVisible())
+            return false;
+        QWidget *focus = w.BigWindow->focusWidget();
+        detail = focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("no focus");
+        const WindowState before = w.window_state;
+        const QString bar_text = w.SmallWindow_text;
+        if (key == Qt::Key_Space && focus) {
+            if (focus == w.close_settings_button || focus == w.preview_button)
+                settings_asked = false;
+            else if (w.welcome_button && focus == w.welcome_button)
+                settings_asked = true;
+        }
+        // Where the window's own key handling sends it: its focus widget, or
+        // the window itself when it has none.
+        QTest::keyClick(focus ? focus : w.BigWindow, key);
+        if ((countdown_state(before) || before == WindowState::SweepingIn) &&
+            (w.window_state != before || w.SmallWindow_text != bar_text))
+            key_error = QStringLiteral("a key changed something in state %1")
+                            .arg(QString::fromLatin1(window_state_name(before)));
+        return true;
+    }
+
+    Vorlix2 &w;
+    SoundLog &log;
+    QRandomGenerator &random;
+    bool settings_asked = false;
+
+public:
+    QString key_error;
+    qint64 elapsed_ms = 0; // the time the driven animations and steps stood for
+    int fixed_step_ms = 0; // for "sweep runs a while" and "fade runs a while"; 0: at random
+};

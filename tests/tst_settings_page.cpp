@@ -335,8 +335,9 @@ void tst_settings_page::page_is_placed_by_screen_fractions()
     QCOMPARE(v.on_bottom_radio->y(), v.on_top_radio->y());
     QCOMPARE(v.on_bottom_radio->width(), half);
     QCOMPARE(v.position_left_radio->y(), v.on_top_radio->y() + v.on_top_radio->height());
-    const QList<QWidget *> reminder_column{v.is_show_BigWindow_check, v.hold_in_fullscreen_check, v.countdown_sound_days_spin,
-                                           v.heartbeat_sound_days_spin, v.block_show_times_spin};
+    const QList<QWidget *> reminder_column{v.is_show_BigWindow_check, v.hold_in_fullscreen_check,
+                                           v.countdown_sound_days_spin, v.heartbeat_sound_days_spin,
+                                           v.block_show_times_spin};
     const QList<QWidget *> bar_column{v.position_left_radio, v.position_centre_radio, v.position_right_radio,
                                       v.SmallWindow_height_spin, v.border_radius_spin};
     for (const auto &column : {reminder_column, bar_column}) {

@@ -99,10 +99,10 @@ void Vorlix2::preview_reminder()
 void Vorlix2::enable_reminder_controls(bool enabled)
 {
     for (QWidget *control :
-         {static_cast<QWidget *>(hold_in_fullscreen_check), static_cast<QWidget *>(countdown_sound_days_spin), static_cast<QWidget *>(heartbeat_sound_days_spin),
-          static_cast<QWidget *>(block_show_times_spin), static_cast<QWidget *>(preview_button),
-          static_cast<QWidget *>(sound_volume_spin), static_cast<QWidget *>(sound_muted_check),
-          static_cast<QWidget *>(test_sound_button)})
+         {static_cast<QWidget *>(hold_in_fullscreen_check), static_cast<QWidget *>(countdown_sound_days_spin),
+          static_cast<QWidget *>(heartbeat_sound_days_spin), static_cast<QWidget *>(block_show_times_spin),
+          static_cast<QWidget *>(preview_button), static_cast<QWidget *>(sound_volume_spin),
+          static_cast<QWidget *>(sound_muted_check), static_cast<QWidget *>(test_sound_button)})
         control->setEnabled(enabled);
 }
 

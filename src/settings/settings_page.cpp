@@ -182,7 +182,8 @@ void Vorlix2::apply_settings_metrics()
     for (QWidget *control :
          {static_cast<QWidget *>(preview_button), static_cast<QWidget *>(targetDateTime_edit),
           static_cast<QWidget *>(is_show_BigWindow_check), static_cast<QWidget *>(hold_in_fullscreen_check),
-          static_cast<QWidget *>(is_show_SmallWindow_check), static_cast<QWidget *>(sound_muted_check), static_cast<QWidget *>(test_sound_button)})
+          static_cast<QWidget *>(is_show_SmallWindow_check), static_cast<QWidget *>(sound_muted_check),
+          static_cast<QWidget *>(test_sound_button)})
         control->setFont(font);
 
     // Size C: captions, edits, the combo box, spin boxes and radio buttons.

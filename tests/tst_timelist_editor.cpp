@@ -13,10 +13,13 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include "countdown/reminder_manners.h"
 #include "countdown/reminder_math.h"
 #include "fixture.h"
 #include "settings/timelist_editing.h"
 #include "window_fixture.h"
+
+Q_DECLARE_METATYPE(QuietSpan)
 
 namespace {
 
@@ -149,6 +152,8 @@ private slots:
     void hand_edit_shows_when_read_again();
     void next_reminder_text_data();
     void next_reminder_text();
+    void next_reminder_text_while_quiet_data();
+    void next_reminder_text_while_quiet();
     void failing_save_changes_nothing_and_says_so();
     void tab_walks_the_editor_in_order();
 
@@ -470,6 +475,44 @@ void tst_timelist_editor::next_reminder_text()
         QCOMPARE(v.next_reminder_label->text(), QStringLiteral("下次提醒：23:00:00"));
     else
         QCOMPARE(v.next_reminder_label->text(), expected);
+}
+
+void tst_timelist_editor::next_reminder_text_while_quiet_data()
+{
+    QTest::addColumn<QuietSpan>("span");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("half an hour, a time inside it")
+        << QuietSpan::HalfHour << "07:45:00" << QStringLiteral("提醒暂停至 08:15\n下次提醒：13:30:00");
+    // The quiet time's end is not quiet: a time listed at that second comes.
+    QTest::newRow("an hour ending on a listed time")
+        << QuietSpan::Hour << "07:00:00" << QStringLiteral("提醒暂停至 08:00\n下次提醒：08:00:00");
+    QTest::newRow("until tomorrow") << QuietSpan::UntilTomorrow << "07:00:00"
+                                    << QStringLiteral("提醒暂停至明天 00:00\n今天没有更多提醒");
+}
+
+// While the tray keeps reminders quiet, the page does not promise one that
+// will not come; after "恢复提醒" it says the next one again.
+void tst_timelist_editor::next_reminder_text_while_quiet()
+{
+    QFETCH(QuietSpan, span);
+    QFETCH(QString, now);
+    QFETCH(QString, expected);
+    EditorRig rig("13:30:00\nx\n08:00:00\n");
+    Vorlix2 &v = *rig.v;
+    v.now = QDateTime(QDate(2026, 3, 2), t(qPrintable(now)));
+    v.wall_clock = [&v] {
+        return v.now;
+    };
+    v.is_show_BigWindow_check->setChecked(true);
+
+    v.quiet_reminders(span);
+    QCOMPARE(v.next_reminder_label->text(), expected);
+    QVERIFY(v.next_reminder_label->height() >= 2 * v.next_reminder_label->fontMetrics().lineSpacing());
+
+    v.resume_reminders();
+    QCOMPARE(v.next_reminder_label->text(), QStringLiteral("下次提醒：08:00:00"));
 }
 
 void tst_timelist_editor::failing_save_changes_nothing_and_says_so()

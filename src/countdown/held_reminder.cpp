@@ -99,6 +99,7 @@ void Vorlix2::quiet_reminders(QuietSpan span)
     write_log(QStringLiteral("INFO"),
               QStringLiteral("提醒已暂停至 ") + quiet_until.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     update_quiet_menu();
+    update_next_reminder_label();
     tray_tooltip_valid = false;
     update_tray_tooltip();
 }
@@ -111,6 +112,7 @@ void Vorlix2::resume_reminders()
     quiet_until = QDateTime();
     write_log(QStringLiteral("INFO"), QStringLiteral("提醒已恢复"));
     update_quiet_menu();
+    update_next_reminder_label();
     tray_tooltip_valid = false;
     update_tray_tooltip();
 }

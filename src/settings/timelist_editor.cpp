@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "countdown/reminder_manners.h"
 #include "settings/settings_math.h"
 #include "settings/timelist_editing.h"
 
@@ -39,6 +40,7 @@ void Vorlix2::create_timelist_editor()
         button->show();
     next_reminder_label = new QLabel(times_group);
     next_reminder_label->setTextFormat(Qt::PlainText);
+    next_reminder_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     next_reminder_label->show();
 
     // The keyboard walks the list, the field, then the buttons.
@@ -118,9 +120,22 @@ void Vorlix2::update_next_reminder_label()
         next_reminder_label->setText(tr("全屏提醒已关闭"));
         return;
     }
-    const QTime next = next_listed_time(timelist, now.time());
-    next_reminder_label->setText(next.isValid() ? tr("下次提醒：") + next.toString(time_format)
-                                                : tr("今天没有更多提醒"));
+    // While the tray's "暂停提醒" keeps reminders quiet, the next one is the
+    // first listed time at or after the quiet time's end, and the label says
+    // until when above it.
+    QTime after = now.time();
+    QString quiet_line;
+    if (reminders_quiet(quiet_until, now)) {
+        quiet_line = quiet_until_text() + QLatin1Char('\n');
+        if (quiet_until.date() != now.date()) {
+            next_reminder_label->setText(quiet_line + tr("今天没有更多提醒"));
+            return;
+        }
+        after = qMax(after, quiet_until.time().addSecs(-1));
+    }
+    const QTime next = next_listed_time(timelist, after);
+    next_reminder_label->setText(
+        quiet_line + (next.isValid() ? tr("下次提醒：") + next.toString(time_format) : tr("今天没有更多提醒")));
 }
 
 QTime Vorlix2::selected_listed_time() const
@@ -222,8 +237,10 @@ void Vorlix2::layout_timelist_editor()
     change_time_button->setGeometry(x + button_width + gap, y, button_width, button_height);
     remove_time_button->setGeometry(x + 2 * (button_width + gap), y, right - 2 * (button_width + gap), button_height);
     y += button_height + gap;
-    next_reminder_label->adjustSize();
-    next_reminder_label->setGeometry(x, y, right, next_reminder_label->height());
+    // Room for two lines: the quiet time's end can stand above the next reminder.
+    const QMargins margins = next_reminder_label->contentsMargins();
+    next_reminder_label->setGeometry(
+        x, y, right, 2 * next_reminder_label->fontMetrics().lineSpacing() + margins.top() + margins.bottom());
     y += next_reminder_label->height();
 
     const int rows_height = list_rows * timelist_list->fontMetrics().height() + 2 * timelist_list->frameWidth() + gap;

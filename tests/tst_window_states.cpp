@@ -867,6 +867,7 @@ void tst_window_states::random_sequences_keep_the_invariants()
         SoundLog log;
         log.attach(*w);
         Walk walk(*w, log, random);
+        walk.keep_first_second();
         QStringList done;
         const int length = 4 + random.bounded(20);
         QString error = walk.broken();

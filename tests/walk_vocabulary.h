@@ -247,18 +247,23 @@ public:
         case StepFires: {
             return advance(w.step_timer->interval(), [this] { return fire_step(w); });
         }
-        case ClickReminder:
+        case ClickReminder: {
             if (!w.BigWindow->isVisible())
                 return false;
+            const WindowState before = w.window_state;
             QTest::mouseClick(w.BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                               QPoint(w.BigWindow->width() / 3, w.BigWindow->height() / 3));
+            check_first_second(before, "a click");
             return true;
+        }
         case WindowManagerClose: {
             // A window manager closes only a window on screen.
             if (!w.BigWindow->isVisible())
                 return false;
-            const CloseRequest meaning = window_close_meaning(w.window_state);
+            const WindowState before = w.window_state;
+            const CloseRequest meaning = window_close_meaning(before);
             close_by_window_manager(w);
+            check_first_second(before, "the window manager's close");
             if (meaning == CloseRequest::CloseSettings)
                 settings_asked = false;
             else if (meaning == CloseRequest::StartWelcome)
@@ -418,7 +423,35 @@ public:
         return QStringLiteral("settled in state %1").arg(QString::fromLatin1(window_state_name(state)));
     }
 
+    // Puts the countdown page's first second on the walk's clock: from then on a
+    // click or close in that second must leave the reminder up, and one after
+    // it must end the reminder. The object must not outlive the walk.
+    void keep_first_second()
+    {
+        w.dismiss_guard_ms = 1000;
+        w.monotonic_clock = [this] {
+            return elapsed_ms;
+        };
+        first_second_kept = true;
+    }
+
 private:
+    void check_first_second(WindowState before, const char *what)
+    {
+        if (!first_second_kept || !countdown_state(before) || !key_error.isEmpty())
+            return;
+        const qint64 shown_for = elapsed_ms - w.countdown_page_shown_ms;
+        const bool ended = w.window_state == WindowState::FadingOut;
+        if (shown_for < w.dismiss_guard_ms && ended)
+            key_error = QStringLiteral("%1 %2 ms after the countdown page came ended the reminder")
+                            .arg(QLatin1String(what))
+                            .arg(shown_for);
+        else if (shown_for >= w.dismiss_guard_ms && !ended)
+            key_error = QStringLiteral("%1 %2 ms after the countdown page came left the reminder up")
+                            .arg(QLatin1String(what))
+                            .arg(shown_for);
+    }
+
     // Moves the clock on by `ms` and then runs `act`, so that what `act` shows
     // or hides happens at the new time; the clock stays when it did not run.
     template <typename Act> bool advance(int ms, Act act)
@@ -481,6 +514,7 @@ private:
     SoundLog &log;
     QRandomGenerator &random;
     bool settings_asked = false;
+    bool first_second_kept = false;
 
 public:
     QString key_error;

@@ -378,6 +378,20 @@ void tst_timelist_editor::typed_digits_make_the_time()
     QTest::keyClick(v.time_edit, Qt::Key_Return);
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("08:00:00\n09:30:00\n"));
 
+    // Clicked anywhere in the empty field, typing starts at its first place;
+    // in a field holding a time, the click places the cursor as usual.
+    v.time_edit->clear();
+    QTest::mouseClick(v.time_edit, Qt::LeftButton, {}, QPoint(v.time_edit->width() - 4, v.time_edit->height() / 2));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(v.time_edit, QStringLiteral("1015"));
+    QTest::keyClick(v.time_edit, Qt::Key_Return);
+    QCOMPARE(list_texts(v), (QStringList{"08:00:00", "09:30:00", "10:15:00"}));
+    v.time_edit->setText(QStringLiteral("10:15:00"));
+    QTest::mouseClick(v.time_edit, Qt::LeftButton, {}, QPoint(v.time_edit->width() - 4, v.time_edit->height() / 2));
+    QCoreApplication::processEvents();
+    QCOMPARE(v.time_edit->cursorPosition(), 8);
+    v.remove_time_button->click();
+
     // Colons typed where the mask has them are taken as they are.
     v.time_edit->clear();
     v.time_edit->setCursorPosition(0);
@@ -392,7 +406,7 @@ void tst_timelist_editor::typed_digits_make_the_time()
     QTest::keyClick(v.time_edit, Qt::Key_Return);
     v.add_time_button->click();
     QCOMPARE(list_texts(v), (QStringList{"08:00:00", "09:30:00", "17:45:30"}));
-    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表写入成功！")), 2);
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表写入成功！")), 4);
     QVERIFY(v.time_edit->styleSheet().contains(QLatin1String("red")));
     QTest::keyClick(v.time_edit, Qt::Key_Backspace);
     QVERIFY(v.time_edit->styleSheet().isEmpty());
@@ -509,7 +523,8 @@ void tst_timelist_editor::next_reminder_text_while_quiet()
 
     v.quiet_reminders(span);
     QCOMPARE(v.next_reminder_label->text(), expected);
-    QVERIFY(v.next_reminder_label->height() >= 2 * v.next_reminder_label->fontMetrics().lineSpacing());
+    // Both lines shown whole, whatever font draws them.
+    QVERIFY(v.next_reminder_label->height() >= v.next_reminder_label->sizeHint().height());
 
     v.resume_reminders();
     QCOMPARE(v.next_reminder_label->text(), QStringLiteral("下次提醒：08:00:00"));

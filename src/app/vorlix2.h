@@ -366,7 +366,7 @@ public:
     void select_listed_time(QTime time);
     QTime selected_listed_time() const;
     QTime entered_time();
-    bool timelist_editor_key(QObject *watched, QEvent *event);
+    bool timelist_editor_event(QObject *watched, QEvent *event);
     bool edit_timelist(const std::function<QList<TimelistLine>(const QList<TimelistLine> &)> &edit);
     QFileDevice::FileError write_timelist_bytes(const QByteArray &bytes);
 

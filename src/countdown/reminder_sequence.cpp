@@ -321,7 +321,7 @@ void Vorlix2::dismiss_reminder()
 // that way hides it.
 bool Vorlix2::eventFilter(QObject *watched, QEvent *event)
 {
-    if (timelist_editor_key(watched, event))
+    if (timelist_editor_event(watched, event))
         return true;
     if (watched == BigWindow && event->type() == QEvent::Close) {
         event->ignore();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "countdown/reminder_manners.h"
 #include "settings/settings_math.h"
@@ -70,8 +71,21 @@ void Vorlix2::create_timelist_editor()
     refresh_timelist_editor();
 }
 
-bool Vorlix2::timelist_editor_key(QObject *watched, QEvent *event)
+bool Vorlix2::timelist_editor_event(QObject *watched, QEvent *event)
 {
+    // A click into the empty field would leave the cursor where it landed,
+    // past the mask's places, and typed digits would go nowhere: once the
+    // field has taken the click, an empty one starts at its first place.
+    if (watched == time_edit && event->type() == QEvent::MouseButtonPress) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!time_edit->text().contains(QRegularExpression(QStringLiteral("\\d"))))
+                    time_edit->setCursorPosition(0);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent *>(event)->key();
@@ -237,10 +251,14 @@ void Vorlix2::layout_timelist_editor()
     change_time_button->setGeometry(x + button_width + gap, y, button_width, button_height);
     remove_time_button->setGeometry(x + 2 * (button_width + gap), y, right - 2 * (button_width + gap), button_height);
     y += button_height + gap;
-    // Room for two lines: the quiet time's end can stand above the next reminder.
-    const QMargins margins = next_reminder_label->contentsMargins();
-    next_reminder_label->setGeometry(
-        x, y, right, 2 * next_reminder_label->fontMetrics().lineSpacing() + margins.top() + margins.bottom());
+    // Room for two lines, the quiet time's end above the next reminder,
+    // measured on such a text: glyphs from a fallback font (Chinese in a Latin
+    // font) make lines taller than the label's own font says.
+    next_reminder_label->setText(tr("提醒暂停至明天 %1").arg(QStringLiteral("00:00")) + QLatin1Char('\n') +
+                                 tr("下次提醒：") + QStringLiteral("00:00:00"));
+    next_reminder_label->adjustSize();
+    next_reminder_label->setGeometry(x, y, right, next_reminder_label->height());
+    update_next_reminder_label();
     y += next_reminder_label->height();
 
     const int rows_height = list_rows * timelist_list->fontMetrics().height() + 2 * timelist_list->frameWidth() + gap;

@@ -500,9 +500,17 @@ private:
             else if (w.welcome_button && focus == w.welcome_button)
                 settings_asked = true;
         }
+        // Escape that reaches the settings page closes it, as its close
+        // button does; no control of the page takes it.
+        const bool escapes_settings = key == Qt::Key_Escape && before == WindowState::SettingsPage && focus &&
+                                      w.settings_page->isAncestorOf(focus);
+        if (escapes_settings)
+            settings_asked = false;
         // Where the window's own key handling sends it: its focus widget, or
         // the window itself when it has none.
         QTest::keyClick(focus ? focus : w.BigWindow, key);
+        if (escapes_settings && w.window_state != WindowState::FadingOut)
+            key_error = QStringLiteral("Escape left the settings page up");
         if ((countdown_state(before) || before == WindowState::SweepingIn) &&
             (w.window_state != before || w.SmallWindow_text != bar_text))
             key_error = QStringLiteral("a key changed something in state %1")

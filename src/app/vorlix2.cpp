@@ -216,6 +216,9 @@ void Vorlix2::connect_handlers()
     connect(layer_buttons, &QButtonGroup::buttonClicked, this, &Vorlix2::choose_bar_layer);
     connect(position_buttons, &QButtonGroup::buttonClicked, this, &Vorlix2::choose_bar_position);
     connect(close_settings_button, &QAbstractButton::clicked, this, &Vorlix2::close_settings);
+    // Escape that no control of the settings page takes (an open list or
+    // calendar closes itself first) leaves the page as "关闭设置" does.
+    settings_page->installEventFilter(this);
     connect(SmallWindow_height_spin, &QSpinBox::valueChanged, this, &Vorlix2::choose_bar_height);
     connect(border_radius_spin, &QSpinBox::valueChanged, this, &Vorlix2::choose_bar_radius);
     connect(block_show_times_spin, &QSpinBox::valueChanged, this, [this](int value) {

@@ -2,6 +2,7 @@
 
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPropertyAnimation>
@@ -323,6 +324,12 @@ bool Vorlix2::eventFilter(QObject *watched, QEvent *event)
 {
     if (timelist_editor_event(watched, event))
         return true;
+    if (watched == settings_page && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        if (window_state == WindowState::SettingsPage)
+            close_settings();
+        return true;
+    }
     if (watched == BigWindow && event->type() == QEvent::Close) {
         event->ignore();
         handle_close_request();

@@ -346,8 +346,9 @@ step "11. A click on the reminder ends it; the focused client keeps the keyboard
 start_program zh_CN.UTF-8
 info "$program started again, pid $vorlix_pid"
 wait_until 10 find_big || fail "no reminder window after the third start"
-# Past the panel's sweep-in (250 ms), within the countdown page's stand (over 3 s).
-sleep 1
+# Past the panel's sweep-in (250 ms) and the countdown page's first second,
+# which ignores clicks, and within the page's stand (over 3 s).
+sleep 1.8
 has_full_screen_window || fail "the reminder was gone before the click"
 click_at=$(now_ms)
 presses_before=$(holder_key_presses)

@@ -127,7 +127,7 @@ wait_until 3 got_keys || fail "keys typed during the reminder did not reach the 
 info "the holder got the keys; config.ini's bar text is unchanged"
 
 step "5. The window manager's close on the countdown page ends the reminder"
-sleep 1 # in its first second the countdown page ignores a close, as a click
+sleep 1.5 # in its first second the countdown page ignores a close, as a click
 wmctrl -i -c "$big" || fail "wmctrl -c"
 wait_until 3 no_full_screen || fail "the close request did not end the reminder"
 info "the reminder ended"

@@ -51,24 +51,13 @@ trap 'echo "FAIL: watchdog: the test took longer than $BUDGET_SECONDS s"; fail_d
 fail_dump() {
     screenshot_and_tails vorlix-e2e-held-failure "$top/work/Vorlix.log" "$top/vorlix.out" "$top/openbox.out"
 }
-fail() {
-    echo "FAIL: $*"
-    fail_dump
-    exit 1
-}
-
-log_count() {
-    local n
-    n=$(grep -c -F -- "$1" "$work/Vorlix.log" 2>/dev/null)
-    echo "${n:-0}"
-}
 hex() { printf '0x%x' "${1:-0}"; }
 
 readonly HOLD_LINE="[INFO] - 全屏程序运行中，提醒已暂缓："
 readonly SHOW_LINE="[INFO] - 全屏已结束，显示暂缓的提醒："
 
-# start_openbox_with_keys: openbox as start_window_manager starts it, but
-# with an rc.xml whose one key binding is F11 to ToggleFullscreen.
+# start_openbox_with_keys: openbox with an rc.xml whose one key binding is
+# F11 to ToggleFullscreen.
 start_openbox_with_keys() {
     cat >"$top/rc.xml" <<'EOF' || fail "writing rc.xml"
 <?xml version="1.0" encoding="UTF-8"?>
@@ -80,19 +69,7 @@ start_openbox_with_keys() {
   </keyboard>
 </openbox_config>
 EOF
-    openbox --sm-disable --config-file "$top/rc.xml" >"$top/openbox.out" 2>&1 &
-    wm_pid=$!
-    local up=0
-    for _ in $(seq 50); do
-        if timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            up=1
-            break
-        fi
-        kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended at start-up"
-        sleep 0.1
-    done
-    ((up)) || fail "openbox did not take over the screen within 5 s"
-    info "openbox (pid $wm_pid) manages the screen with $top/rc.xml"
+    start_window_manager "$top/rc.xml"
 }
 
 other=""

@@ -233,10 +233,11 @@ start_trayer() {
     info "trayer (pid $trayer_pid), panel window $(printf '0x%x' "$panel")$where"
 }
 
-# start_window_manager: openbox, so that focus and activation follow a
-# desktop's rules; returns once it has taken over the screen.
+# start_window_manager [<rc.xml>]: openbox, so that focus and activation
+# follow a desktop's rules, with its own configuration or the one given;
+# returns once it has taken over the screen.
 start_window_manager() {
-    openbox --sm-disable >"$top/openbox.out" 2>&1 &
+    openbox --sm-disable ${1:+--config-file "$1"} >"$top/openbox.out" 2>&1 &
     wm_pid=$!
     local up=0
     for _ in $(seq 50); do
@@ -248,7 +249,7 @@ start_window_manager() {
         sleep 0.1
     done
     ((up)) || fail "openbox did not take over the screen within 5 s"
-    info "openbox (pid $wm_pid) manages the screen"
+    info "openbox (pid $wm_pid) manages the screen${1:+ with $1}"
 }
 
 # raise_window <id>: brings a window to the top of its layer. A window manager

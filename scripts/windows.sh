@@ -135,14 +135,15 @@ PY
     [ -n "$entries" ] || { say "no Debian entry in the apt sources to derive deb-src from"; exit 1; }
     say "adding deb-src entries derived from the machine's apt sources ($list)"
     printf '%s\n' "$entries" | as_root tee "$list" >/dev/null
-    as_root apt-get update -q
+    as_root apt-get update -q >&2
 }
 
 fetch_source() { # <source package>; prints the unpacked folder
     local package=$1 dir
     dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-$qt_version*" 2>/dev/null | head -1)
     if [ -z "$dir" ]; then
-        add_deb_src
+        # Only the folder may reach standard output: the caller reads it.
+        add_deb_src >&2
         mkdir -p "$cache/src"
         (cd "$cache/src" && apt-get source -q "$package" >&2)
         dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-$qt_version*" | head -1)

@@ -283,6 +283,34 @@
         <source>全屏提醒已关闭</source>
         <translation>Full-screen reminder is off</translation>
     </message>
+    <message>
+        <source>全屏提醒显示在所有屏幕</source>
+        <translation>Show the reminder on every screen</translation>
+    </message>
+    <message>
+        <source>开启时，每个已连接的屏幕都同时显示全屏提醒；关闭时只在主屏幕显示。</source>
+        <translation>When on, every connected screen shows the full-screen reminder at the same moment; when off, only the primary screen shows it.</translation>
+    </message>
+    <message>
+        <source>悬浮条所在屏幕</source>
+        <translation>Floating bar's screen</translation>
+    </message>
+    <message>
+        <source>悬浮条显示在所选屏幕的上边缘；该屏幕未连接时显示在主屏幕上。</source>
+        <translation>The floating bar lies at the top edge of the chosen screen; while that screen is not connected, on the primary screen.</translation>
+    </message>
+    <message>
+        <source>主屏幕</source>
+        <translation>Primary screen</translation>
+    </message>
+    <message>
+        <source>%1（%2×%3）</source>
+        <translation>%1 (%2×%3)</translation>
+    </message>
+    <message>
+        <source>%1（未连接）</source>
+        <translation>%1 (not connected)</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -283,6 +283,34 @@
         <source>全屏提醒已关闭</source>
         <translation>全画面リマインダーはオフです</translation>
     </message>
+    <message>
+        <source>全屏提醒显示在所有屏幕</source>
+        <translation>全画面リマインダーをすべての画面に表示</translation>
+    </message>
+    <message>
+        <source>开启时，每个已连接的屏幕都同时显示全屏提醒；关闭时只在主屏幕显示。</source>
+        <translation>オンのとき、接続しているすべての画面に全画面リマインダーを同時に表示します。オフのときはメイン画面だけに表示します。</translation>
+    </message>
+    <message>
+        <source>悬浮条所在屏幕</source>
+        <translation>バーを表示する画面</translation>
+    </message>
+    <message>
+        <source>悬浮条显示在所选屏幕的上边缘；该屏幕未连接时显示在主屏幕上。</source>
+        <translation>バーは選んだ画面の上端に表示されます。その画面が接続されていないときはメイン画面に表示されます。</translation>
+    </message>
+    <message>
+        <source>主屏幕</source>
+        <translation>メイン画面</translation>
+    </message>
+    <message>
+        <source>%1（%2×%3）</source>
+        <translation>%1（%2×%3）</translation>
+    </message>
+    <message>
+        <source>%1（未连接）</source>
+        <translation>%1（未接続）</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -283,6 +283,34 @@
         <source>全屏提醒已关闭</source>
         <translation>全螢幕提醒已關閉</translation>
     </message>
+    <message>
+        <source>全屏提醒显示在所有屏幕</source>
+        <translation>全螢幕提醒顯示在所有螢幕</translation>
+    </message>
+    <message>
+        <source>开启时，每个已连接的屏幕都同时显示全屏提醒；关闭时只在主屏幕显示。</source>
+        <translation>開啟時，每個已連接的螢幕都同時顯示全螢幕提醒；關閉時只在主螢幕顯示。</translation>
+    </message>
+    <message>
+        <source>悬浮条所在屏幕</source>
+        <translation>浮動列所在螢幕</translation>
+    </message>
+    <message>
+        <source>悬浮条显示在所选屏幕的上边缘；该屏幕未连接时显示在主屏幕上。</source>
+        <translation>浮動列顯示在所選螢幕的上邊緣；該螢幕未連接時顯示在主螢幕上。</translation>
+    </message>
+    <message>
+        <source>主屏幕</source>
+        <translation>主螢幕</translation>
+    </message>
+    <message>
+        <source>%1（%2×%3）</source>
+        <translation>%1（%2×%3）</translation>
+    </message>
+    <message>
+        <source>%1（未连接）</source>
+        <translation>%1（未連接）</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -8,6 +8,8 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qt6-qpa-plugins
+    # tests: screens plugged in and out through the offscreen platform
+    qt6-base-private-dev
     # run: fonts for the Chinese interface
     fonts-noto-cjk
     # tests: a real X screen with a tray, input and screenshots, sound files,

@@ -3,6 +3,7 @@
 // and failing saves.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
@@ -102,6 +103,8 @@ private slots:
     void hand_edited_config_is_read_as_written_data();
     void hand_edited_config_is_read_as_written();
     void failing_saves_show_one_box_until_a_save_succeeds();
+    void screen_keys_read_and_written_data();
+    void screen_keys_read_and_written();
 };
 
 // The one table of keys is what a save writes, in its write order, and a
@@ -757,6 +760,56 @@ void tst_config::failing_saves_show_one_box_until_a_save_succeeds()
     QCOMPARE(box_texts(boxes), (QStringList{box, box}));
     QCOMPARE(count_log(QStringLiteral("ERROR"), failed), 7);
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("12:00:00\n"));
+}
+
+// The reminder on every screen and the bar's screen: a file without them
+// reads as before (the primary screen only), and what is stored reads back.
+void tst_config::screen_keys_read_and_written_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<bool>("all_screens");
+    QTest::addColumn<QString>("bar_screen");
+    QTest::addColumn<QString>("combo_text");
+    QTest::newRow("a file without them") << QByteArray("border_radius=3\n") << false << QString() << "主屏幕";
+    QTest::newRow("both set") << QByteArray("reminder_all_screens=true\nSmallWindow_screen=HDMI-2\n") << true
+                              << "HDMI-2"
+                              << "HDMI-2（未连接）";
+    QTest::newRow("the primary screen by its name") << QByteArray("SmallWindow_screen=primary\n") << false << "primary"
+                                                    << "primary（1920×1080）";
+    QTest::newRow("empty") << QByteArray("reminder_all_screens=false\nSmallWindow_screen=\n") << false << QString()
+                           << "主屏幕";
+    QTest::newRow("a name with a comma and a blank, quoted")
+        << QByteArray("SmallWindow_screen=\"DP-1, left \"\n") << false << "DP-1, left "
+        << "DP-1, left （未连接）";
+}
+
+void tst_config::screen_keys_read_and_written()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(bool, all_screens);
+    QFETCH(QString, bar_screen);
+    QFETCH(QString, combo_text);
+    if (current_screen() != QSize(1920, 1080))
+        QSKIP("the list names the 1920x1080 screen");
+    TempWorkDir dir;
+    write_raw_config("is_show_BigWindow=false\n" + lines);
+    {
+        Vorlix2 w;
+        QCOMPARE(w.reminder_all_screens, all_screens);
+        QCOMPARE(w.reminder_all_screens_check->isChecked(), all_screens);
+        QCOMPARE(w.SmallWindow_screen, bar_screen);
+        QCOMPARE(w.SmallWindow_screen_combo->currentText(), combo_text);
+        QCOMPARE(w.SmallWindow_screen_combo->currentData().toString(), bar_screen);
+        // The load saved nothing; a save writes both keys as they were read.
+        QCOMPARE(read_bytes(QStringLiteral("config.ini")), "[General]\nis_show_BigWindow=false\n" + lines);
+        w.save_config();
+    }
+    QCOMPARE(stored_config().size(), config_key_count);
+    QCOMPARE(stored_value(QStringLiteral("reminder_all_screens")),
+             all_screens ? QStringLiteral("true") : QStringLiteral("false"));
+    Vorlix2 again;
+    QCOMPARE(again.reminder_all_screens, all_screens);
+    QCOMPARE(again.SmallWindow_screen, bar_screen);
 }
 
 QTEST_MAIN(tst_config)

@@ -102,6 +102,8 @@ QStringList config_members(const Vorlix2 &w)
         b(w.hold_in_fullscreen),
         QString::number(w.sound_volume),
         b(w.sound_muted),
+        b(w.reminder_all_screens),
+        w.SmallWindow_screen,
     };
 }
 

@@ -335,12 +335,21 @@ void tst_settings_page::page_is_placed_by_screen_fractions()
     QCOMPARE(v.on_bottom_radio->y(), v.on_top_radio->y());
     QCOMPARE(v.on_bottom_radio->width(), half);
     QCOMPARE(v.position_left_radio->y(), v.on_top_radio->y() + v.on_top_radio->height());
-    const QList<QWidget *> reminder_column{v.is_show_BigWindow_check, v.hold_in_fullscreen_check,
-                                           v.countdown_sound_days_spin, v.heartbeat_sound_days_spin,
-                                           v.block_show_times_spin};
-    const QList<QWidget *> bar_column{v.position_left_radio, v.position_centre_radio, v.position_right_radio,
-                                      v.SmallWindow_height_spin, v.border_radius_spin};
-    for (const auto &column : {reminder_column, bar_column}) {
+    const QList<QWidget *> reminder_column{v.is_show_BigWindow_check,    v.hold_in_fullscreen_check,
+                                           v.reminder_all_screens_check, v.countdown_sound_days_spin,
+                                           v.heartbeat_sound_days_spin,  v.block_show_times_spin};
+    const QList<QWidget *> position_column{v.position_left_radio, v.position_centre_radio, v.position_right_radio};
+    const QList<QWidget *> size_column{v.SmallWindow_height_spin, v.border_radius_spin};
+    // The bar's screen between them: its caption, and the list filling the
+    // rest of the row.
+    const int screen_row_y = v.position_right_radio->y() + v.position_right_radio->height();
+    QCOMPARE(v.SmallWindow_screen_caption->pos(), QPoint(0, screen_row_y));
+    QCOMPARE(v.SmallWindow_screen_combo->geometry(), QRect(v.SmallWindow_screen_caption->width(), screen_row_y,
+                                                           v.bar_group->width() - v.SmallWindow_screen_caption->width(),
+                                                           v.SmallWindow_screen_combo->sizeHint().height()));
+    QVERIFY(v.SmallWindow_screen_caption->width() >= v.SmallWindow_screen_caption->sizeHint().width());
+    QCOMPARE(v.SmallWindow_height_spin->y(), screen_row_y + v.SmallWindow_screen_combo->height());
+    for (const auto &column : {reminder_column, position_column, size_column}) {
         for (int i = 0; i < column.size(); ++i) {
             const QWidget *widget = column.at(i);
             QCOMPARE(widget->x(), 0);

@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include "fixture.h"
+#include "offscreen_screens.h"
 #include "walk_vocabulary.h"
 #include "window_fixture.h"
 
@@ -858,16 +859,36 @@ void tst_window_states::random_sequences_keep_the_invariants()
     QMap<QString, int> reached; // how often each state was reached, to show the walk covers them
     QMap<QString, int> actions; // how often each action ran
 
+    // Every sequence starts on the screens of its screens-*.json; the walk
+    // plugs a projector in right of the primary screen, or takes it out.
+    const offscreen::ScreenLayoutRestorer screens;
+    const QString projector = QStringLiteral("walk projector");
+    auto plug = [&screens, &projector] {
+        const QRect primary = QGuiApplication::primaryScreen()->geometry();
+        QJsonObject config = offscreen::configuration();
+        if (offscreen::screen_named(projector)) {
+            offscreen::set_configuration(offscreen::without_screen(config, projector));
+            return QStringLiteral("out");
+        }
+        offscreen::set_configuration(
+            offscreen::with_screen(config, projector, QRect(primary.right() + 1, primary.y(), 1366, 768)));
+        return QStringLiteral("in");
+    };
+
     for (int n = 0; n < sequences; ++n) {
         TempWorkDir work;
+        offscreen::set_configuration(screens.start);
         const bool reminders = random.bounded(2) == 1;
+        const bool all_screens = random.bounded(2) == 1;
         auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), reminders},
+                               {QStringLiteral("reminder_all_screens"), all_screens},
                                {QStringLiteral("block_show_times"), flash_counts[random.bounded(3)]}});
         w->targetDateTime = QDateTime::currentDateTime().addSecs(targets[random.bounded(4)]);
         SoundLog log;
         log.attach(*w);
         Walk walk(*w, log, random);
         walk.keep_first_second();
+        walk.plug_screen = plug;
         QStringList done;
         const int length = 4 + random.bounded(20);
         QString error = walk.broken();
@@ -895,10 +916,11 @@ void tst_window_states::random_sequences_keep_the_invariants()
                 done.append(QStringLiteral("(everything run out)"));
         }
         if (!error.isEmpty()) {
-            const QString message = QStringLiteral("seed %1, sequence %2 (reminders %3): %4\n  %5")
+            const QString message = QStringLiteral("seed %1, sequence %2 (reminders %3, on every screen %4): %5\n  %6")
                                         .arg(seed)
                                         .arg(n)
-                                        .arg(reminders ? QStringLiteral("on") : QStringLiteral("off"), error,
+                                        .arg(reminders ? QStringLiteral("on") : QStringLiteral("off"),
+                                             all_screens ? QStringLiteral("on") : QStringLiteral("off"), error,
                                              done.join(QStringLiteral("\n  ")));
             QFAIL(qPrintable(message));
         }

@@ -13,10 +13,12 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/vorlix2.h"
 #include "window_fixture.h"
@@ -85,6 +87,10 @@ public:
         StaleSweepEnd,
         StaleFadeEnd,
         StaleStep,
+        ToggleAllScreens,
+        PlugScreen,
+        ClickOtherScreen,
+        TapReminder,
         ActionCount
     };
 
@@ -115,7 +121,11 @@ public:
                                             "stale sweep-in end",
                                             "stale sweep end",
                                             "stale fade end",
-                                            "stale step"};
+                                            "stale step",
+                                            "toggle reminder on every screen",
+                                            "plug a screen in or out",
+                                            "click on another screen",
+                                            "tap on the reminder"};
         static_assert(sizeof(names) / sizeof(names[0]) == ActionCount, "a name for every action");
         return QString::fromLatin1(names[action]);
     }
@@ -309,6 +319,40 @@ public:
                 return false;
             QMetaObject::invokeMethod(w.step_timer, "timeout", Qt::DirectConnection);
             return true;
+        case ToggleAllScreens:
+            w.reminder_all_screens_check->setChecked(!w.reminder_all_screens_check->isChecked());
+            return true;
+        case PlugScreen:
+            if (!plug_screen)
+                return false;
+            detail = plug_screen();
+            if (detail == QLatin1String("in") && w.BigWindow->isVisible())
+                plugged_while_up = true;
+            return true;
+        case ClickOtherScreen: {
+            QWidget *other = nullptr;
+            for (const ScreenCompanion &c : w.companions)
+                if (c.window->isVisible())
+                    other = c.window;
+            if (!other)
+                return false;
+            const WindowState before = w.window_state;
+            QTest::mouseClick(other->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(other->width() / 3, other->height() / 3));
+            check_first_second(before, "a click on another screen");
+            return true;
+        }
+        case TapReminder: {
+            if (!w.BigWindow->isVisible())
+                return false;
+            static QPointingDevice *touch = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+            const WindowState before = w.window_state;
+            const QPoint at(w.BigWindow->width() / 3, w.BigWindow->height() / 3);
+            QTest::touchEvent(w.BigWindow->windowHandle(), touch).press(0, at);
+            QTest::touchEvent(w.BigWindow->windowHandle(), touch).release(0, at);
+            check_first_second(before, "a tap");
+            return true;
+        }
         }
         return false;
     }
@@ -387,6 +431,11 @@ public:
                 return QStringLiteral("a widget holds the focus on the countdown page");
         }
 
+        // The other screens.
+        const QString screens_error = other_screens_broken();
+        if (!screens_error.isEmpty())
+            return screens_error;
+
         // The welcome page and the requests.
         if (w.welcome_open) {
             if (!big->isVisible())
@@ -433,6 +482,74 @@ public:
             return elapsed_ms;
         };
         first_second_kept = true;
+    }
+
+    // What must hold of the other screens' windows: none is up without
+    // BigWindow, nor with the settings or welcome page; every other screen
+    // shows the countdown page with BigWindow when the option is on; each
+    // window up shows what BigWindow shows, the panel at the same fraction
+    // of the width; no plain window is on screen but these.
+    QString other_screens_broken() const
+    {
+        const WindowState state = w.window_state;
+        int up = 0;
+        for (const ScreenCompanion &c : w.companions) {
+            if (!c.window->isVisible())
+                continue;
+            ++up;
+            const QString name = c.screen->name();
+            if (!w.BigWindow->isVisible())
+                return QStringLiteral("the window of %1 is up without BigWindow").arg(name);
+            if (!w.reminder_all_screens)
+                return QStringLiteral("the window of %1 is up with the option off").arg(name);
+            if (state == WindowState::SettingsPage || state == WindowState::WelcomePage)
+                return QStringLiteral("the window of %1 is up with the %2").arg(name, window_state_name(state));
+            if (c.window->geometry() != c.screen->geometry() || c.screen->geometry() == w.screen_rect)
+                return QStringLiteral("the window of %1 does not cover its screen alone").arg(name);
+            if (c.page.page->isHidden() != w.countdown_page->isHidden())
+                return QStringLiteral("the countdown page of %1 differs").arg(name);
+            if (c.backdrop->isHidden() != w.backdrop_label->isHidden())
+                return QStringLiteral("the backdrop of %1 differs").arg(name);
+            for (int i = 0; i < 4; ++i)
+                if (c.blocks.at(i)->isHidden() != w.blocks.at(i)->isHidden())
+                    return QStringLiteral("block %1 of %2 differs").arg(i).arg(name);
+            const qint64 W = w.screen_rect.width();
+            if (qAbs(c.sweep->x() * W - qint64(w.sweep_label->x()) * c.window->width()) > W)
+                return QStringLiteral("the panel of %1 is out of step").arg(name);
+            if (c.sweep->isHidden() != w.sweep_label->isHidden())
+                return QStringLiteral("the panel of %1 differs").arg(name);
+            if (!qFuzzyCompare(c.window->windowOpacity(), w.BigWindow->windowOpacity()))
+                return QStringLiteral("the opacity of %1 differs").arg(name);
+            if (c.click_surface->isHidden() != w.dismiss_button->isHidden())
+                return QStringLiteral("the click surface of %1 differs").arg(name);
+            if (!c.page.page->isHidden() && c.page.days->text() != w.days_label->text())
+                return QStringLiteral("%1 shows other days").arg(name);
+        }
+        // A screen plugged in while the window is up joins at the next
+        // reminder; every other one shows the countdown page.
+        if (!w.BigWindow->isVisible())
+            plugged_while_up = false;
+        if (w.reminder_all_screens && countdown_state(state)) {
+            for (QScreen *screen : QGuiApplication::screens()) {
+                if (screen == QGuiApplication::primaryScreen() || screen->geometry() == w.screen_rect)
+                    continue;
+                const bool has_window = std::any_of(w.companions.cbegin(), w.companions.cend(),
+                                                    [screen](const ScreenCompanion &c) { return c.screen == screen; });
+                const bool shown =
+                    std::any_of(w.companions.cbegin(), w.companions.cend(), [screen](const ScreenCompanion &c) {
+                        return c.screen == screen && c.window->isVisible();
+                    });
+                if (!shown && (has_window || !plugged_while_up))
+                    return QStringLiteral("%1 shows no reminder").arg(screen->name());
+            }
+        }
+        int plain_windows = 0;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && qstrcmp(top->metaObject()->className(), "QWidget") == 0)
+                ++plain_windows;
+        if (plain_windows != up + int(w.BigWindow->isVisible()))
+            return QStringLiteral("a window is stranded: %1 plain windows up").arg(plain_windows);
+        return QString();
     }
 
 private:
@@ -523,8 +640,12 @@ private:
     QRandomGenerator &random;
     bool settings_asked = false;
     bool first_second_kept = false;
+    mutable bool plugged_while_up = false; // a screen came while the window was up
 
 public:
+    // Plugs a screen in or out and says which; unset, the walk leaves the
+    // screens alone.
+    std::function<QString()> plug_screen;
     QString key_error;
     qint64 elapsed_ms = 0; // the time the driven animations and steps stood for
     int fixed_step_ms = 0; // for "sweep runs a while" and "fade runs a while"; 0: at random

@@ -7,6 +7,7 @@
 #include <QSequentialAnimationGroup>
 
 #include "countdown/reminder_math.h"
+#include "countdown/reminder_window.h"
 #include "persistence/first_run.h"
 
 // The primary screen changed (a projector became primary): follow its
@@ -65,15 +66,7 @@ void Vorlix2::apply_screen_rect(const QRect &rect)
 
     // The countdown page: the red bar keeps the size it was made with, an
     // empty "还剩" label's height in the main text's font, now of the new screen.
-    {
-        QLabel probe(countdown_page);
-        probe.hide();
-        font.setPixelSize(countdown_font_sizes(h, 1.0).text);
-        probe.setFont(font);
-        probe.setStyleSheet(remaining_label->styleSheet());
-        probe.adjustSize();
-        red_bar->resize(screen_fraction(w, 0.01), probe.height());
-    }
+    red_bar->resize(red_bar_size(countdown_page, font, screen_rect.size()));
     if (!countdown_page->isHidden()) {
         layout_countdown_page(1.0);
         centre_countdown_page();
@@ -83,4 +76,7 @@ void Vorlix2::apply_screen_rect(const QRect &rect)
     apply_settings_metrics();
     if (!settings_page->isHidden())
         layout_settings_page();
+
+    // A screen that became primary during a reminder has BigWindow now.
+    sync_companions();
 }

@@ -20,16 +20,10 @@
 #include <QtGlobal>
 
 #include "countdown/bar_layout.h"
+#include "countdown/reminder_window.h"
 #include "countdown/tick_timing.h"
 #include "persistence/config_keys.h"
 #include "settings/language_table.h"
-
-namespace {
-
-// The full-screen window: above everything, in no task bar.
-const Qt::WindowFlags BigWindow_flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
-
-} // namespace
 
 Vorlix2::Vorlix2() : QWidget(nullptr)
 {
@@ -85,11 +79,8 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
 
     // The full-screen window, a second top-level window, of the screen's size.
     BigWindow = new QWidget(nullptr);
-    BigWindow->setGeometry(screen_rect);
-    BigWindow->setAttribute(Qt::WA_TranslucentBackground);
-    BigWindow->setWindowFlags(BigWindow_flags);
     // Shown without taking the keyboard; the pages that take input activate it.
-    BigWindow->setAttribute(Qt::WA_ShowWithoutActivating);
+    make_reminder_window(BigWindow, screen_rect, false);
 
     // The floating bar's label, which carries its text and its rounded look.
     SmallWindow_label = new QLabel(this);
@@ -131,6 +122,9 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     create_dismiss_button();
     // The window manager's close goes through the window's state.
     BigWindow->installEventFilter(this);
+    // The reminder on the other screens follows BigWindow from now on, the
+    // load's reminder included.
+    watch_screens();
 
     // No control is connected yet, so the values the load puts into
     // them cause no save.
@@ -151,6 +145,8 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
 
     // The controls are connected only now that the load has filled them.
     connect_handlers();
+    // The bar follows its chosen screen as screens come and go.
+    follow_screens_for_bar();
 
     // Follow the primary screen when it changes or changes its geometry.
     connect(qApp, &QGuiApplication::primaryScreenChanged, this, &Vorlix2::watch_primary_screen);
@@ -166,6 +162,12 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
 
 Vorlix2::~Vorlix2()
 {
+    // The other screens' windows go first: BigWindow's pieces, going with it,
+    // have nothing more to tell them.
+    reminder_all_screens = false;
+    for (const ScreenCompanion &companion : std::as_const(companions))
+        delete companion.window;
+    companions.clear();
     // BigWindow is a second top-level window with no parent.
     delete BigWindow;
     BigWindow = nullptr;
@@ -232,4 +234,6 @@ void Vorlix2::connect_handlers()
     connect(sound_volume_spin, &QSpinBox::valueChanged, this, &Vorlix2::choose_sound_volume);
     connect(sound_muted_check, check_changed, this, &Vorlix2::choose_sound_muted);
     connect(test_sound_button, &QAbstractButton::clicked, this, &Vorlix2::play_test_sound);
+    connect(reminder_all_screens_check, check_changed, this, &Vorlix2::choose_reminder_all_screens);
+    connect(SmallWindow_screen_combo, &QComboBox::currentIndexChanged, this, &Vorlix2::choose_bar_screen);
 }

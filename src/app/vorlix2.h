@@ -15,7 +15,9 @@
 
 #include <functional>
 
+#include "countdown/bar_layout.h"
 #include "countdown/reminder_manners.h"
+#include "countdown/reminder_window.h"
 #include "countdown/window_state.h"
 #include "persistence/timelist_text.h"
 
@@ -383,4 +385,48 @@ public:
     void choose_sound_volume();
     void choose_sound_muted();
     void play_test_sound();
+
+    // The reminder on every screen (countdown/reminder_screens.cpp; the
+    // windows' pieces are countdown/reminder_window.h). With
+    // reminder_all_screens set, each screen but the primary one gets a
+    // companion window while a reminder is up: it shows what BigWindow shows
+    // of the reminder (the panel, the countdown page, the blocks, the fade),
+    // laid out for its own screen. BigWindow alone keeps the state, the
+    // timers, the animations and the sounds; the companions follow it, come
+    // with a reminder's sweep and go with BigWindow, or when the settings or
+    // welcome page takes over. A click on any of them ends the reminder.
+    bool reminder_all_screens = false;
+    QCheckBox *reminder_all_screens_check = nullptr;
+    QList<ScreenCompanion> companions;
+    bool companions_up = false;
+    CountdownPageWidgets countdown_page_widgets() const;
+    void watch_screens();
+    QList<QWidget *> mirrored_pieces() const;
+    void choose_reminder_all_screens();
+    bool reminder_on_other_screens() const;
+    bool covers_primary(const QScreen *screen) const;
+    void sync_companions();
+    void gather_companions();
+    ScreenCompanion make_companion(QScreen *screen);
+    void drop_companion(int index);
+    void screen_removed(QScreen *screen);
+    void mirror_on(ScreenCompanion &companion);
+    bool companion_event(QObject *watched, QEvent *event);
+
+    // The floating bar's screen (countdown/bar_screen.cpp; its list on the
+    // settings page is settings/screen_controls.cpp, with the check box of the
+    // reminder on every screen). SmallWindow_screen names the chosen screen
+    // as the system names it (QScreen::name); empty, or while that screen is
+    // not connected, the bar lies on the primary screen. The name is kept, so
+    // the bar goes back when the screen comes back.
+    QString SmallWindow_screen;
+    QLabel *SmallWindow_screen_caption = nullptr;
+    QComboBox *SmallWindow_screen_combo = nullptr;
+    QList<ScreenPlace> screen_places() const;
+    QRect bar_screen() const;
+    void follow_screens_for_bar();
+    void place_bar_again();
+    void create_screen_controls();
+    void fill_bar_screen_combo();
+    void choose_bar_screen();
 };

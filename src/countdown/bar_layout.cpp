@@ -31,6 +31,34 @@ int bar_x(int position, int screen_width, int bar_width)
     }
 }
 
+QRect bar_screen_rect(const QString &chosen, const QList<ScreenPlace> &screens, const QRect &primary)
+{
+    if (!chosen.isEmpty()) {
+        for (const ScreenPlace &screen : screens) {
+            if (screen.name == chosen && !screen.geometry.isEmpty())
+                return screen.geometry;
+        }
+    }
+    return primary;
+}
+
+QList<ScreenChoice> bar_screen_choices(const QString &chosen, const QList<ScreenPlace> &screens,
+                                       const ScreenChoiceTexts &texts)
+{
+    QList<ScreenChoice> choices{{texts.primary, QString()}};
+    bool chosen_listed = chosen.isEmpty();
+    for (const ScreenPlace &screen : screens) {
+        // One pass: a name holding "%2" stays as it is.
+        choices.append({texts.connected.arg(screen.name, QString::number(screen.geometry.width()),
+                                            QString::number(screen.geometry.height())),
+                        screen.name});
+        chosen_listed = chosen_listed || screen.name == chosen;
+    }
+    if (!chosen_listed)
+        choices.append({texts.absent.arg(chosen), chosen});
+    return choices;
+}
+
 QRect bar_window_rect(const QRect &bar, const QRect &desktop)
 {
     const int left = qMax(bar.left(), desktop.left());

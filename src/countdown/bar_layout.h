@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <qnamespace.h>
@@ -24,6 +25,35 @@ QString bar_text_shape(const QString &text);
 
 // x of the floating bar: 1 centre, 2 right, anything else left.
 int bar_x(int position, int screen_width, int bar_width);
+
+// A connected screen by its name (as the system gives it) and its place on
+// the desktop.
+struct ScreenPlace
+{
+    QString name;
+    QRect geometry;
+};
+
+// The screen the bar lies on: the one named `chosen` while it is connected;
+// otherwise (none chosen, or that screen gone) the primary screen.
+QRect bar_screen_rect(const QString &chosen, const QList<ScreenPlace> &screens, const QRect &primary);
+
+// The entries of the bar's screen list: the primary screen first (an empty
+// name), then every connected screen by its name and size, and a chosen
+// screen that is not connected last, so that the list shows what is kept.
+struct ScreenChoice
+{
+    QString text;
+    QString name;
+};
+struct ScreenChoiceTexts
+{
+    QString primary;   // "主屏幕"
+    QString connected; // "%1（%2×%3）": name, width, height
+    QString absent;    // "%1（未连接）": name
+};
+QList<ScreenChoice> bar_screen_choices(const QString &chosen, const QList<ScreenPlace> &screens,
+                                       const ScreenChoiceTexts &texts);
 
 // The bar's window: the part of the bar (global coordinates) that lies across
 // the desktop, the bar's full height; the whole bar when none of it does.

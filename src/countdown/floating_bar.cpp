@@ -24,6 +24,11 @@ bool digits_share_one_advance(const QFontMetrics &metrics)
     return true;
 }
 
+QString rect_key(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
 } // namespace
 
 void Vorlix2::update_SmallWindow()
@@ -37,6 +42,8 @@ void Vorlix2::update_SmallWindow()
     // place; measuring it again (shaping with font fallback) would be nearly
     // all the cost of a tick.
     const QString font_key = SmallWindow_label->font().key();
+    // The screen the bar lies on: the chosen one, or the primary one.
+    const QRect place = bar_screen();
     if (font_key != bar_font_key) {
         bar_font_key = font_key;
         bar_digits_tabular = digits_share_one_advance(SmallWindow_label->fontMetrics());
@@ -44,7 +51,7 @@ void Vorlix2::update_SmallWindow()
     const QString layout_key = bar_text_shape(text) + QLatin1Char('\n') + font_key + QLatin1Char('\n') +
                                SmallWindow_label->styleSheet() + QLatin1Char('\n') +
                                QString::number(SmallWindow_height) + QLatin1Char(' ') +
-                               QString::number(SmallWindow_position);
+                               QString::number(SmallWindow_position) + QLatin1Char(' ') + rect_key(place);
     if (bar_digits_tabular && layout_key == bar_layout_key && SmallWindow_label->geometry() == bar_label_geometry &&
         geometry() == bar_geometry) {
         if (text == previous_text)
@@ -82,11 +89,11 @@ void Vorlix2::update_SmallWindow()
     // 9700x1000 px at a height of 1000) would be reallocated, cleared and
     // painted whole each time the text changes length. The label keeps its
     // full size and place; the window clips it.
-    // The primary screen need not start at the desktop's origin (a projector
-    // made primary to the right of a laptop): the bar sits on its top edge.
-    const QRect bar(screen_rect.x() + bar_x(SmallWindow_position, screen_rect.width(), SmallWindow_label->width()),
-                    screen_rect.y(), SmallWindow_label->width(), SmallWindow_label->height());
-    QRect desktop = screen_rect;
+    // Its screen need not start at the desktop's origin (a projector made
+    // primary to the right of a laptop): the bar sits on its top edge.
+    const QRect bar(place.x() + bar_x(SmallWindow_position, place.width(), SmallWindow_label->width()), place.y(),
+                    SmallWindow_label->width(), SmallWindow_label->height());
+    QRect desktop = place;
     if (const QScreen *primary = QGuiApplication::primaryScreen())
         desktop = desktop.united(primary->virtualGeometry());
     const QRect window = bar_window_rect(bar, desktop);

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 
 int screen_fraction(int extent, double fraction)
@@ -35,6 +36,23 @@ QRect block_rect(int index, QSize screen)
     const bool is_right = index == 1 || index == 3;
     const bool is_bottom = index == 2 || index == 3;
     return QRect(is_right ? right : near, is_bottom ? bottom : near, side, side);
+}
+
+CountdownPiecePlaces countdown_piece_places(const CountdownPieceSizes &s, int screen_height)
+{
+    const int h = screen_height;
+    CountdownPiecePlaces p;
+    const int column = std::max(s.text.width(), s.remaining.width() + s.red_bar.width());
+    p.text = QPoint(column - s.text.width(), 0);
+    p.remaining = QPoint(column - s.remaining.width(), screen_fraction(h, 0.2));
+    p.days = QPoint(column, p.remaining.y() + s.remaining.height() - (4 * s.days.height()) / 5);
+    p.unit = QPoint(p.days.x() + s.days.width(), p.remaining.y());
+    p.small = QPoint(static_cast<int>(p.remaining.x() + 0.05 * h), p.remaining.y() + s.remaining.height());
+    p.red_bar = QPoint(p.remaining.x() - s.red_bar.width(), p.remaining.y() + s.small.height());
+    const int unit_right = p.unit.x() + s.unit.width();
+    const int small_right = p.small.x() + s.small.width();
+    p.page = QSize(std::max(unit_right, small_right), p.small.y() + s.small.height());
+    return p;
 }
 
 QPoint centred_position(QSize screen, QSize size)

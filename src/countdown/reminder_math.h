@@ -25,6 +25,22 @@ bool countdown_sizes_usable(int screen_height, double factor);
 // Corner block i (0 top left, 1 top right, 2 bottom left, 3 bottom right).
 QRect block_rect(int index, QSize screen);
 
+// The countdown page's pieces as they measure at their fonts, and where the
+// page puts them: the main text and "还剩" share their right edge, where the
+// number starts, in a column as wide as the wider of the two (the red bar
+// left of "还剩" included); the unit follows the number, the small text runs
+// under "还剩", and the page is as large as what it holds.
+struct CountdownPieceSizes
+{
+    QSize text, remaining, unit, days, small, red_bar;
+};
+struct CountdownPiecePlaces
+{
+    QPoint text, remaining, unit, days, small, red_bar;
+    QSize page;
+};
+CountdownPiecePlaces countdown_piece_places(const CountdownPieceSizes &sizes, int screen_height);
+
 // Top-left position that centres a box of `size` on a screen of `screen`.
 QPoint centred_position(QSize screen, QSize size);
 

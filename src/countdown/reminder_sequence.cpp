@@ -14,6 +14,7 @@
 
 #include "countdown/remaining_time.h"
 #include "countdown/reminder_math.h"
+#include "countdown/reminder_window.h"
 
 // Every operation below is a transition of window_state: it asks the table in
 // window_state.cpp where the event leads and acts only when it leads somewhere.
@@ -324,6 +325,8 @@ bool Vorlix2::eventFilter(QObject *watched, QEvent *event)
 {
     if (timelist_editor_event(watched, event))
         return true;
+    if (companion_event(watched, event))
+        return true;
     if (watched == settings_page && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         if (window_state == WindowState::SettingsPage)
@@ -359,12 +362,7 @@ void Vorlix2::handle_close_request()
 // so the click reaches it without moving the keyboard.
 void Vorlix2::create_dismiss_button()
 {
-    dismiss_button = new QPushButton(BigWindow);
-    dismiss_button->setGeometry(QRect(QPoint(0, 0), screen_rect.size()));
-    dismiss_button->setFlat(true);
-    dismiss_button->setFocusPolicy(Qt::NoFocus);
-    dismiss_button->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    dismiss_button->hide();
+    dismiss_button = create_click_surface(BigWindow, screen_rect.size());
     connect(dismiss_button, &QAbstractButton::clicked, this, &Vorlix2::dismiss_reminder);
 }
 

@@ -1,11 +1,11 @@
 #include "app/vorlix2.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
-#include <algorithm>
-
 #include "countdown/reminder_math.h"
+#include "countdown/reminder_window.h"
 
 namespace {
 
@@ -15,81 +15,177 @@ const QString style_red =
     QStringLiteral("font-family: DIN1451, zihun59hao-chuangcuhei, Microsoft YaHei UI, Microsoft YaHei; color: red;");
 const QString style_block = QStringLiteral("background: red");
 
+// Above everything, in no task bar.
+const Qt::WindowFlags reminder_window_flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+
 } // namespace
+
+void make_reminder_window(QWidget *window, const QRect &geometry, bool refuses_keyboard)
+{
+    window->setGeometry(geometry);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setWindowFlags(reminder_window_flags | (refuses_keyboard ? Qt::WindowDoesNotAcceptFocus : Qt::Widget));
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+CountdownPageWidgets create_countdown_page(QWidget *window, QFont &font, QSize screen, const QString &text,
+                                           const QString &small_text)
+{
+    CountdownPageWidgets p;
+    p.page = new QLabel(window);
+    p.page->hide();
+
+    const CountdownFontSizes sizes = countdown_font_sizes(screen.height(), 1.0);
+
+    // User texts are shown as typed, never as markup.
+    p.text = new QLabel(text, p.page);
+    p.text->setTextFormat(Qt::PlainText);
+    font.setPixelSize(sizes.text);
+    p.text->adjustSize();
+    p.text->setFont(font);
+    p.text->setStyleSheet(style_white);
+    p.text->show();
+
+    for (QLabel **label : {&p.remaining, &p.unit}) {
+        *label = new QLabel(p.page);
+        (*label)->setFont(font);
+        (*label)->setStyleSheet(style_white);
+        (*label)->adjustSize();
+        (*label)->show();
+    }
+
+    p.days = new QLabel(QStringLiteral("0"), p.page);
+    font.setPixelSize(sizes.days);
+    p.days->setFont(font);
+    p.days->setStyleSheet(style_red);
+    p.days->adjustSize();
+    p.days->show();
+
+    p.small = new QLabel(small_text, p.page);
+    p.small->setTextFormat(Qt::PlainText);
+    font.setPixelSize(sizes.small);
+    p.small->setFont(font);
+    p.small->setStyleSheet(style_white);
+    p.small->adjustSize();
+    p.small->show();
+
+    p.red_bar = new QLabel(p.page);
+    p.red_bar->setStyleSheet(style_block);
+    p.red_bar->resize(red_bar_size(p.page, font, screen));
+    p.red_bar->show();
+    return p;
+}
+
+QSize red_bar_size(QWidget *page, QFont font, QSize screen)
+{
+    QLabel probe(page);
+    probe.hide();
+    font.setPixelSize(countdown_font_sizes(screen.height(), 1.0).text);
+    probe.setFont(font);
+    probe.setStyleSheet(style_white);
+    probe.adjustSize();
+    return QSize(screen_fraction(screen.width(), 0.01), probe.height());
+}
+
+void lay_out_countdown_page(const CountdownPageWidgets &p, QFont &font, QSize screen, double factor)
+{
+    const int h = screen.height();
+    double f = factor;
+    for (;;) {
+        const CountdownFontSizes sizes = countdown_font_sizes(h, f);
+        font.setPixelSize(sizes.text);
+        p.text->setFont(font);
+        p.remaining->setFont(font);
+        p.unit->setFont(font);
+        font.setPixelSize(sizes.small);
+        p.small->setFont(font);
+        font.setPixelSize(sizes.days);
+        p.days->setFont(font);
+        for (QLabel *label : {p.text, p.remaining, p.unit, p.small, p.days})
+            label->adjustSize();
+
+        const CountdownPiecePlaces places = countdown_piece_places(
+            {p.text->size(), p.remaining->size(), p.unit->size(), p.days->size(), p.small->size(), p.red_bar->size()},
+            h);
+        p.text->move(places.text);
+        p.remaining->move(places.remaining);
+        p.days->move(places.days);
+        p.unit->move(places.unit);
+        p.small->move(places.small);
+        p.red_bar->move(places.red_bar);
+        p.page->resize(places.page);
+
+        // Shrink by tenths until the page fits; a text too long to fit even at
+        // the smallest usable size is accepted wider than the screen.
+        if (p.page->width() <= screen.width() || !countdown_sizes_usable(h, f - 0.1))
+            break;
+        f -= 0.1;
+    }
+}
+
+QLabel *create_backdrop(QWidget *window, QSize screen)
+{
+    auto *backdrop = new QLabel(window);
+    backdrop->setGeometry(QRect(QPoint(0, 0), screen));
+    backdrop->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 0.75)"));
+    return backdrop;
+}
+
+QList<QLabel *> create_blocks(QLabel *backdrop, QSize screen)
+{
+    QList<QLabel *> blocks;
+    for (int i = 0; i < 4; ++i) {
+        auto *block = new QLabel(backdrop);
+        blocks.append(block);
+        block->setStyleSheet(style_block);
+        block->hide();
+        block->setGeometry(block_rect(i, screen));
+    }
+    return blocks;
+}
+
+QLabel *create_sweep_panel(QWidget *window, QSize screen)
+{
+    auto *sweep = new QLabel(window);
+    sweep->setGeometry(QRect(QPoint(0, 0), screen));
+    sweep->setStyleSheet(style_block);
+    // Opaque: Qt then stops painting what lies beneath the moving panel.
+    sweep->setAutoFillBackground(true);
+    return sweep;
+}
+
+QPushButton *create_click_surface(QWidget *window, QSize screen)
+{
+    auto *surface = new QPushButton(window);
+    surface->setGeometry(QRect(QPoint(0, 0), screen));
+    surface->setFlat(true);
+    surface->setFocusPolicy(Qt::NoFocus);
+    surface->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    surface->hide();
+    return surface;
+}
 
 // The full-screen window's contents. Creation order is stacking order.
 void Vorlix2::create_reminder_window()
 {
-    const int w = screen_rect.width();
-    const int h = screen_rect.height();
-
-    backdrop_label = new QLabel(BigWindow);
-    backdrop_label->setGeometry(0, 0, w, h);
-    backdrop_label->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 0.75)"));
+    const QSize screen = screen_rect.size();
+    backdrop_label = create_backdrop(BigWindow, screen);
 
     settings_page = new QLabel(BigWindow);
     settings_page->hide();
 
-    countdown_page = new QLabel(BigWindow);
-    countdown_page->hide();
+    const CountdownPageWidgets page =
+        create_countdown_page(BigWindow, font, screen, BigWindow_text, BigWindow_small_text);
+    countdown_page = page.page;
+    BigWindow_text_label = page.text;
+    remaining_label = page.remaining;
+    days_unit_label = page.unit;
+    days_label = page.days;
+    BigWindow_small_text_label = page.small;
+    red_bar = page.red_bar;
 
-    const CountdownFontSizes sizes = countdown_font_sizes(h, 1.0);
-
-    // User texts are shown as typed, never as markup.
-    BigWindow_text_label = new QLabel(BigWindow_text, countdown_page);
-    BigWindow_text_label->setTextFormat(Qt::PlainText);
-    font.setPixelSize(sizes.text);
-    BigWindow_text_label->adjustSize();
-    BigWindow_text_label->setFont(font);
-    BigWindow_text_label->setStyleSheet(style_white);
-    BigWindow_text_label->show();
-
-    remaining_label = new QLabel(countdown_page);
-    remaining_label->setFont(font);
-    remaining_label->setStyleSheet(style_white);
-    remaining_label->adjustSize();
-    remaining_label->show();
-
-    days_unit_label = new QLabel(countdown_page);
-    days_unit_label->setFont(font);
-    days_unit_label->setStyleSheet(style_white);
-    days_unit_label->adjustSize();
-    days_unit_label->show();
-
-    days_label = new QLabel(QStringLiteral("0"), countdown_page);
-    font.setPixelSize(sizes.days);
-    days_label->setFont(font);
-    days_label->setStyleSheet(style_red);
-    days_label->adjustSize();
-    days_label->show();
-
-    BigWindow_small_text_label = new QLabel(BigWindow_small_text, countdown_page);
-    BigWindow_small_text_label->setTextFormat(Qt::PlainText);
-    font.setPixelSize(sizes.small);
-    BigWindow_small_text_label->setFont(font);
-    BigWindow_small_text_label->setStyleSheet(style_white);
-    BigWindow_small_text_label->adjustSize();
-    BigWindow_small_text_label->show();
-
-    // Sized once from the empty "还剩" label; it never follows the layout.
-    red_bar = new QLabel(countdown_page);
-    red_bar->setStyleSheet(style_block);
-    red_bar->resize(screen_fraction(w, 0.01), remaining_label->height());
-    red_bar->show();
-
-    for (int i = 0; i < 4; ++i) {
-        auto *block = new QLabel(backdrop_label);
-        blocks.append(block);
-        block->setStyleSheet(style_block);
-        block->hide();
-        block->setGeometry(block_rect(i, screen_rect.size()));
-    }
-
-    sweep_label = new QLabel(BigWindow);
-    sweep_label->setGeometry(0, 0, w, h);
-    sweep_label->setStyleSheet(style_block);
-    // Opaque: Qt then stops painting what lies beneath the moving panel.
-    sweep_label->setAutoFillBackground(true);
+    blocks = create_blocks(backdrop_label, screen);
+    sweep_label = create_sweep_panel(BigWindow, screen);
 
     // The flash and wait steps of the reminder.
     step_timer = new QTimer(this);
@@ -97,52 +193,15 @@ void Vorlix2::create_reminder_window()
     connect(step_timer, &QTimer::timeout, this, &Vorlix2::step_elapsed);
 }
 
+CountdownPageWidgets Vorlix2::countdown_page_widgets() const
+{
+    return {countdown_page, BigWindow_text_label,       remaining_label, days_unit_label,
+            days_label,     BigWindow_small_text_label, red_bar};
+}
+
 void Vorlix2::layout_countdown_page(double factor)
 {
-    const int w = screen_rect.width();
-    const int h = screen_rect.height();
-    double f = factor;
-    for (;;) {
-        const CountdownFontSizes sizes = countdown_font_sizes(h, f);
-        font.setPixelSize(sizes.text);
-        BigWindow_text_label->setFont(font);
-        remaining_label->setFont(font);
-        days_unit_label->setFont(font);
-        font.setPixelSize(sizes.small);
-        BigWindow_small_text_label->setFont(font);
-        font.setPixelSize(sizes.days);
-        days_label->setFont(font);
-
-        BigWindow_text_label->adjustSize();
-        remaining_label->adjustSize();
-        days_unit_label->adjustSize();
-        BigWindow_small_text_label->adjustSize();
-        days_label->adjustSize();
-
-        // The main text and "还剩" share their right edge, where the number
-        // starts. That column is as wide as the wider of the two, the red bar
-        // left of "还剩" included, so that no word is cut by the page's edge.
-        const int column = std::max(BigWindow_text_label->width(), remaining_label->width() + red_bar->width());
-        BigWindow_text_label->move(column - BigWindow_text_label->width(), 0);
-        remaining_label->move(column - remaining_label->width(), screen_fraction(h, 0.2));
-        days_label->move(column, remaining_label->y() + remaining_label->height() - (4 * days_label->height()) / 5);
-        days_unit_label->move(days_label->x() + days_label->width(), remaining_label->y());
-        BigWindow_small_text_label->move(static_cast<int>(remaining_label->x() + 0.05 * h),
-                                         remaining_label->y() + remaining_label->height());
-        red_bar->move(remaining_label->x() - red_bar->width(),
-                      remaining_label->y() + BigWindow_small_text_label->height());
-
-        const int unit_right = days_unit_label->x() + days_unit_label->width();
-        const int small_right = BigWindow_small_text_label->x() + BigWindow_small_text_label->width();
-        countdown_page->resize(unit_right > small_right ? unit_right : small_right,
-                               BigWindow_small_text_label->y() + BigWindow_small_text_label->height());
-
-        // Shrink by tenths until the page fits; a text too long to fit even at
-        // the smallest usable size is accepted wider than the screen.
-        if (countdown_page->width() <= w || !countdown_sizes_usable(h, f - 0.1))
-            break;
-        f -= 0.1;
-    }
+    lay_out_countdown_page(countdown_page_widgets(), font, screen_rect.size(), factor);
 }
 
 void Vorlix2::centre_countdown_page()

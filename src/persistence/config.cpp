@@ -21,6 +21,9 @@ namespace {
 
 const QString config_file = QStringLiteral("config.ini");
 
+// No system names a screen with more characters than this.
+constexpr int screen_name_max_length = 256;
+
 // A text is kept to what its line edit can hold (QLineEdit's maxLength). The
 // settings page could never show or keep more, and a longer text (a file edited
 // by hand, a paste gone wrong) costs text layout in every tick of the bar and at
@@ -81,6 +84,10 @@ QVariant stored_value(const Vorlix2 &w, ConfigKeyId id)
         return w.sound_volume;
     case Id::sound_muted:
         return w.sound_muted;
+    case Id::reminder_all_screens:
+        return w.reminder_all_screens;
+    case Id::SmallWindow_screen:
+        return w.SmallWindow_screen;
     }
     return QVariant();
 }
@@ -160,6 +167,13 @@ bool take_stored_value(Vorlix2 &w, ConfigKeyId id, const QVariant &value)
         break;
     case Id::sound_muted:
         w.sound_muted = value.toBool();
+        break;
+    case Id::reminder_all_screens:
+        w.reminder_all_screens = value.toBool();
+        break;
+    case Id::SmallWindow_screen:
+        // A screen's name is short; a longer text names none.
+        w.SmallWindow_screen = fitted(value.toString(), screen_name_max_length);
         break;
     }
     return true;
@@ -281,6 +295,7 @@ void Vorlix2::load_config()
         const int heartbeat_days = remaining_days_to_play_heartbeat_sound;
         const int volume = sound_volume;
         const bool muted = sound_muted;
+        const bool all_screens = reminder_all_screens;
 
         is_show_BigWindow_check->setChecked(show_reminder);
         hold_in_fullscreen_check->setChecked(hold);
@@ -328,6 +343,10 @@ void Vorlix2::load_config()
         sound_volume_spin->setValue(volume);
         sound_muted_check->setChecked(muted);
         apply_sound_volume();
+
+        reminder_all_screens_check->setChecked(all_screens);
+        // The bar's screen: the list shows the one read, connected or not.
+        fill_bar_screen_combo();
 
         fill_language_combo();
         select_configured_language();

@@ -37,6 +37,10 @@ QList<ConfigKey> make_table()
         {Id::hold_in_fullscreen, QStringLiteral("hold_in_fullscreen"), K::Boolean, false, 18, 18},
         {Id::sound_volume, QStringLiteral("sound_volume"), K::Integer, 100, 19, 19},
         {Id::sound_muted, QStringLiteral("sound_muted"), K::Boolean, false, 20, 20},
+        // The reminder on the primary screen alone, the bar on the primary
+        // screen (a screen's name as the system gives it; empty: the primary).
+        {Id::reminder_all_screens, QStringLiteral("reminder_all_screens"), K::Boolean, false, 21, 21},
+        {Id::SmallWindow_screen, QStringLiteral("SmallWindow_screen"), K::Text, QString(), 22, 22},
     };
 }
 

@@ -37,6 +37,8 @@ enum class ConfigKeyId {
     hold_in_fullscreen,
     sound_volume,
     sound_muted,
+    reminder_all_screens,
+    SmallWindow_screen,
 };
 
 struct ConfigKey

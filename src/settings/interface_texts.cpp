@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,15 @@ void Vorlix2::retranslate()
             .toHtmlEscaped() +
         QStringLiteral("</p>"));
     is_show_SmallWindow_check->setText(tr("显示悬浮条"));
+    reminder_all_screens_check->setText(tr("全屏提醒显示在所有屏幕"));
+    reminder_all_screens_check->setAccessibleName(tr("全屏提醒显示在所有屏幕"));
+    reminder_all_screens_check->setAccessibleDescription(
+        tr("开启时，每个已连接的屏幕都同时显示全屏提醒；关闭时只在主屏幕显示。"));
+    SmallWindow_screen_caption->setText(tr("悬浮条所在屏幕"));
+    SmallWindow_screen_combo->setAccessibleName(tr("悬浮条所在屏幕"));
+    SmallWindow_screen_combo->setAccessibleDescription(
+        tr("悬浮条显示在所选屏幕的上边缘；该屏幕未连接时显示在主屏幕上。"));
+    fill_bar_screen_combo();
 
     countdown_sound_days_spin->setPrefix(tr("剩余天数≤ "));
     countdown_sound_days_spin->setSuffix(tr(" 天时播放倒计时提醒音"));

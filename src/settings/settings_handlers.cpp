@@ -1,6 +1,7 @@
 #include "app/vorlix2.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPropertyAnimation>
@@ -99,10 +100,11 @@ void Vorlix2::preview_reminder()
 void Vorlix2::enable_reminder_controls(bool enabled)
 {
     for (QWidget *control :
-         {static_cast<QWidget *>(hold_in_fullscreen_check), static_cast<QWidget *>(countdown_sound_days_spin),
-          static_cast<QWidget *>(heartbeat_sound_days_spin), static_cast<QWidget *>(block_show_times_spin),
-          static_cast<QWidget *>(preview_button), static_cast<QWidget *>(sound_volume_spin),
-          static_cast<QWidget *>(sound_muted_check), static_cast<QWidget *>(test_sound_button)})
+         {static_cast<QWidget *>(hold_in_fullscreen_check), static_cast<QWidget *>(reminder_all_screens_check),
+          static_cast<QWidget *>(countdown_sound_days_spin), static_cast<QWidget *>(heartbeat_sound_days_spin),
+          static_cast<QWidget *>(block_show_times_spin), static_cast<QWidget *>(preview_button),
+          static_cast<QWidget *>(sound_volume_spin), static_cast<QWidget *>(sound_muted_check),
+          static_cast<QWidget *>(test_sound_button)})
         control->setEnabled(enabled);
 }
 
@@ -111,7 +113,8 @@ void Vorlix2::enable_bar_controls(bool enabled)
     for (QWidget *control :
          {static_cast<QWidget *>(on_top_radio), static_cast<QWidget *>(on_bottom_radio),
           static_cast<QWidget *>(position_left_radio), static_cast<QWidget *>(position_centre_radio),
-          static_cast<QWidget *>(position_right_radio), static_cast<QWidget *>(SmallWindow_height_spin),
+          static_cast<QWidget *>(position_right_radio), static_cast<QWidget *>(SmallWindow_screen_caption),
+          static_cast<QWidget *>(SmallWindow_screen_combo), static_cast<QWidget *>(SmallWindow_height_spin),
           static_cast<QWidget *>(border_radius_spin)})
         control->setEnabled(enabled);
 }

@@ -143,6 +143,7 @@ void Vorlix2::create_settings_page()
     }
 
     create_sound_controls();
+    create_screen_controls();
     create_timelist_editor();
     apply_settings_metrics();
 }
@@ -177,13 +178,14 @@ void Vorlix2::apply_settings_metrics()
     const QString box_mark = indicator_style_sheet(Indicator::Box, m.group_font);
     is_show_BigWindow_check->setStyleSheet(box_mark);
     hold_in_fullscreen_check->setStyleSheet(box_mark);
+    reminder_all_screens_check->setStyleSheet(box_mark);
     is_show_SmallWindow_check->setStyleSheet(box_mark);
     sound_muted_check->setStyleSheet(box_mark);
     for (QWidget *control :
          {static_cast<QWidget *>(preview_button), static_cast<QWidget *>(targetDateTime_edit),
           static_cast<QWidget *>(is_show_BigWindow_check), static_cast<QWidget *>(hold_in_fullscreen_check),
-          static_cast<QWidget *>(is_show_SmallWindow_check), static_cast<QWidget *>(sound_muted_check),
-          static_cast<QWidget *>(test_sound_button)})
+          static_cast<QWidget *>(reminder_all_screens_check), static_cast<QWidget *>(is_show_SmallWindow_check),
+          static_cast<QWidget *>(sound_muted_check), static_cast<QWidget *>(test_sound_button)})
         control->setFont(font);
 
     // Size C: captions, edits, the combo box, spin boxes and radio buttons.
@@ -202,6 +204,8 @@ void Vorlix2::apply_settings_metrics()
                              static_cast<QWidget *>(SmallWindow_height_spin),
                              static_cast<QWidget *>(border_radius_spin),
                              static_cast<QWidget *>(sound_volume_spin),
+                             static_cast<QWidget *>(SmallWindow_screen_caption),
+                             static_cast<QWidget *>(SmallWindow_screen_combo),
                              static_cast<QWidget *>(timelist_list),
                              static_cast<QWidget *>(time_edit),
                              static_cast<QWidget *>(add_time_button),
@@ -240,7 +244,8 @@ void Vorlix2::layout_settings_page()
     QGroupBox *r = reminder_group;
     place(is_show_BigWindow_check, 0, y0, r->width());
     place_below(hold_in_fullscreen_check, is_show_BigWindow_check, r->width());
-    place_below(countdown_sound_days_spin, hold_in_fullscreen_check, r->width());
+    place_below(reminder_all_screens_check, hold_in_fullscreen_check, r->width());
+    place_below(countdown_sound_days_spin, reminder_all_screens_check, r->width());
     place_below(heartbeat_sound_days_spin, countdown_sound_days_spin, r->width());
     place_below(block_show_times_spin, heartbeat_sound_days_spin, r->width());
     // Volume, mute and the test button share one row.
@@ -265,7 +270,16 @@ void Vorlix2::layout_settings_page()
     place_below(position_left_radio, on_top_radio, b->width());
     place_below(position_centre_radio, position_left_radio, b->width());
     place_below(position_right_radio, position_centre_radio, b->width());
-    place_below(SmallWindow_height_spin, position_right_radio, b->width());
+    // The bar's screen: its caption, and the list filling the rest of the row.
+    SmallWindow_screen_combo->adjustSize();
+    SmallWindow_screen_caption->adjustSize();
+    SmallWindow_screen_caption->setGeometry(0, position_right_radio->y() + position_right_radio->height(),
+                                            SmallWindow_screen_caption->width(), SmallWindow_screen_combo->height());
+    SmallWindow_screen_combo->setGeometry(SmallWindow_screen_caption->width(), SmallWindow_screen_caption->y(),
+                                          b->width() - SmallWindow_screen_caption->width(),
+                                          SmallWindow_screen_combo->height());
+    place_below(SmallWindow_height_spin, SmallWindow_screen_combo, b->width());
+    SmallWindow_height_spin->move(0, SmallWindow_height_spin->y());
     place_below(border_radius_spin, SmallWindow_height_spin, b->width());
     b->resize(b->width(), border_radius_spin->y() + border_radius_spin->height());
     b->move(t->x(), static_cast<int>(t->y() + t->height() + h * 0.1));

@@ -19,6 +19,8 @@ void Vorlix2::create_screen_controls()
     reminder_all_screens_check->show();
 
     SmallWindow_screen_caption = new QLabel(bar_group);
+    // White on the dark page, as the group's buttons; grey while the bar is off.
+    SmallWindow_screen_caption->setStyleSheet(QStringLiteral("QLabel {color: white;} QLabel:disabled {color: gray;}"));
     SmallWindow_screen_caption->show();
     SmallWindow_screen_combo = new QComboBox(bar_group);
     SmallWindow_screen_combo->setEditable(false);

@@ -273,8 +273,11 @@ void Vorlix2::layout_settings_page()
     // The bar's screen: its caption, and the list filling the rest of the row.
     SmallWindow_screen_combo->adjustSize();
     SmallWindow_screen_caption->adjustSize();
+    // Half a character's room before the list.
     SmallWindow_screen_caption->setGeometry(0, position_right_radio->y() + position_right_radio->height(),
-                                            SmallWindow_screen_caption->width(), SmallWindow_screen_combo->height());
+                                            SmallWindow_screen_caption->width() +
+                                                SmallWindow_screen_caption->font().pixelSize() / 2,
+                                            SmallWindow_screen_combo->height());
     SmallWindow_screen_combo->setGeometry(SmallWindow_screen_caption->width(), SmallWindow_screen_caption->y(),
                                           b->width() - SmallWindow_screen_caption->width(),
                                           SmallWindow_screen_combo->height());

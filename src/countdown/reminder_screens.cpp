@@ -55,9 +55,8 @@ bool Vorlix2::reminder_on_other_screens() const
 {
     if (!reminder_all_screens || !BigWindow->isVisible())
         return false;
-    if (window_state == WindowState::Hidden || window_state == WindowState::SettingsPage ||
-        window_state == WindowState::WelcomePage)
-        return false;
+    // The settings and welcome pages hide the countdown page as they come,
+    // and a sweep towards one of them is asked for with its flag set.
     return !countdown_page->isHidden() || (reminder_due && !settings_open && !welcome_open);
 }
 

@@ -233,7 +233,8 @@ void tst_all_screens::a_click_on_any_screen_ends_it_after_the_first_second()
         return now_ms;
     };
     w->dismiss_guard_ms = 1000;
-    QPointingDevice *touch = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    // One device for the whole run: Qt keeps a device registered until the end.
+    static QPointingDevice *const touch = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
     w->targetDateTime = QDateTime::currentDateTime().addSecs(5 * day + hour);
     w->start_reminder();
     QVERIFY(run_out_sweep(*w));

@@ -85,11 +85,11 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
 
     // The full-screen window, a second top-level window, of the screen's size.
     BigWindow = new QWidget(nullptr);
-    BigWindow->setGeometry(screen_rect);
     BigWindow->setAttribute(Qt::WA_TranslucentBackground);
     BigWindow->setWindowFlags(BigWindow_flags);
     // Shown without taking the keyboard; the pages that take input activate it.
     BigWindow->setAttribute(Qt::WA_ShowWithoutActivating);
+    prepare_full_screen_window(BigWindow, screen_rect);
 
     // The floating bar's label, which carries its text and its rounded look.
     SmallWindow_label = new QLabel(this);

@@ -162,6 +162,24 @@ void x11_give_keyboard(quint32 window)
     xcb_flush(c);
 }
 
+QString x11_window_manager_name()
+{
+    xcb_connection_t *c = connection();
+    const QList<quint32> check = x11_property_items(x11_root_window(), "_NET_SUPPORTING_WM_CHECK", "WINDOW");
+    const xcb_atom_t name = x11_atom("_NET_WM_NAME");
+    const xcb_atom_t utf8 = x11_atom("UTF8_STRING");
+    if (!c || check.isEmpty() || !name || !utf8)
+        return QString();
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, check.first(), name, utf8, 0, 256), nullptr);
+    QString text;
+    if (reply && reply->type == utf8 && reply->format == 8)
+        text = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply)),
+                                 xcb_get_property_value_length(reply));
+    std::free(reply);
+    return text;
+}
+
 void x11_skip_task_lists(QWindow *window)
 {
     xcb_connection_t *c = connection();
@@ -245,6 +263,11 @@ quint32 x11_keyboard_owner()
 }
 
 void x11_give_keyboard(quint32) {}
+
+QString x11_window_manager_name()
+{
+    return QString();
+}
 
 void x11_skip_task_lists(QWindow *) {}
 

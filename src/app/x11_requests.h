@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QString>
 #include <QtGlobal>
 
 class QWindow;
@@ -25,6 +26,10 @@ quint32 x11_keyboard_owner();
 // exists, or 0, leaves the keyboard wherever the pointer is, the X server's
 // own default.
 void x11_give_keyboard(quint32 window);
+
+// The window manager's name (_NET_WM_NAME of its _NET_SUPPORTING_WM_CHECK
+// window), empty when none announces itself.
+QString x11_window_manager_name();
 
 // Asks to be left out of task bars and pagers (skip-taskbar, skip-pager):
 // for a window not mapped yet as its _NET_WM_STATE property, which Qt's own

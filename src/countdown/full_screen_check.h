@@ -25,6 +25,7 @@ struct FullScreenWatch
     bool mapped_since_shown = false;
     int geometry_requests = 0;  // asked for again since it was shown
     quint32 keyboard_owner = 0; // the other program's window that had the keyboard as it was shown
+    bool full_screen_pending = false; // the full-screen state is asked for once it is mapped
 };
 
 struct FullScreenFacts

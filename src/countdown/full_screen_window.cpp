@@ -24,6 +24,17 @@ Qt::WindowState full_screen_state()
     return QGuiApplication::platformName() == QLatin1String("xcb") ? Qt::WindowFullScreen : Qt::WindowNoState;
 }
 
+// icewm takes the keyboard from the user's window as it maps a window in the
+// full-screen state that refuses the keyboard, and leaves its task bar above
+// it; a window it maps first and makes full screen after is neither. Other
+// window managers (fluxbox) keep their panels above a window made full
+// screen only after its map.
+bool full_screen_after_map()
+{
+    static const bool after = x11_window_manager_name().startsWith(QLatin1String("IceWM"));
+    return after;
+}
+
 // The window that has the keyboard, when it is no window of the program.
 quint32 foreign_keyboard_owner()
 {
@@ -77,7 +88,12 @@ void Vorlix2::show_full_screen_window(QWidget *window)
     }
     if (QWindow *native = window->windowHandle())
         native->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    // In no task bar, pager or switcher: nothing there to minimize it by.
+    x11_skip_task_lists(window->windowHandle());
     FullScreenWatch &watch = full_screen_watches[window];
+    watch.full_screen_pending = full_screen_state() == Qt::WindowFullScreen && full_screen_after_map();
+    if (watch.full_screen_pending)
+        window->setWindowState(Qt::WindowNoState);
     watch.shown_ms = monotonic_ms();
     watch.mapped_since_shown = false;
     watch.geometry_requests = 0;
@@ -101,6 +117,10 @@ void Vorlix2::full_screen_window_event(QObject *watched, QEvent *event)
             continue;
         if (native->isExposed()) {
             it->mapped_since_shown = true;
+            if (it->full_screen_pending) {
+                it->full_screen_pending = false;
+                it.key()->setWindowState(Qt::WindowFullScreen);
+            }
             keep_keyboard_where_it_was(it.key(), *it, false);
         }
         full_screen_check_timer->start(full_screen_settle_ms);

@@ -557,13 +557,15 @@ full_screen_window() {
 has_full_screen_window() { full_screen_window >/dev/null; }
 
 # "id x width" of the floating bar: the program's visible window at the top
-# edge with the default bar height of 50 px (the full-screen window, the menu
-# and the docked icon have other heights).
+# edge (bar_top, 0 unless a window manager keeps windows below its top panel)
+# with the default bar height of 50 px (the full-screen window, the menu and
+# the docked icon have other heights).
+bar_top=0
 floating_bar() {
     local w gx gy gw gh
     for w in $(visible_windows); do
         read -r gx gy gw gh <<<"$(geometry "$w")"
-        if [ "${gy:-}" = 0 ] && [ "${gh:-}" = 50 ]; then
+        if [ "${gy:-}" = "$bar_top" ] && [ "${gh:-}" = 50 ]; then
             echo "$w $gx $gw"
             return 0
         fi

@@ -91,9 +91,12 @@ void Vorlix2::show_full_screen_window(QWidget *window)
     // In no task bar, pager or switcher: nothing there to minimize it by.
     x11_skip_task_lists(window->windowHandle());
     FullScreenWatch &watch = full_screen_watches[window];
+    // A window manager that dropped the state as it withdrew the window
+    // (xfwm4) made Qt forget it: it is asked for at every map.
     watch.full_screen_pending = full_screen_state() == Qt::WindowFullScreen && full_screen_after_map();
-    if (watch.full_screen_pending)
-        window->setWindowState(Qt::WindowNoState);
+    const Qt::WindowState at_map = watch.full_screen_pending ? Qt::WindowNoState : full_screen_state();
+    if (window->windowState() != at_map)
+        window->setWindowState(at_map);
     watch.shown_ms = monotonic_ms();
     watch.mapped_since_shown = false;
     watch.geometry_requests = 0;

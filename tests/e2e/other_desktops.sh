@@ -70,10 +70,15 @@ brightness() {
     echo $(((${r:-0} + ${g:-0} + ${b:-0}) / 3))
 }
 
-# A point inside the desktop's panel: the strip of the screen outside the
-# work area, at its middle, 100 px from the left edge.
+# A point inside the desktop's panel: trayer's middle, or the strip of the
+# screen outside the work area, at its middle, 100 px from the left edge.
 panel_point() {
     local x y w h
+    if [ -n "$panel" ]; then # trayer, at the top right
+        read -r x y w h <<<"$(geometry "$panel")"
+        echo "$((x + w / 2)) $((y + h / 2))"
+        return 0
+    fi
     read -r x y w h <<<"$(desktop_work_area)"
     if ((y > 0)); then
         echo "100 $((y / 2))"
@@ -122,7 +127,7 @@ open_settings() {
         open_menu
         choose_menu_item 0
     fi
-    wait_until 8 page_has_focus || fail "no settings page with the keyboard ($1); focus on $(hex "$(focused_window)")"
+    wait_until 8 page_has_focus || fail "no settings page with the keyboard ($1); focus on $(hex "$(focused_window)"), the program's windows: $(for w in $(visible_windows); do printf '%s [%s] ' "$(hex "$w")" "$(geometry "$w")"; done)"
     info "the settings page is up in $(hex "$big") with the keyboard ($1)"
     sleep 1.4 # the panel sweeps out
 }
@@ -185,7 +190,8 @@ while ((SECONDS < end)); do
         covered=$big
         sleep 0.6 # the panel has swept in and out of the middle
         screenshot "$(shot_file reminder)" || fail "screenshot"
-        info "the reminder window $(hex "$big"): $(geometry "$big"), $(net_wm_state "$big" | cut -d= -f2)"
+        reminder_state=$(net_wm_state "$big")
+        info "the reminder window $(hex "$big"): $(geometry "$big"), ${reminder_state#*=}"
     fi
     sleep 0.1
 done
@@ -194,7 +200,7 @@ done
 got_keys() { (($(holder_key_presses) - presses_before >= typed)); }
 wait_until 3 got_keys || fail "only $(($(holder_key_presses) - presses_before)) of $typed keys reached the client"
 info "the client kept the keyboard and got all $typed keys"
-net_wm_state "$covered" | grep -q _NET_WM_STATE_FULLSCREEN || fail "the reminder window is not in the full-screen state"
+grep -q _NET_WM_STATE_FULLSCREEN <<<"$reminder_state" || fail "the reminder window was not in the full-screen state while it was up"
 # shellcheck disable=SC2086
 reminder_light=$(brightness "$(shot_file reminder)" $panel_at)
 info "the panel's point under the reminder has brightness $reminder_light (the panel alone: $panel_light)"

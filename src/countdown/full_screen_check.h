@@ -23,8 +23,8 @@ struct FullScreenWatch
     QRect wanted;        // the screen it is for
     qint64 shown_ms = 0; // when it was shown (monotonic clock)
     bool mapped_since_shown = false;
-    int geometry_requests = 0;  // asked for again since it was shown
-    quint32 keyboard_owner = 0; // the other program's window that had the keyboard as it was shown
+    int geometry_requests = 0;        // asked for again since it was shown
+    quint32 keyboard_owner = 0;       // the other program's window that had the keyboard as it was shown
     bool full_screen_pending = false; // the full-screen state is asked for once it is mapped
 };
 

@@ -1110,9 +1110,11 @@ void tst_window_states::every_map_refuses_the_keyboard()
     QVERIFY(!w->BigWindow->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
     click_through_window(*w, w->close_settings_button);
     QVERIFY(run_out_fade(*w));
-    w->start_reminder();
-    run_everything_out(*w);
+    // The page comes again: it maps refusing, and takes the keyboard after.
+    w->settings_action->trigger();
     QCOMPARE(watch.refused, QList<bool>({true, true}));
+    QVERIFY(run_out_sweep(*w));
+    QVERIFY(!w->BigWindow->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
 }
 
 QTEST_MAIN(tst_window_states)

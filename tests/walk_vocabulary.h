@@ -85,6 +85,7 @@ public:
         StaleSweepEnd,
         StaleFadeEnd,
         StaleStep,
+        WindowManagerMinimize,
         ActionCount
     };
 
@@ -115,7 +116,8 @@ public:
                                             "stale sweep-in end",
                                             "stale sweep end",
                                             "stale fade end",
-                                            "stale step"};
+                                            "stale step",
+                                            "window manager's minimize"};
         static_assert(sizeof(names) / sizeof(names[0]) == ActionCount, "a name for every action");
         return QString::fromLatin1(names[action]);
     }
@@ -309,6 +311,15 @@ public:
                 return false;
             QMetaObject::invokeMethod(w.step_timer, "timeout", Qt::DirectConnection);
             return true;
+        case WindowManagerMinimize:
+            // As a task bar does it; the program looks once things settle.
+            if (!w.BigWindow->isVisible())
+                return false;
+            w.BigWindow->windowHandle()->setWindowStates(Qt::WindowMinimized);
+            w.check_full_screen_windows();
+            settings_asked = false;
+            welcome_put_away = w.welcome_open;
+            return true;
         }
         return false;
     }
@@ -387,8 +398,11 @@ public:
                 return QStringLiteral("a widget holds the focus on the countdown page");
         }
 
-        // The welcome page and the requests.
-        if (w.welcome_open) {
+        // The welcome page and the requests. A welcome page the window
+        // manager put away waits, hidden, for the tray's "设置".
+        if (big->isVisible())
+            welcome_put_away = false;
+        if (w.welcome_open && !welcome_put_away) {
             if (!big->isVisible())
                 return QStringLiteral("the welcome page exists but the window is hidden");
             if (state != WindowState::SweepingIn && !welcome_shown)
@@ -414,7 +428,7 @@ public:
         if (!error.isEmpty())
             return error;
         const WindowState state = w.window_state;
-        if (state == WindowState::Hidden && !settings_asked && !w.welcome_open)
+        if (state == WindowState::Hidden && !settings_asked && (!w.welcome_open || welcome_put_away))
             return QString();
         if (state == WindowState::SettingsPage && settings_asked && !w.welcome_open)
             return QString();
@@ -523,6 +537,7 @@ private:
     QRandomGenerator &random;
     bool settings_asked = false;
     bool first_second_kept = false;
+    mutable bool welcome_put_away = false;
 
 public:
     QString key_error;

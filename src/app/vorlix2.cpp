@@ -166,6 +166,9 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
 
 Vorlix2::~Vorlix2()
 {
+    // The watch on its native window ends first: the window's last events
+    // come while it is being destroyed.
+    full_screen_watches.clear();
     // BigWindow is a second top-level window with no parent.
     delete BigWindow;
     BigWindow = nullptr;

@@ -182,14 +182,6 @@
         <translation>Could not read the time list.&lt;br&gt;Error code: </translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
-        <source>已设置悬浮条置顶，需要重新打开程序才可生效。</source>
-        <translation>The floating bar is now set to stay on top. Restart the program for this to take effect.</translation>
-    </message>
-    <message>
         <source>欢迎使用Vorlix!&lt;br&gt;简单设置，并开始使用吧!</source>
         <translation>Welcome to Vorlix!&lt;br&gt;Set it up in a moment and get started!</translation>
     </message>

@@ -182,14 +182,6 @@
         <translation>時刻リストを読み込めませんでした&lt;br&gt;エラーコード：</translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation>お知らせ</translation>
-    </message>
-    <message>
-        <source>已设置悬浮条置顶，需要重新打开程序才可生效。</source>
-        <translation>フローティングバーを最前面に表示するよう設定しました。反映するにはプログラムを再起動してください。</translation>
-    </message>
-    <message>
         <source>欢迎使用Vorlix!&lt;br&gt;简单设置，并开始使用吧!</source>
         <translation>Vorlix へようこそ！&lt;br&gt;かんたんな設定をして、さっそく使ってみましょう！</translation>
     </message>

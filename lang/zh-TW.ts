@@ -182,14 +182,6 @@
         <translation>時間清單讀取失敗&lt;br&gt;錯誤代碼：</translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>已设置悬浮条置顶，需要重新打开程序才可生效。</source>
-        <translation>已將浮動列設為置頂，需重新開啟程式才會生效。</translation>
-    </message>
-    <message>
         <source>欢迎使用Vorlix!&lt;br&gt;简单设置，并开始使用吧!</source>
         <translation>歡迎使用 Vorlix！&lt;br&gt;簡單設定一下，就開始使用吧！</translation>
     </message>

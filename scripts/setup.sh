@@ -18,6 +18,9 @@ packages=(
     binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file valgrind python3
     # the tray conveniences' end-to-end test: gio launch
     libglib2.0-bin
+    # the windows under other desktops: icewm, fluxbox, xfwm4 with xfce4-panel
+    # and the session bus its tray talks over
+    icewm fluxbox xfwm4 xfce4-panel dbus-x11
     # the formatting check of the test command
     clang-format
 )

@@ -7,6 +7,7 @@
 #include <QSequentialAnimationGroup>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "countdown/bar_layout.h"
 #include "fixture.h"
@@ -76,6 +77,9 @@ private slots:
     void invalid_entry_never_matches();
     void disabled_reminder_ignores_time_list();
     void no_second_reminder_while_window_visible();
+    void window_manager_close_leaves_the_bar();
+    void bar_at_start_data();
+    void bar_at_start();
 };
 
 void tst_floating_bar::bar_shows_text_and_sits_at_top_edge_data()
@@ -461,6 +465,52 @@ void tst_floating_bar::no_second_reminder_while_window_visible()
     QCOMPARE(page_shows.shows, 1);
     for (const QVariantList &change : std::as_const(sweep_states))
         QVERIFY(change.first().value<QAbstractAnimation::State>() != QAbstractAnimation::Running);
+}
+
+// The window manager's close (a task list's or switcher's "Close") arrives
+// as a spontaneous close event: refused. The program's own close (as Qt
+// closes every window when the program quits) goes through.
+void tst_floating_bar::window_manager_close_leaves_the_bar()
+{
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    auto bar = quiet_object();
+    bar->show_bar_at_start();
+    QVERIFY(bar->isVisible());
+    QCloseEvent from_window_manager;
+    QSpontaneKeyEvent::setSpontaneous(&from_window_manager);
+    qApp->notify(bar.get(), &from_window_manager); // as QtTest sends spontaneous events
+    QVERIFY(!from_window_manager.isAccepted());
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->windowHandle()->close());
+    QVERIFY(!bar->isVisible());
+}
+
+void tst_floating_bar::bar_at_start_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("config");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("enabled") << true << true << true;
+    QTest::newRow("disabled") << false << true << false;
+    QTest::newRow("first start: not under the welcome page") << true << false << false;
+}
+
+void tst_floating_bar::bar_at_start()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, config);
+    QFETCH(bool, shown);
+
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    if (config)
+        write_quiet_config({{QStringLiteral("is_show_SmallWindow"), enabled}});
+    auto bar = std::make_unique<Vorlix2>();
+    QCOMPARE(bar->welcome_open, !config);
+    bar->show_bar_at_start();
+    QCOMPARE(bar->isVisible(), shown);
 }
 
 QTEST_MAIN(tst_floating_bar)

@@ -166,8 +166,8 @@ class tst_handlers : public QObject
 private slots:
     void each_control_applies_and_saves_data();
     void each_control_applies_and_saves();
-    void on_top_notice_follows_only_on_top_data();
-    void on_top_notice_follows_only_on_top();
+    void layer_changes_at_once_data();
+    void layer_changes_at_once();
     void radius_range_follows_the_height_only_at_load();
     void settings_action_opens_the_page_and_holds();
     void close_button_fades_out_without_saving();
@@ -337,7 +337,7 @@ void tst_handlers::each_control_applies_and_saves()
     QFETCH(int, saves);
 
     TempWorkDir dir;
-    MessageBoxCatcher catcher; // the on-top notice
+    MessageBoxCatcher catcher; // a box would be answered
     QVERIFY(plant_translation(QStringLiteral("en")));
     if (config.isEmpty()) {
         write_quiet_config();
@@ -372,24 +372,24 @@ void tst_handlers::each_control_applies_and_saves()
     QCOMPARE(keys, config_key_count);
 }
 
-void tst_handlers::on_top_notice_follows_only_on_top_data()
+void tst_handlers::layer_changes_at_once_data()
 {
     QTest::addColumn<bool>("stored_on_top");
     QTest::addColumn<QString>("clicks"); // t = on_top_radio, b = on_bottom_radio
-    QTest::addColumn<int>("notices");
 
-    QTest::newRow("on top while already on top") << true << "t" << 1;
-    QTest::newRow("on bottom") << true << "b" << 0;
-    QTest::newRow("on bottom, then on top") << true << "bt" << 1;
-    QTest::newRow("on top from the bottom") << false << "t" << 1;
-    QTest::newRow("on top twice") << true << "tt" << 2;
+    QTest::newRow("on top while already on top") << true << "t";
+    QTest::newRow("on bottom") << true << "b";
+    QTest::newRow("on bottom, then on top") << true << "bt";
+    QTest::newRow("on top from the bottom") << false << "t";
+    QTest::newRow("on top twice") << true << "tt";
 }
 
-void tst_handlers::on_top_notice_follows_only_on_top()
+// The bar's layer follows every click at once, on screen, so nothing asks for
+// a restart.
+void tst_handlers::layer_changes_at_once()
 {
     QFETCH(bool, stored_on_top);
     QFETCH(QString, clicks);
-    QFETCH(int, notices);
 
     TempWorkDir dir;
     MessageBoxCatcher catcher;
@@ -398,22 +398,16 @@ void tst_handlers::on_top_notice_follows_only_on_top()
     Vorlix2 v;
     v.show();
 
-    for (const QChar click : clicks)
-        (click == QLatin1Char('t') ? v.on_top_radio : v.on_bottom_radio)->click();
+    for (const QChar click : clicks) {
+        const bool on_top = click == QLatin1Char('t');
+        (on_top ? v.on_top_radio : v.on_bottom_radio)->click();
+        QCOMPARE(layer_state(v), on_top ? QStringLiteral("top, shown") : QStringLiteral("bottom, shown"));
+    }
 
     QCOMPARE(count_log_ending(write_ok), clicks.size());
-    QCOMPARE(catcher.boxes.size(), notices);
-    QCOMPARE(watcher.seen.size(), notices);
-    for (const NoticeWatcher::Seen &notice : std::as_const(watcher.seen)) {
-        QCOMPARE(notice.parent, v.BigWindow);
-        QCOMPARE(notice.title, QStringLiteral("提示"));
-        QCOMPARE(notice.text, QStringLiteral("已设置悬浮条置顶，需要重新打开程序才可生效。"));
-        QCOMPARE(notice.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        // The notice comes after the save.
-        QVERIFY(notice.config.contains(QStringLiteral("SmallWindow_on_top=true")));
-    }
+    QCOMPARE(catcher.boxes.size(), 0);
+    QCOMPARE(watcher.seen.size(), 0);
     QCOMPARE(v.SmallWindow_on_top, clicks.endsWith(QLatin1Char('t')));
-    QVERIFY(v.isVisible());
 }
 
 void tst_handlers::radius_range_follows_the_height_only_at_load()

@@ -345,6 +345,12 @@ void tst_timelist_editor::return_adds_and_delete_removes()
     QTest::keyClick(v.time_edit, Qt::Key_Return);
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("07:15:00\n08:00:00\n# n\n"));
     QCOMPARE(selected_text(v), QStringLiteral("07:15:00"));
+    // The field is empty again, the next time typed from its first place.
+    QCOMPARE(v.time_edit->text(), QStringLiteral("::"));
+    QCOMPARE(v.time_edit->cursorPosition(), 0);
+    QTest::keyClicks(v.time_edit, QStringLiteral("1230"));
+    QCOMPARE(v.time_edit->text(), QStringLiteral("12:30:"));
+    v.time_edit->clear();
 
     // The keypad's Enter too.
     v.time_edit->setText(QStringLiteral("21:00:00"));

@@ -25,6 +25,7 @@
 
 Q_DECLARE_METATYPE(WindowState)
 Q_DECLARE_METATYPE(WindowEvent)
+Q_DECLARE_METATYPE(FullScreenVerdict)
 
 namespace {
 
@@ -66,6 +67,12 @@ private slots:
     void a_new_sweep_ends_the_old_sounds();
     void refresh_keeps_the_settings_backdrop();
     void random_sequences_keep_the_invariants();
+    void full_screen_verdicts_data();
+    void full_screen_verdicts();
+    void taken_away_window_ends_what_it_showed_data();
+    void taken_away_window_ends_what_it_showed();
+    void geometry_is_asked_for_again();
+    void every_map_refuses_the_keyboard();
 };
 
 // Each event in each state, on the real window: the state it leads to and
@@ -897,8 +904,14 @@ void tst_window_states::random_sequences_keep_the_invariants()
             // gets past the sweep into the flashes, the waits and the fades.
             static const int own_steps[] = {Walk::SweepInEnds, Walk::SweepEnds, Walk::SweepSteps,
                                             Walk::FadeEnds,    Walk::FadeSteps, Walk::StepFires};
-            const int action =
+            int action =
                 random.bounded(2) == 0 ? own_steps[random.bounded(6)] : int(random.bounded(int(Walk::ActionCount)));
+            // On a one-screen layout another screen's reminder is up only now
+            // and then: when it is, it gets clicked often enough to be tried.
+            const bool other_up = std::any_of(w->companions.cbegin(), w->companions.cend(),
+                                              [](const ScreenCompanion &c) { return c.window->isVisible(); });
+            if (other_up && random.bounded(4) == 0)
+                action = Walk::ClickOtherScreen;
             QString detail;
             if (!walk.run(action, detail))
                 continue;
@@ -936,6 +949,200 @@ void tst_window_states::random_sequences_keep_the_invariants()
     QCOMPARE(reached.size(), 8);
     QCOMPARE(actions.size(), int(Walk::ActionCount));
     QVERIFY(boxes.boxes.isEmpty());
+}
+
+// What the server and the window manager say of a shown full-screen window,
+// against what the program asked for.
+void tst_window_states::full_screen_verdicts_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("mapped");
+    QTest::addColumn<bool>("mapped_before");
+    QTest::addColumn<bool>("minimized");
+    QTest::addColumn<int>("ms_since_shown");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<FullScreenVerdict>("verdict");
+
+    const QRect screen(0, 0, 1920, 1080);
+    using V = FullScreenVerdict;
+    QTest::newRow("not shown") << false << false << false << false << 0 << screen << 0 << V::Fine;
+    QTest::newRow("on screen as asked") << true << true << true << false << 700 << screen << 0 << V::Fine;
+    QTest::newRow("not mapped yet") << true << false << false << false << 500 << screen << 0 << V::Waiting;
+    QTest::newRow("never mapped, just in time")
+        << true << false << false << false << full_screen_map_deadline_ms - 1 << screen << 0 << V::Waiting;
+    QTest::newRow("never mapped by the deadline")
+        << true << false << false << false << full_screen_map_deadline_ms << screen << 0 << V::TakenAway;
+    QTest::newRow("withdrawn after its map") << true << false << true << false << 900 << screen << 0 << V::TakenAway;
+    QTest::newRow("minimized") << true << true << true << true << 900 << screen << 0 << V::TakenAway;
+    QTest::newRow("minimized, unmapped") << true << false << true << true << 900 << screen << 0 << V::TakenAway;
+    QTest::newRow("below a panel") << true << true << true << false << 600 << QRect(0, 27, 1920, 1053) << 0
+                                   << V::AskGeometry;
+    QTest::newRow("above a task bar, asked once")
+        << true << true << true << false << 600 << QRect(0, 0, 1920, 1054) << 1 << V::AskGeometry;
+    QTest::newRow("a window manager that insists keeps its way")
+        << true << true << true << false << 600 << QRect(0, 0, 1920, 1054) << full_screen_geometry_requests << V::Fine;
+}
+
+void tst_window_states::full_screen_verdicts()
+{
+    QFETCH(bool, shown);
+    QFETCH(bool, mapped);
+    QFETCH(bool, mapped_before);
+    QFETCH(bool, minimized);
+    QFETCH(int, ms_since_shown);
+    QFETCH(QRect, geometry);
+    QFETCH(int, requests);
+    QFETCH(FullScreenVerdict, verdict);
+
+    FullScreenWatch watch;
+    watch.wanted = QRect(0, 0, 1920, 1080);
+    watch.mapped_since_shown = mapped_before;
+    watch.geometry_requests = requests;
+    FullScreenFacts facts;
+    facts.shown = shown;
+    facts.mapped = mapped;
+    facts.minimized = minimized;
+    facts.ms_since_shown = ms_since_shown;
+    facts.geometry = geometry;
+    QCOMPARE(int(full_screen_verdict(watch, facts)), int(verdict));
+}
+
+// The window manager minimizes the full-screen window: what it showed ends,
+// as if closed, and nothing of it blocks what comes next.
+void tst_window_states::taken_away_window_ends_what_it_showed_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<WindowState>("back"); // where the tray's "设置" leads afterwards
+
+    QTest::newRow("settings page") << "settings page" << S::SettingsPage;
+    QTest::newRow("flashing reminder") << "flashing" << S::SettingsPage;
+    QTest::newRow("sweeping in") << "sweeping in" << S::SettingsPage;
+    QTest::newRow("welcome page") << "welcome page" << S::WelcomePage;
+}
+
+void tst_window_states::taken_away_window_ends_what_it_showed()
+{
+    QFETCH(QString, setup);
+    QFETCH(WindowState, back);
+
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), true}, {QStringLiteral("block_show_times"), 4}});
+    SoundLog log;
+    log.attach(*w);
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + hour);
+    run_everything_out(*w);
+    if (setup == QLatin1String("settings page")) {
+        w->settings_action->trigger();
+        QVERIFY(run_out_sweep(*w));
+    } else if (setup == QLatin1String("flashing")) {
+        w->start_reminder();
+        QVERIFY(run_out_sweep(*w));
+        QCOMPARE(w->window_state, S::Flashing);
+        QVERIFY(!log.playing.isEmpty());
+    } else if (setup == QLatin1String("sweeping in")) {
+        w->start_reminder();
+    } else {
+        QFile::remove(QStringLiteral("config.ini"));
+        w->refresh_action->trigger();
+        QVERIFY(run_out_sweep(*w));
+        QCOMPARE(w->window_state, S::WelcomePage);
+    }
+    QVERIFY(w->BigWindow->isVisible());
+
+    // As icewm's task bar does it: the window is iconified.
+    w->BigWindow->windowHandle()->setWindowStates(Qt::WindowMinimized);
+    w->check_full_screen_windows();
+
+    QCOMPARE(w->window_state, S::Hidden);
+    QVERIFY(!w->BigWindow->isVisible());
+    QVERIFY(!w->settings_open);
+    QCOMPARE(log.playing, QStringList());
+    QVERIFY(!w->step_timer->isActive());
+    QCOMPARE(w->sweep_sequence->state(), QAbstractAnimation::Stopped);
+    QVERIFY(!w->BigWindow->windowHandle()->windowStates().testFlag(Qt::WindowMinimized));
+    QCOMPARE(count_log_containing(QStringLiteral("全屏窗口已被窗口管理器收起")), 1);
+
+    // The tray brings the page back, whole.
+    w->settings_action->trigger();
+    QVERIFY(run_out_sweep(*w));
+    QCOMPARE(w->window_state, back);
+    QVERIFY(w->BigWindow->isVisible());
+    QVERIFY(!w->BigWindow->windowState().testFlag(Qt::WindowMinimized));
+    QCOMPARE(w->BigWindow->geometry(), w->screen_rect);
+
+    if (back == S::SettingsPage) {
+        // Minimized again, a listed time then brings its reminder.
+        w->BigWindow->windowHandle()->setWindowStates(Qt::WindowMinimized);
+        w->check_full_screen_windows();
+        QCOMPARE(w->window_state, S::Hidden);
+        const QTime second = QTime::currentTime();
+        w->timelist = {QTime(second.hour(), second.minute(), second.second())};
+        w->previous_tick = QDateTime::currentDateTime().addSecs(-2);
+        w->tick();
+        QCOMPARE(w->window_state, S::SweepingIn);
+        QVERIFY(run_out_sweep_in(*w));
+        QCOMPARE(w->window_state, S::CountdownPage);
+    }
+}
+
+// A window manager that puts the window elsewhere is asked for the screen
+// again, a few times at most.
+void tst_window_states::geometry_is_asked_for_again()
+{
+    TempWorkDir work;
+    auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), true}});
+    w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day);
+    run_everything_out(*w);
+    w->settings_action->trigger();
+    QVERIFY(run_out_sweep(*w));
+    const QRect below_panel = w->screen_rect.adjusted(0, 27, 0, 0);
+    for (int time = 1; time <= full_screen_geometry_requests; ++time) {
+        w->BigWindow->windowHandle()->setGeometry(below_panel);
+        QTRY_COMPARE(w->BigWindow->geometry(), below_panel);
+        w->check_full_screen_windows();
+        QTRY_COMPARE(w->BigWindow->geometry(), w->screen_rect);
+    }
+    w->BigWindow->windowHandle()->setGeometry(below_panel);
+    QTRY_COMPARE(w->BigWindow->geometry(), below_panel);
+    w->check_full_screen_windows();
+    QCOMPARE(w->BigWindow->geometry(), below_panel);
+    QCOMPARE(w->window_state, S::SettingsPage);
+}
+
+// The native window exists, refusing the keyboard, before its first map, and
+// every later map refuses it again, also after a page took it.
+void tst_window_states::every_map_refuses_the_keyboard()
+{
+    TempWorkDir work;
+    auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), true}});
+    QVERIFY(w->BigWindow->windowHandle());
+    QVERIFY(w->BigWindow->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+
+    struct ShowWatch : QObject
+    {
+        QList<bool> refused;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show)
+                refused.append(
+                    static_cast<QWidget *>(watched)->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+            return false;
+        }
+    } watch;
+    run_everything_out(*w);
+    w->BigWindow->installEventFilter(&watch);
+    w->settings_action->trigger();
+    QVERIFY(run_out_sweep(*w));
+    QVERIFY(!w->BigWindow->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    click_through_window(*w, w->close_settings_button);
+    QVERIFY(run_out_fade(*w));
+    // The page comes again: it maps refusing, and takes the keyboard after.
+    w->settings_action->trigger();
+    QCOMPARE(watch.refused, QList<bool>({true, true}));
+    QVERIFY(run_out_sweep(*w));
+    QVERIFY(!w->BigWindow->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
 }
 
 QTEST_MAIN(tst_window_states)

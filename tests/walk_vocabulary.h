@@ -91,6 +91,7 @@ public:
         PlugScreen,
         ClickOtherScreen,
         TapReminder,
+        WindowManagerMinimize,
         ActionCount
     };
 
@@ -125,7 +126,8 @@ public:
                                             "toggle reminder on every screen",
                                             "plug a screen in or out",
                                             "click on another screen",
-                                            "tap on the reminder"};
+                                            "tap on the reminder",
+                                            "window manager's minimize"};
         static_assert(sizeof(names) / sizeof(names[0]) == ActionCount, "a name for every action");
         return QString::fromLatin1(names[action]);
     }
@@ -353,6 +355,15 @@ public:
             check_first_second(before, "a tap");
             return true;
         }
+        case WindowManagerMinimize:
+            // As a task bar does it; the program looks once things settle.
+            if (!w.BigWindow->isVisible())
+                return false;
+            w.BigWindow->windowHandle()->setWindowStates(Qt::WindowMinimized);
+            w.check_full_screen_windows();
+            settings_asked = false;
+            welcome_put_away = w.welcome_open;
+            return true;
         }
         return false;
     }
@@ -436,8 +447,11 @@ public:
         if (!screens_error.isEmpty())
             return screens_error;
 
-        // The welcome page and the requests.
-        if (w.welcome_open) {
+        // The welcome page and the requests. A welcome page the window
+        // manager put away waits, hidden, for the tray's "设置".
+        if (big->isVisible())
+            welcome_put_away = false;
+        if (w.welcome_open && !welcome_put_away) {
             if (!big->isVisible())
                 return QStringLiteral("the welcome page exists but the window is hidden");
             if (state != WindowState::SweepingIn && !welcome_shown)
@@ -463,7 +477,7 @@ public:
         if (!error.isEmpty())
             return error;
         const WindowState state = w.window_state;
-        if (state == WindowState::Hidden && !settings_asked && !w.welcome_open)
+        if (state == WindowState::Hidden && !settings_asked && (!w.welcome_open || welcome_put_away))
             return QString();
         if (state == WindowState::SettingsPage && settings_asked && !w.welcome_open)
             return QString();
@@ -641,6 +655,7 @@ private:
     bool settings_asked = false;
     bool first_second_kept = false;
     mutable bool plugged_while_up = false; // a screen came while the window was up
+    mutable bool welcome_put_away = false;
 
 public:
     // Plugs a screen in or out and says which; unset, the walk leaves the

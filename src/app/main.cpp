@@ -6,7 +6,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Vorlix2 window;
-    window.show();
+    window.show_bar_at_start();
     window.report_tray_availability();
     return app.exec();
 }

@@ -39,7 +39,7 @@ void Vorlix2::apply_screen_rect(const QRect &rect)
     if (is_show_SmallWindow)
         update_SmallWindow();
 
-    BigWindow->setGeometry(screen_rect);
+    prepare_full_screen_window(BigWindow, screen_rect);
     dismiss_button->setGeometry(QRect(QPoint(0, 0), screen_rect.size()));
     backdrop_label->setGeometry(0, 0, w, h);
     for (int i = 0; i < blocks.size(); ++i)

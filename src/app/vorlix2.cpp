@@ -81,6 +81,7 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     BigWindow = new QWidget(nullptr);
     // Shown without taking the keyboard; the pages that take input activate it.
     make_reminder_window(BigWindow, screen_rect, false);
+    prepare_full_screen_window(BigWindow, screen_rect);
 
     // The floating bar's label, which carries its text and its rounded look.
     SmallWindow_label = new QLabel(this);
@@ -162,7 +163,10 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
 
 Vorlix2::~Vorlix2()
 {
-    // The other screens' windows go first: BigWindow's pieces, going with it,
+    // The watch on the native windows ends first: a window's last events
+    // come while it is being destroyed.
+    full_screen_watches.clear();
+    // The other screens' windows go next: BigWindow's pieces, going with it,
     // have nothing more to tell them.
     reminder_all_screens = false;
     for (const ScreenCompanion &companion : std::as_const(companions))

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "countdown/bar_layout.h"
+#include "countdown/full_screen_check.h"
 #include "countdown/reminder_manners.h"
 #include "countdown/reminder_window.h"
 #include "countdown/window_state.h"
@@ -429,4 +430,37 @@ public:
     void create_screen_controls();
     void fill_bar_screen_combo();
     void choose_bar_screen();
+
+    // Full-screen windows as the window manager has them
+    // (countdown/full_screen_window.cpp; the verdicts are
+    // countdown/full_screen_check.h; the X11 requests app/x11_requests.h).
+    // Each is prepared once per screen: its geometry, the full-screen state
+    // on X11, and a native window that takes no keyboard from its first map
+    // on. What the X server says (mapped or not, minimized, the place and
+    // size the window manager gave) is looked at full_screen_settle_ms after
+    // it last changed: a window the window manager took away ends what it
+    // showed, and a window put elsewhere is asked for its screen again. The
+    // keyboard a page took goes back to the window that had it before.
+    QHash<QWidget *, FullScreenWatch> full_screen_watches;
+    QTimer *full_screen_check_timer = nullptr;
+    int full_screen_settle_ms = 500;
+    quint32 keyboard_owner_before = 0;
+    void prepare_full_screen_window(QWidget *window, const QRect &rect);
+    void show_full_screen_window(QWidget *window);
+    void full_screen_window_event(QObject *watched, QEvent *event);
+    void check_full_screen_windows();
+    void full_screen_window_taken_away(QWidget *window);
+    void put_away_BigWindow();
+    void remember_keyboard_owner();
+    void hand_keyboard_back();
+    void keep_keyboard_where_it_was(QWidget *window, FullScreenWatch &watch, bool settled);
+
+    // The floating bar and the window manager (countdown/floating_bar.cpp):
+    // it asks to be left out of task bars, pagers and window switchers at
+    // every map, refuses the window manager's close (a close the program
+    // makes itself goes through), and comes up at start only when it is
+    // enabled and no welcome page is up.
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void show_bar_at_start();
 };

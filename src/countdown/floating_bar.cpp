@@ -1,5 +1,6 @@
 #include "app/vorlix2.h"
 
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include "app/x11_requests.h"
 #include "countdown/bar_layout.h"
 
 namespace {
@@ -220,4 +222,36 @@ void Vorlix2::set_bar_visible(bool visible)
 {
     setVisible(visible);
     SmallWindow_label->setVisible(visible);
+}
+
+// Qt asks no window manager to leave a tool window out of its task bar, pager
+// or window switcher (icewm's task bar, fluxbox's icon bar, Alt+Tab): the bar
+// asks for itself before each map, since a window manager forgets the states
+// of a window it withdrew.
+void Vorlix2::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    x11_skip_task_lists(windowHandle());
+    x11_offer_no_focus(windowHandle());
+}
+
+// The window manager's close (a task list's or a switcher's "Close") would
+// hide the bar until a restart. Qt's own closes of every window as the
+// program ends are not spontaneous, and go through.
+void Vorlix2::closeEvent(QCloseEvent *event)
+{
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+// At start the bar comes up only when enabled, and not under the first
+// start's welcome page, where it would show through the page's veil; the
+// page's start button brings it.
+void Vorlix2::show_bar_at_start()
+{
+    if (is_show_SmallWindow && !welcome_open)
+        set_bar_visible(true);
 }

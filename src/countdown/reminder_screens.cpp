@@ -125,6 +125,9 @@ ScreenCompanion Vorlix2::make_companion(QScreen *screen)
     connect(c.click_surface, &QAbstractButton::clicked, this, &Vorlix2::dismiss_reminder);
     // The window manager's close, like a click on the page.
     c.window->installEventFilter(this);
+    // As BigWindow: the full-screen state, no keyboard from the first map on,
+    // and the watch on what the window manager makes of it.
+    prepare_full_screen_window(c.window, geometry);
     connect(screen, &QScreen::geometryChanged, c.window, [this] { sync_companions(); });
     return c;
 }
@@ -135,6 +138,7 @@ void Vorlix2::drop_companion(int index)
 {
     QWidget *window = companions.at(index).window;
     companions.removeAt(index);
+    full_screen_watches.remove(window);
     window->hide();
     window->deleteLater();
 }
@@ -158,8 +162,8 @@ void Vorlix2::mirror_on(ScreenCompanion &c)
     }
     const QRect geometry = c.screen->geometry();
     const QSize size = geometry.size();
-    if (c.window->geometry() != geometry) {
-        c.window->setGeometry(geometry);
+    if (full_screen_watches.value(c.window).wanted != geometry) {
+        prepare_full_screen_window(c.window, geometry);
         c.backdrop->setGeometry(QRect(QPoint(0, 0), size));
         for (int i = 0; i < c.blocks.size(); ++i)
             c.blocks.at(i)->setGeometry(block_rect(i, size));
@@ -199,7 +203,7 @@ void Vorlix2::mirror_on(ScreenCompanion &c)
     c.click_surface->setVisible(!dismiss_button->isHidden());
     c.click_surface->raise();
     if (!c.window->isVisible())
-        c.window->show();
+        show_full_screen_window(c.window);
 }
 
 // Run by eventFilter first: a piece of BigWindow shown or hidden, or the

@@ -58,8 +58,7 @@ void Vorlix2::show_blocks(bool visible)
 // keyboard from whatever the user is typing into.
 void Vorlix2::show_BigWindow_passive()
 {
-    if (!BigWindow->isVisible())
-        BigWindow->show();
+    show_full_screen_window(BigWindow);
     set_BigWindow_takes_keyboard(false);
 }
 
@@ -74,6 +73,8 @@ void Vorlix2::set_BigWindow_takes_keyboard(bool takes)
 // The settings and welcome pages take input, so they take the keyboard.
 void Vorlix2::activate_page(QWidget *focus)
 {
+    if (!BigWindow->isActiveWindow())
+        remember_keyboard_owner();
     set_BigWindow_takes_keyboard(true);
     BigWindow->activateWindow();
     if (focus)
@@ -83,10 +84,8 @@ void Vorlix2::activate_page(QWidget *focus)
 // The countdown page takes no input, so nothing of the window keeps the
 // keyboard: no hidden control of the settings page holds the focus, and a
 // window that holds the keyboard (a preview from the settings page) gives it
-// back. The window manager passes the keyboard on to the window the user
-// typed into before only when the holder goes away, so a window that took
-// the keyboard for a page is taken down and shown again, refusing it; this
-// happens as the reminder starts, while nothing of it is drawn but the panel.
+// back to the window the user typed into before; this happens as the
+// reminder starts, while nothing of it is drawn but the panel.
 void Vorlix2::release_keyboard()
 {
     if (QWidget *focus = BigWindow->focusWidget())
@@ -95,10 +94,8 @@ void Vorlix2::release_keyboard()
     const bool held = BigWindow->isVisible() && BigWindow->isActiveWindow() && window &&
                       !window->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
     set_BigWindow_takes_keyboard(false);
-    if (held) {
-        BigWindow->hide();
-        BigWindow->show();
-    }
+    if (held)
+        hand_keyboard_back();
 }
 
 // While the panel sweeps in, the page it is about to cover takes no input: a
@@ -175,6 +172,17 @@ void Vorlix2::open_settings()
     if (next_window_state(window_state, WindowEvent::Settings, window_conditions()) == WindowState::SweepingIn &&
         window_state != WindowState::SweepingIn)
         begin_sweep();
+    // A page up already may be minimized, lie under other windows or have
+    // lost the keyboard: it comes back, to the front, and takes it.
+    if (window_state == WindowState::SettingsPage || window_state == WindowState::WelcomePage) {
+        show_full_screen_window(BigWindow);
+        BigWindow->raise();
+        QWidget *focus = BigWindow->focusWidget();
+        if (!focus)
+            focus = window_state == WindowState::SettingsPage ? static_cast<QWidget *>(SmallWindow_text_edit)
+                                                              : static_cast<QWidget *>(welcome_button);
+        activate_page(focus);
+    }
 }
 
 // The red panel covers the screen: swap in the page the state leads to.
@@ -325,6 +333,7 @@ bool Vorlix2::eventFilter(QObject *watched, QEvent *event)
 {
     if (timelist_editor_event(watched, event))
         return true;
+    full_screen_window_event(watched, event);
     if (companion_event(watched, event))
         return true;
     if (watched == settings_page && event->type() == QEvent::KeyPress &&
@@ -371,6 +380,12 @@ void Vorlix2::close_reminder()
     if (next_window_state(window_state, WindowEvent::FadeDone, window_conditions()) != WindowState::Hidden)
         return; // a sweep or a page came in during the fade
     window_state = WindowState::Hidden;
+    put_away_BigWindow();
+}
+
+// The window goes with whatever it showed.
+void Vorlix2::put_away_BigWindow()
+{
     // A sweep-out still under way (a click during it) ends with the window.
     sweep_sequence->stop();
     sweep_label->move(screen_rect.width(), 0);

@@ -51,6 +51,9 @@ WindowState next_window_state(WindowState from, WindowEvent event, const WindowC
         return from == S::Waiting ? S::FadingOut : from;
     case WindowEvent::FadeDone:
         return from == S::FadingOut ? S::Hidden : from;
+    case WindowEvent::TakenAway:
+        // What the screen no longer shows is over; the tray brings a page back.
+        return S::Hidden;
     }
     return from;
 }

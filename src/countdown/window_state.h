@@ -28,6 +28,7 @@ enum class WindowEvent {
     FlashesDone,  // the last flash's off-phase is over
     WaitDone,     // the countdown page has stood its time
     FadeDone,     // the fade has ended
+    TakenAway,    // the window manager withdrew or minimized the window
 };
 
 // What the next state depends on besides the current one.

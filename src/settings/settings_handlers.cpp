@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +20,9 @@ void Vorlix2::choose_language()
     save_config();
 }
 
+// The bar changes its layer at once: on X11 its new native window is mapped
+// with the new state, on Windows Qt moves it into or out of the topmost band
+// as the flags change. So no restart is asked for.
 void Vorlix2::choose_bar_layer()
 {
     SmallWindow_on_top = on_top_radio->isChecked();
@@ -28,9 +30,6 @@ void Vorlix2::choose_bar_layer()
     hide();
     show();
     save_config();
-    if (SmallWindow_on_top)
-        QMessageBox::information(BigWindow, tr("提示"), tr("已设置悬浮条置顶，需要重新打开程序才可生效。"),
-                                 QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 void Vorlix2::choose_bar_position()

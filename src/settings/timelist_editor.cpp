@@ -176,9 +176,15 @@ void Vorlix2::add_listed_time()
     const QTime time = entered_time();
     if (!time.isValid())
         return;
-    edit_timelist([time](const QList<TimelistLine> &lines) { return lines_with_time_added(lines, time); });
+    const bool added =
+        edit_timelist([time](const QList<TimelistLine> &lines) { return lines_with_time_added(lines, time); });
     // Also a time listed already: it is shown as the one chosen.
     select_listed_time(time);
+    // The field is ready for the next time, typed from its first place.
+    if (added) {
+        time_edit->clear();
+        time_edit->setCursorPosition(0);
+    }
 }
 
 void Vorlix2::change_listed_time()

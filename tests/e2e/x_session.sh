@@ -13,13 +13,16 @@
 #   program          the built vorlix
 #   SCREEN_W SCREEN_H  the screen size (start_display sets them)
 # Every process started here is recorded by id (xvfb_pid, trayer_pid, wm_pid,
-# holder_pid, vorlix_pid, watchdog_pid) so that stop_session ends exactly those.
+# desktop_panel_pid, dbus_pid, holder_pid, vorlix_pid, watchdog_pid) so that
+# stop_session ends exactly those.
 
 # Most functions here run only through traps or wait_until; the variables set
 # here are read by the sourcing script, which sets those named above.
 # shellcheck disable=SC2317,SC2034,SC2154
 
-xvfb_pid="" trayer_pid="" wm_pid="" holder_pid="" vorlix_pid="" watchdog_pid=""
+xvfb_pid="" trayer_pid="" wm_pid="" desktop_panel_pid="" dbus_pid="" holder_pid="" vorlix_pid="" watchdog_pid=""
+# The desktop start_desktop started: openbox (with trayer), icewm, fluxbox or xfce.
+desktop=""
 vorlix_exited=0
 panel="" icon="" work="" holder=""
 # 1: every click and every window found is narrated (the test's log is read
@@ -146,10 +149,13 @@ stop_display() {
     stop_program
     stop_pid "$holder_pid"
     holder_pid="" holder=""
+    stop_pid "$desktop_panel_pid"
+    desktop_panel_pid=""
     stop_pid "$wm_pid"
     wm_pid=""
     stop_pid "$trayer_pid"
     trayer_pid=""
+    stop_dbus
     stop_pid "$xvfb_pid"
     xvfb_pid=""
     panel=""
@@ -239,17 +245,180 @@ start_trayer() {
 start_window_manager() {
     openbox --sm-disable ${1:+--config-file "$1"} >"$top/openbox.out" 2>&1 &
     wm_pid=$!
+    wait_for_window_manager openbox
+    info "openbox (pid $wm_pid) manages the screen${1:+ with $1}"
+}
+
+# wait_for_window_manager <name>: until the window manager wm_pid announces
+# itself on the root window (_NET_SUPPORTING_WM_CHECK), at most 10 s.
+wait_for_window_manager() {
     local up=0
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         if timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
             up=1
             break
         fi
-        kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended at start-up"
+        kill -0 "$wm_pid" 2>/dev/null || fail "$1 ended at start-up"
         sleep 0.1
     done
-    ((up)) || fail "openbox did not take over the screen within 5 s"
-    info "openbox (pid $wm_pid) manages the screen${1:+ with $1}"
+    ((up)) || fail "$1 did not take over the screen within 10 s"
+}
+
+# ---------------------------------------------------------------------------
+# Other desktops: each window manager with its own task list and tray, as a
+# new user meets them. Their settings live under top/desktop, which is also
+# their HOME, so that none of them reads or writes the user's.
+
+# desktop_tools <desktop>: the tools a desktop needs; desktop_packages: the
+# packages that bring them.
+desktop_tools() {
+    case $1 in
+    openbox) echo "openbox trayer" ;;
+    icewm) echo "icewm" ;;
+    fluxbox) echo "fluxbox" ;;
+    xfce) echo "xfwm4 xfce4-panel dbus-daemon" ;;
+    esac
+}
+desktop_packages() {
+    case $1 in
+    openbox) echo "openbox, trayer" ;;
+    icewm) echo "icewm" ;;
+    fluxbox) echo "fluxbox" ;;
+    xfce) echo "xfwm4, xfce4-panel, dbus-x11" ;;
+    esac
+}
+
+# start_desktop <desktop>: the window manager of that desktop with its own
+# panel and tray; returns once the window manager has taken over the screen
+# and the panel has taken its room; sets desktop.
+#   openbox  openbox and trayer (an XEmbed tray), as start_window_manager and
+#            start_trayer give them (sets panel)
+#   icewm    icewm with its own task bar and XEmbed tray, at the bottom
+#   fluxbox  fluxbox with its toolbar at the bottom: icon bar and XEmbed tray
+#   xfce     a D-Bus session bus of the test's own, xfwm4 with its compositor
+#            and xfce4-panel at the top (27 px): a task list and a tray that
+#            takes icons by StatusNotifier over the bus
+start_desktop() {
+    desktop=$1
+    local home="$top/desktop"
+    mkdir -p "$home" || fail "mkdir $home"
+    case $desktop in
+    openbox)
+        start_window_manager
+        start_trayer
+        return 0
+        ;;
+    icewm)
+        mkdir -p "$home/icewm" || fail "mkdir $home/icewm"
+        HOME="$home" ICEWM_PRIVCFG="$home/icewm" icewm >"$top/icewm.out" 2>&1 &
+        wm_pid=$!
+        wait_for_window_manager icewm
+        ;;
+    fluxbox)
+        write_fluxbox_init "$home/.fluxbox"
+        HOME="$home" fluxbox -rc "$home/.fluxbox/init" >"$top/fluxbox.out" 2>&1 &
+        wm_pid=$!
+        wait_for_window_manager fluxbox
+        ;;
+    xfce)
+        start_dbus "$home"
+        write_xfce_panel_channel "$home/config/xfce4/xfconf/xfce-perchannel-xml"
+        HOME="$home" XDG_CONFIG_HOME="$home/config" xfwm4 --compositor=on >"$top/xfwm4.out" 2>&1 &
+        wm_pid=$!
+        wait_for_window_manager xfwm4
+        HOME="$home" XDG_CONFIG_HOME="$home/config" xfce4-panel >"$top/xfce4-panel.out" 2>&1 &
+        desktop_panel_pid=$!
+        ;;
+    *)
+        fail "no desktop named '$desktop'"
+        ;;
+    esac
+    wait_until_quiet 10 desktop_work_area || fail "$desktop's panel took no room on the screen within 10 s"
+    info "$desktop (pid $wm_pid) manages the screen; its panel leaves $(desktop_work_area) of it"
+}
+
+# write_fluxbox_init <dir>: no wallpaper (fbsetbg would complain in a window
+# of its own), the toolbar at the bottom with the icon bar and the tray.
+write_fluxbox_init() {
+    mkdir -p "$1" || fail "mkdir $1"
+    echo "background: none" >"$1/overlay" || fail "writing fluxbox's overlay"
+    printf '%s\n' "session.styleOverlay: $1/overlay" \
+        "session.screen0.toolbar.visible: true" \
+        "session.screen0.toolbar.placement: BottomCenter" \
+        "session.screen0.toolbar.widthPercent: 100" \
+        "session.screen0.toolbar.tools: iconbar, systemtray, clock" >"$1/init" || fail "writing fluxbox's init"
+}
+
+# write_xfce_panel_channel <dir>: one panel at the top, 27 px high, with a
+# task list and the tray, as xfconfd reads it.
+write_xfce_panel_channel() {
+    mkdir -p "$1" || fail "mkdir $1"
+    cat >"$1/xfce4-panel.xml" <<'PANEL' || fail "writing the panel's configuration"
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="27"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+        <value type="int" value="2"/>
+        <value type="int" value="3"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="tasklist"/>
+    <property name="plugin-2" type="string" value="separator">
+      <property name="expand" type="bool" value="true"/>
+      <property name="style" type="uint" value="0"/>
+    </property>
+    <property name="plugin-3" type="string" value="systray"/>
+  </property>
+</channel>
+PANEL
+}
+
+# desktop_work_area: "X Y W H" of the screen the panels leave free
+# (_NET_WORKAREA), once it is smaller than the screen.
+desktop_work_area() {
+    local area
+    area=$(timeout 10 xprop -root _NET_WORKAREA 2>/dev/null |
+        sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
+    [ -n "$area" ] && [ "$area" != "0 0 $SCREEN_W $SCREEN_H" ] && echo "$area"
+}
+
+# start_dbus <home>: a session bus of the test's own, exported as
+# DBUS_SESSION_BUS_ADDRESS; what it starts on demand (xfconfd) gets that home.
+start_dbus() {
+    local out
+    out=$(HOME="$1" XDG_CONFIG_HOME="$1/config" dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+        fail "dbus-daemon did not start"
+    export DBUS_SESSION_BUS_ADDRESS=${out%%$'\n'*}
+    dbus_pid=${out##*$'\n'}
+    info "D-Bus session bus (pid $dbus_pid) at $DBUS_SESSION_BUS_ADDRESS"
+}
+
+# stop_dbus: the bus, and the programs it started on demand for it (xfconfd),
+# found by the bus address in their environment.
+stop_dbus() {
+    [ -n "$dbus_pid" ] || return 0
+    local pid started=""
+    for pid in $(pgrep -x xfconfd 2>/dev/null); do
+        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS"; then
+            started="$started $pid"
+        fi
+    done
+    stop_pid "$dbus_pid"
+    dbus_pid=""
+    for pid in $started; do
+        stop_pid "$pid"
+    done
+    unset DBUS_SESSION_BUS_ADDRESS
 }
 
 # raise_window <id>: brings a window to the top of its layer. A window manager
@@ -284,6 +453,17 @@ start_focus_holder() {
     done
     [ -n "$holder" ] || fail "xev's window did not get the keyboard focus"
     info "focus holder: xev (pid $holder_pid), window $(printf '0x%x' "$holder")"
+}
+
+# wait_until_quiet <seconds> <command...>: polls every 0.1 s, with no
+# program to watch yet.
+wait_until_quiet() {
+    local end=$((SECONDS + $1))
+    shift
+    while ! "$@" >/dev/null; do
+        ((SECONDS < end)) || return 1
+        sleep 0.1
+    done
 }
 
 # Key presses the focus holder has received.
@@ -377,13 +557,15 @@ full_screen_window() {
 has_full_screen_window() { full_screen_window >/dev/null; }
 
 # "id x width" of the floating bar: the program's visible window at the top
-# edge with the default bar height of 50 px (the full-screen window, the menu
-# and the docked icon have other heights).
+# edge (bar_top, 0 unless a window manager keeps windows below its top panel)
+# with the default bar height of 50 px (the full-screen window, the menu and
+# the docked icon have other heights).
+bar_top=0
 floating_bar() {
     local w gx gy gw gh
     for w in $(visible_windows); do
         read -r gx gy gw gh <<<"$(geometry "$w")"
-        if [ "${gy:-}" = 0 ] && [ "${gh:-}" = 50 ]; then
+        if [ "${gy:-}" = "$bar_top" ] && [ "${gh:-}" = 50 ]; then
             echo "$w $gx $gw"
             return 0
         fi

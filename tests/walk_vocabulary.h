@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -42,6 +43,20 @@ inline void close_by_window_manager(Vorlix2 &w)
 inline bool countdown_state(WindowState state)
 {
     return state == WindowState::CountdownPage || state == WindowState::Flashing || state == WindowState::Waiting;
+}
+
+// Chooses the tray's Quit inside the application's event loop, as the tray
+// does, and returns the loop's exit code. The choice is the loop's first
+// event, so it meets the window as the caller left it. A quit that does not
+// end the loop ends it after a while with -1 instead of hanging the test.
+inline int quit_from_the_tray(Vorlix2 &w)
+{
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    stuck.start(2000);
+    QMetaObject::invokeMethod(w.quit_action, "trigger", Qt::QueuedConnection);
+    return QApplication::exec();
 }
 
 // Lets every animation and step run out.
@@ -421,6 +436,26 @@ public:
         if (state == WindowState::WelcomePage && w.welcome_open)
             return QString();
         return QStringLiteral("settled in state %1").arg(QString::fromLatin1(window_state_name(state)));
+    }
+
+    // The tray's Quit from wherever the walk stands: the event loop ends with
+    // 0 at once, and no page's way out runs on the way (the state and the
+    // requests stay as they were). Whether anything was written shows only
+    // once the object is gone, which is the caller's to check.
+    QString quit()
+    {
+        const WindowState before = w.window_state;
+        const bool welcome = w.welcome_open;
+        const bool settings = w.settings_open;
+        const int code = quit_from_the_tray(w);
+        if (code != 0)
+            return QStringLiteral("Quit ended the event loop with %1").arg(code);
+        if (!w.quitting)
+            return QStringLiteral("the loop ended, but not through Quit");
+        if (w.window_state != before || w.welcome_open != welcome || w.settings_open != settings)
+            return QStringLiteral("Quit went through a way out: now %1")
+                .arg(QString::fromLatin1(window_state_name(w.window_state)));
+        return QString();
     }
 
     // Puts the countdown page's first second on the walk's clock: from then on a

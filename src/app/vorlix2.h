@@ -383,4 +383,10 @@ public:
     void choose_sound_volume();
     void choose_sound_muted();
     void play_test_sound();
+
+    // Quitting (app/tray.cpp): the tray's "退出" ends the event loop at once,
+    // whatever the windows show; no page's way out runs first, and from then
+    // on the full-screen window refuses no close.
+    bool quitting = false;
+    void quit_program();
 };

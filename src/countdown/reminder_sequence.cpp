@@ -319,7 +319,7 @@ void Vorlix2::dismiss_reminder()
 
 // The window manager's close would hide the window behind the state's back:
 // it is taken as the page's own way out instead, and the window stays until
-// that way hides it.
+// that way hides it. Once the program quits, a close is only a close.
 bool Vorlix2::eventFilter(QObject *watched, QEvent *event)
 {
     if (timelist_editor_event(watched, event))
@@ -330,7 +330,7 @@ bool Vorlix2::eventFilter(QObject *watched, QEvent *event)
             close_settings();
         return true;
     }
-    if (watched == BigWindow && event->type() == QEvent::Close) {
+    if (watched == BigWindow && event->type() == QEvent::Close && !quitting) {
         event->ignore();
         handle_close_request();
         return true;

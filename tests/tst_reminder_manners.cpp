@@ -120,6 +120,8 @@ private slots:
     void switching_reminders_off_drops_a_held_one();
     void resume_from_the_tray();
     void quiet_menu_is_before_quit();
+    void quiet_ends_on_the_second_it_shows_data();
+    void quiet_ends_on_the_second_it_shows();
 
     // The first second of the countdown page.
     void first_second_ignores_clicks_data();
@@ -440,6 +442,10 @@ void tst_reminder_manners::quiet_from_the_tray_data()
                                 << "2026-03-02 14:00:00"
                                 << "2026-03-02 14:30:00"
                                 << "提醒暂停至 14:30";
+    QTest::newRow("30 minutes from past the minute") << "30"
+                                                     << "2026-03-02 14:00:40"
+                                                     << "2026-03-02 14:30:40"
+                                                     << "提醒暂停至 14:30:40";
     QTest::newRow("1 hour") << "60"
                             << "2026-03-02 14:00:00"
                             << "2026-03-02 15:00:00"
@@ -576,6 +582,54 @@ void tst_reminder_manners::quiet_menu_is_before_quit()
             texts.append(action->text());
     QCOMPARE(texts, (QStringList{QString(), QStringLiteral("30 分钟"), QStringLiteral("1 小时"),
                                  QStringLiteral("直到明天"), QStringLiteral("恢复提醒")}));
+}
+
+// The quiet time ends on the whole second its texts show, whatever the
+// milliseconds of the click: the tick of that second, early or late in it,
+// brings the listed reminder of that second.
+void tst_reminder_manners::quiet_ends_on_the_second_it_shows_data()
+{
+    QTest::addColumn<int>("chosen_ms");
+    QTest::addColumn<int>("tick_ms");
+    for (const int chosen : {0, 4, 600}) {
+        for (const int tick : {0, 4}) {
+            QTest::addRow("chosen at .%03d, tick at .%03d", chosen, tick) << chosen << tick;
+        }
+    }
+}
+
+void tst_reminder_manners::quiet_ends_on_the_second_it_shows()
+{
+    QFETCH(int, chosen_ms);
+    QFETCH(int, tick_ms);
+    TempWorkDir work;
+    Driven d;
+    Vorlix2 &w = *d.w;
+    w.timelist = {QTime(14, 29, 59), QTime(14, 30)};
+    d.tick_at(at(QStringLiteral("2026-03-02 14:00:00")).addMSecs(chosen_ms));
+    w.quiet_half_hour_action->trigger();
+    const QDateTime end = at(QStringLiteral("2026-03-02 14:30:00"));
+    QCOMPARE(w.quiet_until, end);
+    QCOMPARE(w.quiet_until_action->text(), QStringLiteral("提醒暂停至 14:30"));
+    QVERIFY(w.tray_icon->toolTip().endsWith(QStringLiteral("\n提醒暂停至 14:30")));
+    QCOMPARE(w.next_reminder_label->text(), QStringLiteral("提醒暂停至 14:30\n下次提醒：14:30:00"));
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("提醒已暂停至 2026-03-02 14:30:00")), 1);
+
+    // The second before is quiet to its last millisecond.
+    d.tick_at(end.addMSecs(-1000 + tick_ms));
+    QCOMPARE(w.window_state, S::Hidden);
+    d.clock = end.addMSecs(-1);
+    w.tick();
+    QCOMPARE(w.window_state, S::Hidden);
+    QVERIFY(w.quiet_until.isValid());
+    QCOMPARE(count_log(QStringLiteral("INFO"), quiet_drop_line + QStringLiteral("14:29:59")), 1);
+
+    // The promised second: no longer quiet, and its reminder comes.
+    d.tick_at(end.addMSecs(tick_ms));
+    QVERIFY(!w.quiet_until.isValid());
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("提醒已恢复")), 1);
+    QCOMPARE(w.window_state, S::SweepingIn);
+    QCOMPARE(count_log(QStringLiteral("INFO"), quiet_drop_line + QStringLiteral("14:30:00")), 0);
 }
 
 void tst_reminder_manners::first_second_ignores_clicks_data()

@@ -118,10 +118,12 @@ void Vorlix2::resume_reminders()
 }
 
 // "提醒暂停至 15:30", or "提醒暂停至明天 00:00" when the quiet time ends on
-// another day.
+// another day; "15:30:40" when it does not end on a whole minute, so that the
+// text says to the second when reminders come back.
 QString Vorlix2::quiet_until_text() const
 {
-    const QString time = quiet_until.toString(QStringLiteral("hh:mm"));
+    const QString time =
+        quiet_until.toString(quiet_until.time().second() == 0 ? QStringLiteral("hh:mm") : QStringLiteral("hh:mm:ss"));
     return quiet_until.date() == current_date_time().date() ? tr("提醒暂停至 %1").arg(time)
                                                             : tr("提醒暂停至明天 %1").arg(time);
 }

@@ -40,7 +40,7 @@ enum class QuietSpan {
     UntilTomorrow, // the next midnight
 };
 
-// The end of a quiet time chosen at `now`.
+// The end of a quiet time chosen at `now`, on a whole second.
 QDateTime quiet_end(QuietSpan span, const QDateTime &now);
 
 // Whether reminders are quiet at `now` (an invalid `until`: never).

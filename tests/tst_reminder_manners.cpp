@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <ctime>
+
 #include "app/fullscreen_watch.h"
 #include "countdown/reminder_manners.h"
 #include "fixture.h"
@@ -39,6 +41,33 @@ QDateTime at(const QString &text)
 {
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
+
+// The process's local time zone for the object's lifetime (the zone's name as
+// TZ takes it). Qt reads local time through the C library, which reads TZ
+// again at every conversion.
+class ScopedLocalZone
+{
+public:
+    explicit ScopedLocalZone(const QByteArray &zone) : had(qEnvironmentVariableIsSet("TZ")), previous(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedLocalZone()
+    {
+        if (had)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    ScopedLocalZone(const ScopedLocalZone &) = delete;
+    ScopedLocalZone &operator=(const ScopedLocalZone &) = delete;
+
+private:
+    bool had;
+    QByteArray previous;
+};
 
 // The main object driven by hand: its full-screen check, wall clock and
 // monotonic clock answer what the test holds in `full_screen`, `clock` and
@@ -122,6 +151,8 @@ private slots:
     void quiet_menu_is_before_quit();
     void quiet_ends_on_the_second_it_shows_data();
     void quiet_ends_on_the_second_it_shows();
+    void until_tomorrow_where_midnight_is_skipped_data();
+    void until_tomorrow_where_midnight_is_skipped();
 
     // The first second of the countdown page.
     void first_second_ignores_clicks_data();
@@ -630,6 +661,72 @@ void tst_reminder_manners::quiet_ends_on_the_second_it_shows()
     QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("提醒已恢复")), 1);
     QCOMPARE(w.window_state, S::SweepingIn);
     QCOMPARE(count_log(QStringLiteral("INFO"), quiet_drop_line + QStringLiteral("14:30:00")), 0);
+}
+
+// "直到明天" on the evening before a clock change at midnight: the next day
+// begins at its first moment that exists (01:00), and the quiet time lasts
+// until then; where midnight comes twice, it is the first one.
+void tst_reminder_manners::until_tomorrow_where_midnight_is_skipped_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("evening"); // the day "直到明天" is chosen on
+    QTest::addColumn<QString>("until");
+    QTest::addColumn<bool>("midnight_skipped");
+
+    QTest::newRow("Santiago") << QByteArray("America/Santiago") << "2026-09-05"
+                              << "2026-09-06 01:00:00" << true;
+    QTest::newRow("Havana") << QByteArray("America/Havana") << "2026-03-07"
+                            << "2026-03-08 01:00:00" << true;
+    QTest::newRow("Azores") << QByteArray("Atlantic/Azores") << "2026-03-28"
+                            << "2026-03-29 01:00:00" << true;
+    QTest::newRow("Beirut") << QByteArray("Asia/Beirut") << "2026-03-28"
+                            << "2026-03-29 01:00:00" << true;
+    QTest::newRow("Cairo") << QByteArray("Africa/Cairo") << "2026-04-23"
+                           << "2026-04-24 01:00:00" << true;
+    QTest::newRow("Havana, midnight twice") << QByteArray("America/Havana") << "2026-10-31"
+                                            << "2026-11-01 00:00:00" << false;
+}
+
+void tst_reminder_manners::until_tomorrow_where_midnight_is_skipped()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, evening);
+    QFETCH(QString, until);
+    QFETCH(bool, midnight_skipped);
+    const ScopedLocalZone local(zone);
+    const QDate day = QDate::fromString(evening, Qt::ISODate);
+    // The zone is in force: its midnight is missing, or there.
+    QVERIFY2(QDateTime(day.addDays(1), QTime(0, 0)).isValid() != midnight_skipped,
+             "TZ is not honoured, or the system has no such zone");
+
+    TempWorkDir work;
+    Driven d;
+    Vorlix2 &w = *d.w;
+    w.timelist = {QTime(21, 0), QTime(0, 0), QTime(1, 0)};
+    d.tick_at(QDateTime(day, QTime(20, 0)));
+    w.quiet_tomorrow_action->trigger();
+
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    QVERIFY(w.quiet_until.isValid());
+    QCOMPARE(w.quiet_until.toString(format), until);
+    // The first moment of the next day: a second earlier is the evening's day.
+    QCOMPARE(w.quiet_until.addSecs(-1).date(), day);
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("提醒已暂停至 ") + until), 1);
+    const QString until_text = QStringLiteral("提醒暂停至明天 ") + until.mid(11, 5);
+    QCOMPARE(w.quiet_until_action->text(), until_text);
+    QVERIFY(w.tray_icon->toolTip().endsWith(QLatin1Char('\n') + until_text));
+
+    // The evening's listed time is dropped, not shown.
+    d.tick_at(QDateTime(day, QTime(21, 0)));
+    QCOMPARE(w.window_state, S::Hidden);
+    QCOMPARE(count_log(QStringLiteral("INFO"), quiet_drop_line + QStringLiteral("21:00:00")), 1);
+    // Quiet to the end, and not a second longer.
+    d.tick_at(w.quiet_until.addSecs(-1));
+    QCOMPARE(w.window_state, S::Hidden);
+    QVERIFY(w.quiet_until.isValid());
+    d.tick_at(w.quiet_until);
+    QVERIFY(!w.quiet_until.isValid());
+    QCOMPARE(w.window_state, S::SweepingIn);
 }
 
 void tst_reminder_manners::first_second_ignores_clicks_data()

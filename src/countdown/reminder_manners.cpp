@@ -37,7 +37,9 @@ QDateTime quiet_end(QuietSpan span, const QDateTime &now)
     case QuietSpan::Hour:
         return second.addSecs(60 * 60);
     case QuietSpan::UntilTomorrow:
-        return QDateTime(now.date().addDays(1), QTime(0, 0));
+        // The day's first moment as the calendar gives it: where the clock
+        // jumps over midnight, the day begins at 01:00.
+        return now.date().addDays(1).startOfDay();
     }
     return second;
 }

@@ -36,6 +36,9 @@ const QString late_drop_line = QStringLiteral("全屏超过10分钟，取消暂�
 const QString quiet_drop_held_line = QStringLiteral("提醒已暂停，取消暂缓的提醒：");
 const QString quiet_drop_line = QStringLiteral("提醒已暂停，跳过此次提醒：");
 const QString held_tooltip = QStringLiteral("有一个提醒已暂缓，全屏结束后显示");
+const QString held_for_settings_tooltip = QStringLiteral("有一个提醒已暂缓，设置页面关闭后显示");
+const QString settings_drop_line = QStringLiteral("设置页面超过10分钟未关闭，取消暂缓的提醒：");
+const QString answered_line = QStringLiteral("已显示另一次提醒，取消暂缓的提醒：");
 
 QDateTime at(const QString &text)
 {
@@ -110,6 +113,13 @@ struct Driven
     }
 };
 
+// Lets the reminder's animations and steps run out.
+void run_reminder_out(Vorlix2 &w)
+{
+    for (int i = 0; i < 100 && (run_out_sweep(w) || fire_step(w) || run_out_fade(w)); ++i) {
+    }
+}
+
 } // namespace
 
 class tst_reminder_manners : public QObject
@@ -141,6 +151,9 @@ private slots:
     void start_reminder_is_held_too();
     void nothing_held_without_the_option();
     void held_reminder_waits_for_the_settings_page();
+    void one_reminder_answers_a_held_one_data();
+    void one_reminder_answers_a_held_one();
+    void held_reminder_names_what_it_waits_for();
 
     // Quiet for a while.
     void quiet_from_the_tray_data();
@@ -461,6 +474,123 @@ void tst_reminder_manners::held_reminder_waits_for_the_settings_page()
     d.tick_at(due.addSecs(40));
     QCOMPARE(w.window_state, S::SweepingIn);
     QCOMPARE(count_log(QStringLiteral("INFO"), show_line + QStringLiteral("14:20:00")), 1);
+}
+
+// A reminder held over full screen, and another that comes before it: the
+// one that comes answers both, and the held one does not follow it. The
+// full screen ends in the second before a listed time; with ticks apart the
+// tick that finds the listed time examines several seconds.
+void tst_reminder_manners::one_reminder_answers_a_held_one_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("period"); // seconds from one tick to the next
+
+    QTest::newRow("a listed time") << "listed" << 1;
+    QTest::newRow("a listed time, ticks 5 s apart") << "listed" << 5;
+    QTest::newRow("a listed time, ticks a minute apart") << "listed" << 60;
+    QTest::newRow("Refresh") << "refresh" << 1;
+    QTest::newRow("Preview from the settings page") << "preview" << 1;
+}
+
+void tst_reminder_manners::one_reminder_answers_a_held_one()
+{
+    QFETCH(QString, how);
+    QFETCH(int, period);
+    TempWorkDir work;
+    Driven d({{QStringLiteral("hold_in_fullscreen"), true}});
+    Vorlix2 &w = *d.w;
+    const QDateTime held = at(QStringLiteral("2026-03-02 14:20:00"));
+    const QDateTime listed = at(QStringLiteral("2026-03-02 14:25:00"));
+    w.timelist = {held.time(), listed.time()};
+    d.full_screen = true;
+    d.tick_at(held);
+    QVERIFY(w.held_reminder_due.isValid());
+    d.tick_at(listed.addSecs(-1));
+    QCOMPARE(w.window_state, S::Hidden);
+    d.full_screen = false;
+
+    if (how == QLatin1String("listed")) {
+        // The first tick after the full screen ended: the listed second lies
+        // within the seconds it examines.
+        const QDateTime tick = listed.addSecs(period / 2);
+        d.clock = tick;
+        w.previous_tick = tick.addSecs(-period);
+        w.tick();
+    } else if (how == QLatin1String("refresh")) {
+        write_config({{QStringLiteral("is_show_BigWindow"), true}, {QStringLiteral("hold_in_fullscreen"), true}});
+        d.clock = listed;
+        w.refresh_action->trigger();
+    } else {
+        // The settings page came before the full screen ended; the held
+        // reminder waits for it, and the preview's reminder answers it.
+        w.settings_action->trigger();
+        QVERIFY(run_out_sweep(w));
+        d.tick_at(listed.addSecs(1));
+        QVERIFY(w.held_reminder_due.isValid());
+        w.is_show_BigWindow_check->setChecked(true);
+        w.preview_button->click();
+    }
+    QCOMPARE(w.window_state, S::SweepingIn);
+    QVERIFY(run_out_sweep_in(w));
+    QCOMPARE(w.window_state, S::CountdownPage);
+    QVERIFY(!w.held_reminder_due.isValid());
+    QCOMPARE(count_log(QStringLiteral("INFO"), answered_line + QStringLiteral("14:20:00")), 1);
+    QVERIFY(!w.tray_icon->toolTip().contains(QStringLiteral("暂缓")));
+
+    run_reminder_out(w);
+    QCOMPARE(w.window_state, S::Hidden);
+    for (int s = 10; s <= 60; s += 10) {
+        d.tick_at(listed.addSecs(period + s));
+        QCOMPARE(w.window_state, S::Hidden);
+    }
+    QCOMPARE(count_log_containing(show_line), 0);
+    QCOMPARE(count_log(QStringLiteral("INFO"), hold_line + QStringLiteral("14:20:00")), 1);
+}
+
+// The tooltip and the log say what a held reminder waits for: another
+// program's full screen, or the settings page while it is up.
+void tst_reminder_manners::held_reminder_names_what_it_waits_for()
+{
+    TempWorkDir work;
+    Driven d({{QStringLiteral("hold_in_fullscreen"), true}});
+    Vorlix2 &w = *d.w;
+    const QDateTime due = at(QStringLiteral("2026-03-02 14:20:00"));
+    w.timelist = {due.time()};
+    d.full_screen = true;
+    d.tick_at(due);
+    QVERIFY(w.tray_icon->toolTip().endsWith(QLatin1Char('\n') + held_tooltip));
+
+    // The settings page comes up over the full screen: the reminder now waits
+    // for the page.
+    w.settings_action->trigger();
+    QVERIFY(run_out_sweep(w));
+    d.tick_at(due.addSecs(20));
+    QVERIFY(w.tray_icon->toolTip().endsWith(QLatin1Char('\n') + held_for_settings_tooltip));
+    QVERIFY(!w.tray_icon->toolTip().contains(held_tooltip));
+
+    // The page closes, the full screen goes on: the full screen again. The
+    // page's fade still names the page.
+    w.close_settings();
+    d.tick_at(due.addSecs(21));
+    QVERIFY(w.tray_icon->toolTip().endsWith(QLatin1Char('\n') + held_for_settings_tooltip));
+    QVERIFY(run_out_fade(w));
+    d.tick_at(due.addSecs(22));
+    QVERIFY(w.tray_icon->toolTip().endsWith(QLatin1Char('\n') + held_tooltip));
+
+    // The page again, the full screen over meanwhile, the page left up past
+    // the ten minutes: the drop says it was the page.
+    w.settings_action->trigger();
+    QVERIFY(run_out_sweep(w));
+    d.full_screen = false;
+    d.tick_at(due.addSecs(300));
+    QCOMPARE(w.window_state, S::SettingsPage);
+    QVERIFY(w.tray_icon->toolTip().endsWith(QLatin1Char('\n') + held_for_settings_tooltip));
+    d.tick_at(due.addSecs(held_reminder_limit_seconds + 1));
+    QVERIFY(!w.held_reminder_due.isValid());
+    QCOMPARE(count_log(QStringLiteral("INFO"), settings_drop_line + QStringLiteral("14:20:00")), 1);
+    QCOMPARE(count_log_containing(late_drop_line), 0);
+    QVERIFY(!w.tray_icon->toolTip().contains(QStringLiteral("暂缓")));
+    QCOMPARE(w.window_state, S::SettingsPage);
 }
 
 void tst_reminder_manners::quiet_from_the_tray_data()

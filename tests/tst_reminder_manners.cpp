@@ -154,6 +154,7 @@ private slots:
     void one_reminder_answers_a_held_one_data();
     void one_reminder_answers_a_held_one();
     void held_reminder_names_what_it_waits_for();
+    void start_reminder_reads_the_injected_clock();
 
     // Quiet for a while.
     void quiet_from_the_tray_data();
@@ -591,6 +592,24 @@ void tst_reminder_manners::held_reminder_names_what_it_waits_for()
     QCOMPARE(count_log_containing(late_drop_line), 0);
     QVERIFY(!w.tray_icon->toolTip().contains(QStringLiteral("暂缓")));
     QCOMPARE(w.window_state, S::SettingsPage);
+}
+
+// A reminder takes its time left from the clock the rest of the program
+// reads, the injected one here.
+void tst_reminder_manners::start_reminder_reads_the_injected_clock()
+{
+    TempWorkDir work;
+    Driven d;
+    Vorlix2 &w = *d.w;
+    d.clock = at(QStringLiteral("2031-05-01 09:00:00"));
+    w.targetDateTime = at(QStringLiteral("2031-05-11 10:00:00"));
+    w.start_reminder();
+    QCOMPARE(w.now, d.clock);
+    QCOMPARE(w.remaining_seconds, 10 * 86400 + 3600);
+    QCOMPARE(w.days_label->text(), QStringLiteral("10"));
+    QCOMPARE(w.BigWindow_small_text_label->text(), w.BigWindow_small_text + QStringLiteral("10 DAYS"));
+    QVERIFY(run_out_sweep_in(w));
+    QCOMPARE(w.days_label->text(), QStringLiteral("10"));
 }
 
 void tst_reminder_manners::quiet_from_the_tray_data()

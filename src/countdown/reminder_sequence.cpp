@@ -146,7 +146,7 @@ void Vorlix2::start_reminder()
     if (to == WindowState::WelcomePage)
         return; // the welcome page holds until its button
     reminder_due = true;
-    now = QDateTime::currentDateTime();
+    now = current_date_time();
     remaining_seconds = seconds_until(now, targetDateTime);
     set_countdown_texts();
     layout_countdown_page(1.0);

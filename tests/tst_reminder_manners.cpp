@@ -922,7 +922,7 @@ void tst_reminder_manners::first_second_over_a_stepped_sweep()
         Driven d;
         Vorlix2 &w = *d.w;
         w.dismiss_guard_ms = dismiss_guard_default_ms;
-        w.targetDateTime = QDateTime::currentDateTime().addDays(days).addSecs(3600);
+        w.targetDateTime = d.clock.addDays(days).addSecs(3600);
         w.start_reminder();
         qint64 elapsed = 0;
         qint64 page_came = -1;

@@ -907,9 +907,13 @@ void tst_window_states::quit_ends_the_program()
     const QMap<QString, QByteArray> files = working_directory_files();
     const int sounds = log.calls.size();
 
-    QCOMPARE(quit_from_the_tray(*w), 0);
+    const QuitSeen seen = quit_from_the_tray(*w);
+    QCOMPARE(seen.exit_code, 0);
     QVERIFY(w->quitting);
-    // At once: the window is as the quit found it.
+    // Chosen in the state set up, and at once: the window is as the quit
+    // found it.
+    QCOMPARE(window_state_name(seen.state), window_state_name(state));
+    QCOMPARE(seen.changed, QString());
     QCOMPARE(window_state_name(w->window_state), window_state_name(state));
     QCOMPARE(w->welcome_open, setup == QLatin1String("welcome"));
     QCOMPARE(w->settings_open, setup == QLatin1String("settings"));
@@ -981,9 +985,9 @@ void tst_window_states::random_sequences_keep_the_invariants()
         // end with the tray's Quit, from wherever they stand.
         const bool quits = n >= sequences / 2;
         if (error.isEmpty() && quits) {
-            const QString state = QString::fromLatin1(window_state_name(w->window_state));
             const QMap<QString, QByteArray> files = working_directory_files();
-            error = walk.quit();
+            QString state;
+            error = walk.quit(state);
             done.append(QStringLiteral("tray Quit from ") + state);
             ++quit_from[state];
             w.reset();

@@ -16,6 +16,8 @@ packages=(
     binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file valgrind python3
     # the tray conveniences' end-to-end test: gio launch
     libglib2.0-bin
+    # the quiet time's tests in time zones whose clocks skip midnight
+    tzdata
     # the formatting check of the test command
     clang-format
 )

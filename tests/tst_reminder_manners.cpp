@@ -918,6 +918,9 @@ void tst_reminder_manners::first_second_ignores_clicks()
 void tst_reminder_manners::first_second_over_a_stepped_sweep()
 {
     for (const int days : {10, 40}) {
+        // Only the steps move the sweep: the event loop a click runs does not
+        // move it on by the real time that passed.
+        StillAnimationClock still;
         TempWorkDir work;
         Driven d;
         Vorlix2 &w = *d.w;

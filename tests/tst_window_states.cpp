@@ -67,6 +67,10 @@ private slots:
     void quit_ends_the_program_data();
     void quit_ends_the_program();
     void random_sequences_keep_the_invariants();
+    void random_sequences_end_with_quit();
+
+private:
+    void walk_random_sequences(quint32 default_seed, bool end_with_quit);
 };
 
 // Each event in each state, on the real window: the state it leads to and
@@ -932,15 +936,28 @@ void tst_window_states::quit_ends_the_program()
     QVERIFY(boxes.boxes.isEmpty());
 }
 
+// Random sequences, each ended by letting everything run out.
 void tst_window_states::random_sequences_keep_the_invariants()
+{
+    walk_random_sequences(20261216, false);
+}
+
+// Other random sequences, each ended by the tray's Quit from wherever it
+// stands: the event loop ends with 0, no way out runs, nothing is written,
+// also not while the object goes.
+void tst_window_states::random_sequences_end_with_quit()
+{
+    walk_random_sequences(20261217, true);
+}
+
+void tst_window_states::walk_random_sequences(quint32 default_seed, bool end_with_quit)
 {
     // CI walks the same sequences every time; VORLIX_SEED chooses others (and
     // repeats a failure that a seed printed below).
-    constexpr quint32 default_seed = 20261216;
     const quint32 seed =
         qEnvironmentVariableIsSet("VORLIX_SEED") ? qEnvironmentVariableIntValue("VORLIX_SEED") : default_seed;
     const int sequences =
-        qEnvironmentVariableIsSet("VORLIX_SEQUENCES") ? qEnvironmentVariableIntValue("VORLIX_SEQUENCES") : 600;
+        qEnvironmentVariableIsSet("VORLIX_SEQUENCES") ? qEnvironmentVariableIntValue("VORLIX_SEQUENCES") : 300;
     qInfo("seed %u (set VORLIX_SEED to choose another), %d sequences", seed, sequences);
     QRandomGenerator random(seed);
     MessageBoxCatcher boxes;
@@ -981,10 +998,7 @@ void tst_window_states::random_sequences_keep_the_invariants()
             ++actions[Walk::name(action)];
             error = walk.key_error.isEmpty() ? walk.broken() : walk.key_error;
         }
-        // The first half let everything run out at the end; the second half
-        // end with the tray's Quit, from wherever they stand.
-        const bool quits = n >= sequences / 2;
-        if (error.isEmpty() && quits) {
+        if (error.isEmpty() && end_with_quit) {
             const QMap<QString, QByteArray> files = working_directory_files();
             QString state;
             error = walk.quit(state);
@@ -1015,13 +1029,15 @@ void tst_window_states::random_sequences_keep_the_invariants()
     for (auto it = actions.cbegin(); it != actions.cend(); ++it)
         summary.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
     qInfo("actions run: %s", qPrintable(summary.join(QStringLiteral(", "))));
-    summary.clear();
-    for (auto it = quit_from.cbegin(); it != quit_from.cend(); ++it)
-        summary.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
-    qInfo("Quit chosen in: %s", qPrintable(summary.join(QStringLiteral(", "))));
     QCOMPARE(reached.size(), 8);
     QCOMPARE(actions.size(), int(Walk::ActionCount));
-    QCOMPARE(quit_from.size(), 8); // Quit from every state
+    if (end_with_quit) {
+        summary.clear();
+        for (auto it = quit_from.cbegin(); it != quit_from.cend(); ++it)
+            summary.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
+        qInfo("Quit chosen in: %s", qPrintable(summary.join(QStringLiteral(", "))));
+        QCOMPARE(quit_from.size(), 8); // Quit from every state
+    }
     QVERIFY(boxes.boxes.isEmpty());
 }
 

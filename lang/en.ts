@@ -222,6 +222,10 @@
         <translation>A reminder is held until the full screen ends</translation>
     </message>
     <message>
+        <source>有一个提醒已暂缓，设置页面关闭后显示</source>
+        <translation>A reminder is held until the settings page closes</translation>
+    </message>
+    <message>
         <source>全屏工作时暂缓提醒</source>
         <translation>Hold reminders during full-screen work</translation>
     </message>

@@ -222,6 +222,10 @@
         <translation>全画面の終了後に表示するリマインダーがあります</translation>
     </message>
     <message>
+        <source>有一个提醒已暂缓，设置页面关闭后显示</source>
+        <translation>設定画面を閉じた後に表示するリマインダーがあります</translation>
+    </message>
+    <message>
         <source>全屏工作时暂缓提醒</source>
         <translation>全画面の作業中はリマインダーを保留</translation>
     </message>

@@ -222,6 +222,10 @@
         <translation>有一個提醒已暫緩，全螢幕結束後顯示</translation>
     </message>
     <message>
+        <source>有一个提醒已暂缓，设置页面关闭后显示</source>
+        <translation>有一個提醒已暫緩，設定頁面關閉後顯示</translation>
+    </message>
+    <message>
         <source>全屏工作时暂缓提醒</source>
         <translation>全螢幕工作時暫緩提醒</translation>
     </message>

@@ -21,6 +21,8 @@ packages=(
     # the windows under other desktops: icewm, fluxbox, xfwm4 with xfce4-panel
     # and the session bus its tray talks over
     icewm fluxbox xfwm4 xfce4-panel dbus-x11
+    # the quiet time's tests in time zones whose clocks skip midnight
+    tzdata
     # the formatting check of the test command
     clang-format
 )

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -149,6 +150,20 @@ inline QStringList log_lines()
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+// Every file of the working directory and below, by relative path, with its
+// bytes: two of them differ exactly when something was written.
+inline QMap<QString, QByteArray> working_directory_files()
+{
+    QMap<QString, QByteArray> files;
+    const QDir here(QDir::currentPath());
+    QDirIterator it(here.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(here.relativeFilePath(path), read_bytes(path));
+    }
+    return files;
 }
 
 // Writes a "config.ini" holding the given keys (through QSettings, so the

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <ctime>
+
 #include "app/fullscreen_watch.h"
 #include "countdown/reminder_manners.h"
 #include "fixture.h"
@@ -34,11 +36,41 @@ const QString late_drop_line = QStringLiteral("全屏超过10分钟，取消暂�
 const QString quiet_drop_held_line = QStringLiteral("提醒已暂停，取消暂缓的提醒：");
 const QString quiet_drop_line = QStringLiteral("提醒已暂停，跳过此次提醒：");
 const QString held_tooltip = QStringLiteral("有一个提醒已暂缓，全屏结束后显示");
+const QString held_for_settings_tooltip = QStringLiteral("有一个提醒已暂缓，设置页面关闭后显示");
+const QString settings_drop_line = QStringLiteral("设置页面超过10分钟未关闭，取消暂缓的提醒：");
+const QString answered_line = QStringLiteral("已显示另一次提醒，取消暂缓的提醒：");
 
 QDateTime at(const QString &text)
 {
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
+
+// The process's local time zone for the object's lifetime (the zone's name as
+// TZ takes it). Qt reads local time through the C library, which reads TZ
+// again at every conversion.
+class ScopedLocalZone
+{
+public:
+    explicit ScopedLocalZone(const QByteArray &zone) : had(qEnvironmentVariableIsSet("TZ")), previous(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedLocalZone()
+    {
+        if (had)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    ScopedLocalZone(const ScopedLocalZone &) = delete;
+    ScopedLocalZone &operator=(const ScopedLocalZone &) = delete;
+
+private:
+    bool had;
+    QByteArray previous;
+};
 
 // The main object driven by hand: its full-screen check, wall clock and
 // monotonic clock answer what the test holds in `full_screen`, `clock` and
@@ -81,6 +113,13 @@ struct Driven
     }
 };
 
+// Lets the reminder's animations and steps run out.
+void run_reminder_out(Vorlix2 &w)
+{
+    for (int i = 0; i < 100 && (run_out_sweep(w) || fire_step(w) || run_out_fade(w)); ++i) {
+    }
+}
+
 } // namespace
 
 class tst_reminder_manners : public QObject
@@ -112,6 +151,10 @@ private slots:
     void start_reminder_is_held_too();
     void nothing_held_without_the_option();
     void held_reminder_waits_for_the_settings_page();
+    void one_reminder_answers_a_held_one_data();
+    void one_reminder_answers_a_held_one();
+    void held_reminder_names_what_it_waits_for();
+    void start_reminder_reads_the_injected_clock();
 
     // Quiet for a while.
     void quiet_from_the_tray_data();
@@ -120,6 +163,10 @@ private slots:
     void switching_reminders_off_drops_a_held_one();
     void resume_from_the_tray();
     void quiet_menu_is_before_quit();
+    void quiet_ends_on_the_second_it_shows_data();
+    void quiet_ends_on_the_second_it_shows();
+    void until_tomorrow_where_midnight_is_skipped_data();
+    void until_tomorrow_where_midnight_is_skipped();
 
     // The first second of the countdown page.
     void first_second_ignores_clicks_data();
@@ -430,6 +477,141 @@ void tst_reminder_manners::held_reminder_waits_for_the_settings_page()
     QCOMPARE(count_log(QStringLiteral("INFO"), show_line + QStringLiteral("14:20:00")), 1);
 }
 
+// A reminder held over full screen, and another that comes before it: the
+// one that comes answers both, and the held one does not follow it. The
+// full screen ends in the second before a listed time; with ticks apart the
+// tick that finds the listed time examines several seconds.
+void tst_reminder_manners::one_reminder_answers_a_held_one_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("period"); // seconds from one tick to the next
+
+    QTest::newRow("a listed time") << "listed" << 1;
+    QTest::newRow("a listed time, ticks 5 s apart") << "listed" << 5;
+    QTest::newRow("a listed time, ticks a minute apart") << "listed" << 60;
+    QTest::newRow("Refresh") << "refresh" << 1;
+    QTest::newRow("Preview from the settings page") << "preview" << 1;
+}
+
+void tst_reminder_manners::one_reminder_answers_a_held_one()
+{
+    QFETCH(QString, how);
+    QFETCH(int, period);
+    TempWorkDir work;
+    Driven d({{QStringLiteral("hold_in_fullscreen"), true}});
+    Vorlix2 &w = *d.w;
+    const QDateTime held = at(QStringLiteral("2026-03-02 14:20:00"));
+    const QDateTime listed = at(QStringLiteral("2026-03-02 14:25:00"));
+    w.timelist = {held.time(), listed.time()};
+    d.full_screen = true;
+    d.tick_at(held);
+    QVERIFY(w.held_reminder_due.isValid());
+    d.tick_at(listed.addSecs(-1));
+    QCOMPARE(w.window_state, S::Hidden);
+    d.full_screen = false;
+
+    if (how == QLatin1String("listed")) {
+        // The first tick after the full screen ended: the listed second lies
+        // within the seconds it examines.
+        const QDateTime tick = listed.addSecs(period / 2);
+        d.clock = tick;
+        w.previous_tick = tick.addSecs(-period);
+        w.tick();
+    } else if (how == QLatin1String("refresh")) {
+        write_config({{QStringLiteral("is_show_BigWindow"), true}, {QStringLiteral("hold_in_fullscreen"), true}});
+        d.clock = listed;
+        w.refresh_action->trigger();
+    } else {
+        // The settings page came before the full screen ended; the held
+        // reminder waits for it, and the preview's reminder answers it.
+        w.settings_action->trigger();
+        QVERIFY(run_out_sweep(w));
+        d.tick_at(listed.addSecs(1));
+        QVERIFY(w.held_reminder_due.isValid());
+        w.is_show_BigWindow_check->setChecked(true);
+        w.preview_button->click();
+    }
+    QCOMPARE(w.window_state, S::SweepingIn);
+    QVERIFY(run_out_sweep_in(w));
+    QCOMPARE(w.window_state, S::CountdownPage);
+    QVERIFY(!w.held_reminder_due.isValid());
+    QCOMPARE(count_log(QStringLiteral("INFO"), answered_line + QStringLiteral("14:20:00")), 1);
+    QVERIFY(!w.tray_icon->toolTip().contains(QStringLiteral("暂缓")));
+
+    run_reminder_out(w);
+    QCOMPARE(w.window_state, S::Hidden);
+    for (int s = 10; s <= 60; s += 10) {
+        d.tick_at(listed.addSecs(period + s));
+        QCOMPARE(w.window_state, S::Hidden);
+    }
+    QCOMPARE(count_log_containing(show_line), 0);
+    QCOMPARE(count_log(QStringLiteral("INFO"), hold_line + QStringLiteral("14:20:00")), 1);
+}
+
+// The tooltip and the log say what a held reminder waits for: another
+// program's full screen, or the settings page while it is up.
+void tst_reminder_manners::held_reminder_names_what_it_waits_for()
+{
+    TempWorkDir work;
+    Driven d({{QStringLiteral("hold_in_fullscreen"), true}});
+    Vorlix2 &w = *d.w;
+    const QDateTime due = at(QStringLiteral("2026-03-02 14:20:00"));
+    w.timelist = {due.time()};
+    d.full_screen = true;
+    d.tick_at(due);
+    QVERIFY(w.tray_icon->toolTip().endsWith(QLatin1Char('\n') + held_tooltip));
+
+    // The settings page comes up over the full screen: the reminder now waits
+    // for the page.
+    w.settings_action->trigger();
+    QVERIFY(run_out_sweep(w));
+    d.tick_at(due.addSecs(20));
+    QVERIFY(w.tray_icon->toolTip().endsWith(QLatin1Char('\n') + held_for_settings_tooltip));
+    QVERIFY(!w.tray_icon->toolTip().contains(held_tooltip));
+
+    // The page closes, the full screen goes on: the full screen again. The
+    // page's fade still names the page.
+    w.close_settings();
+    d.tick_at(due.addSecs(21));
+    QVERIFY(w.tray_icon->toolTip().endsWith(QLatin1Char('\n') + held_for_settings_tooltip));
+    QVERIFY(run_out_fade(w));
+    d.tick_at(due.addSecs(22));
+    QVERIFY(w.tray_icon->toolTip().endsWith(QLatin1Char('\n') + held_tooltip));
+
+    // The page again, the full screen over meanwhile, the page left up past
+    // the ten minutes: the drop says it was the page.
+    w.settings_action->trigger();
+    QVERIFY(run_out_sweep(w));
+    d.full_screen = false;
+    d.tick_at(due.addSecs(300));
+    QCOMPARE(w.window_state, S::SettingsPage);
+    QVERIFY(w.tray_icon->toolTip().endsWith(QLatin1Char('\n') + held_for_settings_tooltip));
+    d.tick_at(due.addSecs(held_reminder_limit_seconds + 1));
+    QVERIFY(!w.held_reminder_due.isValid());
+    QCOMPARE(count_log(QStringLiteral("INFO"), settings_drop_line + QStringLiteral("14:20:00")), 1);
+    QCOMPARE(count_log_containing(late_drop_line), 0);
+    QVERIFY(!w.tray_icon->toolTip().contains(QStringLiteral("暂缓")));
+    QCOMPARE(w.window_state, S::SettingsPage);
+}
+
+// A reminder takes its time left from the clock the rest of the program
+// reads, the injected one here.
+void tst_reminder_manners::start_reminder_reads_the_injected_clock()
+{
+    TempWorkDir work;
+    Driven d;
+    Vorlix2 &w = *d.w;
+    d.clock = at(QStringLiteral("2031-05-01 09:00:00"));
+    w.targetDateTime = at(QStringLiteral("2031-05-11 10:00:00"));
+    w.start_reminder();
+    QCOMPARE(w.now, d.clock);
+    QCOMPARE(w.remaining_seconds, 10 * 86400 + 3600);
+    QCOMPARE(w.days_label->text(), QStringLiteral("10"));
+    QCOMPARE(w.BigWindow_small_text_label->text(), w.BigWindow_small_text + QStringLiteral("10 DAYS"));
+    QVERIFY(run_out_sweep_in(w));
+    QCOMPARE(w.days_label->text(), QStringLiteral("10"));
+}
+
 void tst_reminder_manners::quiet_from_the_tray_data()
 {
     QTest::addColumn<QString>("item"); // "30", "60" or "tomorrow"
@@ -440,6 +622,10 @@ void tst_reminder_manners::quiet_from_the_tray_data()
                                 << "2026-03-02 14:00:00"
                                 << "2026-03-02 14:30:00"
                                 << "提醒暂停至 14:30";
+    QTest::newRow("30 minutes from past the minute") << "30"
+                                                     << "2026-03-02 14:00:40"
+                                                     << "2026-03-02 14:30:40"
+                                                     << "提醒暂停至 14:30:40";
     QTest::newRow("1 hour") << "60"
                             << "2026-03-02 14:00:00"
                             << "2026-03-02 15:00:00"
@@ -578,6 +764,120 @@ void tst_reminder_manners::quiet_menu_is_before_quit()
                                  QStringLiteral("直到明天"), QStringLiteral("恢复提醒")}));
 }
 
+// The quiet time ends on the whole second its texts show, whatever the
+// milliseconds of the click: the tick of that second, early or late in it,
+// brings the listed reminder of that second.
+void tst_reminder_manners::quiet_ends_on_the_second_it_shows_data()
+{
+    QTest::addColumn<int>("chosen_ms");
+    QTest::addColumn<int>("tick_ms");
+    for (const int chosen : {0, 4, 600}) {
+        for (const int tick : {0, 4}) {
+            QTest::addRow("chosen at .%03d, tick at .%03d", chosen, tick) << chosen << tick;
+        }
+    }
+}
+
+void tst_reminder_manners::quiet_ends_on_the_second_it_shows()
+{
+    QFETCH(int, chosen_ms);
+    QFETCH(int, tick_ms);
+    TempWorkDir work;
+    Driven d;
+    Vorlix2 &w = *d.w;
+    w.timelist = {QTime(14, 29, 59), QTime(14, 30)};
+    d.tick_at(at(QStringLiteral("2026-03-02 14:00:00")).addMSecs(chosen_ms));
+    w.quiet_half_hour_action->trigger();
+    const QDateTime end = at(QStringLiteral("2026-03-02 14:30:00"));
+    QCOMPARE(w.quiet_until, end);
+    QCOMPARE(w.quiet_until_action->text(), QStringLiteral("提醒暂停至 14:30"));
+    QVERIFY(w.tray_icon->toolTip().endsWith(QStringLiteral("\n提醒暂停至 14:30")));
+    QCOMPARE(w.next_reminder_label->text(), QStringLiteral("提醒暂停至 14:30\n下次提醒：14:30:00"));
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("提醒已暂停至 2026-03-02 14:30:00")), 1);
+
+    // The second before is quiet to its last millisecond.
+    d.tick_at(end.addMSecs(-1000 + tick_ms));
+    QCOMPARE(w.window_state, S::Hidden);
+    d.clock = end.addMSecs(-1);
+    w.tick();
+    QCOMPARE(w.window_state, S::Hidden);
+    QVERIFY(w.quiet_until.isValid());
+    QCOMPARE(count_log(QStringLiteral("INFO"), quiet_drop_line + QStringLiteral("14:29:59")), 1);
+
+    // The promised second: no longer quiet, and its reminder comes.
+    d.tick_at(end.addMSecs(tick_ms));
+    QVERIFY(!w.quiet_until.isValid());
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("提醒已恢复")), 1);
+    QCOMPARE(w.window_state, S::SweepingIn);
+    QCOMPARE(count_log(QStringLiteral("INFO"), quiet_drop_line + QStringLiteral("14:30:00")), 0);
+}
+
+// "直到明天" on the evening before a clock change at midnight: the next day
+// begins at its first moment that exists (01:00), and the quiet time lasts
+// until then; where midnight comes twice, it is the first one.
+void tst_reminder_manners::until_tomorrow_where_midnight_is_skipped_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("evening"); // the day "直到明天" is chosen on
+    QTest::addColumn<QString>("until");
+    QTest::addColumn<bool>("midnight_skipped");
+
+    QTest::newRow("Santiago") << QByteArray("America/Santiago") << "2026-09-05"
+                              << "2026-09-06 01:00:00" << true;
+    QTest::newRow("Havana") << QByteArray("America/Havana") << "2026-03-07"
+                            << "2026-03-08 01:00:00" << true;
+    QTest::newRow("Azores") << QByteArray("Atlantic/Azores") << "2026-03-28"
+                            << "2026-03-29 01:00:00" << true;
+    QTest::newRow("Beirut") << QByteArray("Asia/Beirut") << "2026-03-28"
+                            << "2026-03-29 01:00:00" << true;
+    QTest::newRow("Cairo") << QByteArray("Africa/Cairo") << "2026-04-23"
+                           << "2026-04-24 01:00:00" << true;
+    QTest::newRow("Havana, midnight twice") << QByteArray("America/Havana") << "2026-10-31"
+                                            << "2026-11-01 00:00:00" << false;
+}
+
+void tst_reminder_manners::until_tomorrow_where_midnight_is_skipped()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, evening);
+    QFETCH(QString, until);
+    QFETCH(bool, midnight_skipped);
+    const ScopedLocalZone local(zone);
+    const QDate day = QDate::fromString(evening, Qt::ISODate);
+    // The zone is in force: its midnight is missing, or there.
+    QVERIFY2(QDateTime(day.addDays(1), QTime(0, 0)).isValid() != midnight_skipped,
+             "TZ is not honoured, or the system has no such zone");
+
+    TempWorkDir work;
+    Driven d;
+    Vorlix2 &w = *d.w;
+    w.timelist = {QTime(21, 0), QTime(0, 0), QTime(1, 0)};
+    d.tick_at(QDateTime(day, QTime(20, 0)));
+    w.quiet_tomorrow_action->trigger();
+
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    QVERIFY(w.quiet_until.isValid());
+    QCOMPARE(w.quiet_until.toString(format), until);
+    // The first moment of the next day: a second earlier is the evening's day.
+    QCOMPARE(w.quiet_until.addSecs(-1).date(), day);
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("提醒已暂停至 ") + until), 1);
+    const QString until_text = QStringLiteral("提醒暂停至明天 ") + until.mid(11, 5);
+    QCOMPARE(w.quiet_until_action->text(), until_text);
+    QVERIFY(w.tray_icon->toolTip().endsWith(QLatin1Char('\n') + until_text));
+
+    // The evening's listed time is dropped, not shown.
+    d.tick_at(QDateTime(day, QTime(21, 0)));
+    QCOMPARE(w.window_state, S::Hidden);
+    QCOMPARE(count_log(QStringLiteral("INFO"), quiet_drop_line + QStringLiteral("21:00:00")), 1);
+    // Quiet to the end, and not a second longer.
+    d.tick_at(w.quiet_until.addSecs(-1));
+    QCOMPARE(w.window_state, S::Hidden);
+    QVERIFY(w.quiet_until.isValid());
+    d.tick_at(w.quiet_until);
+    QVERIFY(!w.quiet_until.isValid());
+    QCOMPARE(w.window_state, S::SweepingIn);
+}
+
 void tst_reminder_manners::first_second_ignores_clicks_data()
 {
     QTest::addColumn<qint64>("after");
@@ -618,11 +918,14 @@ void tst_reminder_manners::first_second_ignores_clicks()
 void tst_reminder_manners::first_second_over_a_stepped_sweep()
 {
     for (const int days : {10, 40}) {
+        // Only the steps move the sweep: the event loop a click runs does not
+        // move it on by the real time that passed.
+        StillAnimationClock still;
         TempWorkDir work;
         Driven d;
         Vorlix2 &w = *d.w;
         w.dismiss_guard_ms = dismiss_guard_default_ms;
-        w.targetDateTime = QDateTime::currentDateTime().addDays(days).addSecs(3600);
+        w.targetDateTime = d.clock.addDays(days).addSecs(3600);
         w.start_reminder();
         qint64 elapsed = 0;
         qint64 page_came = -1;

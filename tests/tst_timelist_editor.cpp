@@ -13,6 +13,9 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <cmath>
+#include <utility>
+
 #include "countdown/reminder_manners.h"
 #include "countdown/reminder_math.h"
 #include "fixture.h"
@@ -596,9 +599,17 @@ void tst_timelist_editor::sound_gain_data()
     QTest::addColumn<float>("low");
     QTest::addColumn<float>("high");
 
+    // A level in decibels, to a tenth of one either way, as gains.
+    const auto level = [](double db) {
+        return std::make_pair(float(std::pow(10.0, (db - 0.1) / 20)), float(std::pow(10.0, (db + 0.1) / 20)));
+    };
     QTest::newRow("0 % is silence") << 0 << 0.0f << 0.0f;
     QTest::newRow("100 % is the file as it is") << 100 << 1.0f << 1.0f;
-    QTest::newRow("50 % is well below half the amplitude") << 50 << 0.1f << 0.2f;
+    // Loudness halves with every 10 dB less.
+    QTest::newRow("50 % sounds half as loud: -10 dB") << 50 << level(-10).first << level(-10).second;
+    QTest::newRow("25 % sounds a quarter as loud: -20 dB") << 25 << level(-20).first << level(-20).second;
+    QTest::newRow("75 %: -4.2 dB") << 75 << level(-4.15).first << level(-4.15).second;
+    QTest::newRow("10 %: -33.2 dB") << 10 << level(-33.22).first << level(-33.22).second;
     QTest::newRow("below 0 as 0") << -5 << 0.0f << 0.0f;
     QTest::newRow("above 100 as 100") << 250 << 1.0f << 1.0f;
 }

@@ -66,13 +66,19 @@ private slots:
     void preview_gives_the_keyboard_back();
     void a_new_sweep_ends_the_old_sounds();
     void refresh_keeps_the_settings_backdrop();
+    void quit_ends_the_program_data();
+    void quit_ends_the_program();
     void random_sequences_keep_the_invariants();
+    void random_sequences_end_with_quit();
     void full_screen_verdicts_data();
     void full_screen_verdicts();
     void taken_away_window_ends_what_it_showed_data();
     void taken_away_window_ends_what_it_showed();
     void geometry_is_asked_for_again();
     void every_map_refuses_the_keyboard();
+
+private:
+    void walk_random_sequences(quint32 default_seed, bool end_with_quit);
 };
 
 // Each event in each state, on the real window: the state it leads to and
@@ -849,11 +855,113 @@ void tst_window_states::clicks_elsewhere_change_nothing()
     QCOMPARE(w->window_state, S::Hidden);
 }
 
+// The tray's Quit ends the program with 0 from every state of the window,
+// at once: no page's way out runs first (no "开始" load, no save of the
+// settings page, no end of a reminder), and nothing is written, also not
+// while the object goes.
+void tst_window_states::quit_ends_the_program_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<WindowState>("state");
+
+    QTest::newRow("hidden") << "hidden" << S::Hidden;
+    QTest::newRow("welcome page") << "welcome" << S::WelcomePage;
+    QTest::newRow("settings page") << "settings" << S::SettingsPage;
+    QTest::newRow("sweeping in") << "sweeping in" << S::SweepingIn;
+    QTest::newRow("countdown page in its first second") << "first second" << S::CountdownPage;
+    QTest::newRow("flashing") << "flashing" << S::Flashing;
+    QTest::newRow("waiting") << "waiting" << S::Waiting;
+    QTest::newRow("fading out") << "fading" << S::FadingOut;
+}
+
+void tst_window_states::quit_ends_the_program()
+{
+    QFETCH(QString, setup);
+    QFETCH(WindowState, state);
+
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    // The animations stand still while the event loop runs.
+    StillAnimationClock still;
+    auto w = quiet_object({{QStringLiteral("block_show_times"), 4}});
+    SoundLog log;
+    log.attach(*w);
+    w->targetDateTime =
+        QDateTime::currentDateTime().addSecs((setup == QLatin1String("waiting") ? 40 : 10) * day + hour);
+    qint64 ms = 5000;
+    w->monotonic_clock = [&ms] {
+        return ms;
+    };
+
+    if (setup == QLatin1String("welcome")) {
+        QFile::remove(QStringLiteral("config.ini"));
+        w->refresh_action->trigger();
+        QVERIFY(run_out_sweep(*w));
+    } else if (setup == QLatin1String("settings")) {
+        w->settings_action->trigger();
+        QVERIFY(run_out_sweep(*w));
+        // A field with the keyboard, whose leaving could save.
+        w->SmallWindow_text_edit->setFocus();
+    } else if (setup == QLatin1String("sweeping in")) {
+        w->start_reminder();
+    } else if (setup == QLatin1String("first second")) {
+        w->dismiss_guard_ms = dismiss_guard_default_ms;
+        w->start_reminder();
+        QVERIFY(run_out_sweep_in(*w));
+        ms += 10;
+    } else if (setup != QLatin1String("hidden")) {
+        w->start_reminder();
+        sweep_to_page(*w);
+        if (setup == QLatin1String("fading"))
+            QTest::mouseClick(w->BigWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    }
+    QCOMPARE(window_state_name(w->window_state), window_state_name(state));
+    const QMap<QString, QByteArray> files = working_directory_files();
+    const int sounds = log.calls.size();
+
+    const QuitSeen seen = quit_from_the_tray(*w);
+    QCOMPARE(seen.exit_code, 0);
+    QVERIFY(w->quitting);
+    // Chosen in the state set up, and at once: the window is as the quit
+    // found it.
+    QCOMPARE(window_state_name(seen.state), window_state_name(state));
+    QCOMPARE(seen.changed, QString());
+    QCOMPARE(window_state_name(w->window_state), window_state_name(state));
+    QCOMPARE(w->welcome_open, setup == QLatin1String("welcome"));
+    QCOMPARE(w->settings_open, setup == QLatin1String("settings"));
+    QCOMPARE(log.calls.size(), sounds);
+    // A close that still reaches the window while the program quits (the
+    // window manager's, or Qt's) is a close, not the page's way out. (A
+    // window never shown has no native window to close.)
+    if (w->BigWindow->windowHandle())
+        close_by_window_manager(*w);
+    QVERIFY(!w->BigWindow->isVisible());
+    QCOMPARE(window_state_name(w->window_state), window_state_name(state));
+    QCOMPARE(w->welcome_open, setup == QLatin1String("welcome"));
+    QCOMPARE(w->settings_open, setup == QLatin1String("settings"));
+    w.reset();
+    QCOMPARE(working_directory_files(), files);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// Random sequences, each ended by letting everything run out.
 void tst_window_states::random_sequences_keep_the_invariants()
+{
+    walk_random_sequences(20261216, false);
+}
+
+// Other random sequences, each ended by the tray's Quit from wherever it
+// stands: the event loop ends with 0, no way out runs, nothing is written,
+// also not while the object goes.
+void tst_window_states::random_sequences_end_with_quit()
+{
+    walk_random_sequences(20261217, true);
+}
+
+void tst_window_states::walk_random_sequences(quint32 default_seed, bool end_with_quit)
 {
     // CI walks the same sequences every time; VORLIX_SEED chooses others (and
     // repeats a failure that a seed printed below).
-    constexpr quint32 default_seed = 20261216;
     const quint32 seed =
         qEnvironmentVariableIsSet("VORLIX_SEED") ? qEnvironmentVariableIntValue("VORLIX_SEED") : default_seed;
     const int sequences =
@@ -863,8 +971,9 @@ void tst_window_states::random_sequences_keep_the_invariants()
     MessageBoxCatcher boxes;
     const qint64 targets[] = {-3 * day - hour, 5 * day + hour, 20 * day + hour, 40 * day + hour};
     const int flash_counts[] = {0, 1, 4};
-    QMap<QString, int> reached; // how often each state was reached, to show the walk covers them
-    QMap<QString, int> actions; // how often each action ran
+    QMap<QString, int> reached;   // how often each state was reached, to show the walk covers them
+    QMap<QString, int> actions;   // how often each action ran
+    QMap<QString, int> quit_from; // the states Quit was chosen in
 
     // Every sequence starts on the screens of its screens-*.json; the walk
     // plugs a projector in right of the primary screen, or takes it out.
@@ -923,7 +1032,16 @@ void tst_window_states::random_sequences_keep_the_invariants()
             ++actions[Walk::name(action)];
             error = walk.key_error.isEmpty() ? walk.broken() : walk.key_error;
         }
-        if (error.isEmpty()) {
+        if (error.isEmpty() && end_with_quit) {
+            const QMap<QString, QByteArray> files = working_directory_files();
+            QString state;
+            error = walk.quit(state);
+            done.append(QStringLiteral("tray Quit from ") + state);
+            ++quit_from[state];
+            w.reset();
+            if (error.isEmpty() && working_directory_files() != files)
+                error = QStringLiteral("Quit wrote into the working directory");
+        } else if (error.isEmpty()) {
             error = walk.settles();
             if (!error.isEmpty())
                 done.append(QStringLiteral("(everything run out)"));
@@ -948,6 +1066,13 @@ void tst_window_states::random_sequences_keep_the_invariants()
     qInfo("actions run: %s", qPrintable(summary.join(QStringLiteral(", "))));
     QCOMPARE(reached.size(), 8);
     QCOMPARE(actions.size(), int(Walk::ActionCount));
+    if (end_with_quit) {
+        summary.clear();
+        for (auto it = quit_from.cbegin(); it != quit_from.cend(); ++it)
+            summary.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
+        qInfo("Quit chosen in: %s", qPrintable(summary.join(QStringLiteral(", "))));
+        QCOMPARE(quit_from.size(), 8); // Quit from every state
+    }
     QVERIFY(boxes.boxes.isEmpty());
 }
 

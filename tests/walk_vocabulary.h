@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -44,6 +45,47 @@ inline void close_by_window_manager(Vorlix2 &w)
 inline bool countdown_state(WindowState state)
 {
     return state == WindowState::CountdownPage || state == WindowState::Flashing || state == WindowState::Waiting;
+}
+
+// What the window was doing when the tray's Quit was chosen, and right after.
+struct QuitSeen
+{
+    int exit_code = -1;
+    WindowState state = WindowState::Hidden; // when Quit was chosen
+    bool welcome_open = false;
+    bool settings_open = false;
+    QString changed; // what the choice itself changed, empty for nothing
+};
+
+// Chooses the tray's Quit inside the application's event loop, as the tray
+// does, and returns the loop's exit code with what the window did. The
+// window is looked at in the same event, right before and right after the
+// choice: events that were already waiting (the animations catching up on
+// real time) may run first. A quit that does not end the loop ends it after
+// a while with -1 instead of hanging the test.
+inline QuitSeen quit_from_the_tray(Vorlix2 &w)
+{
+    QuitSeen seen;
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    stuck.start(2000);
+    QMetaObject::invokeMethod(
+        w.quit_action,
+        [&w, &seen] {
+            seen.state = w.window_state;
+            seen.welcome_open = w.welcome_open;
+            seen.settings_open = w.settings_open;
+            w.quit_action->trigger();
+            if (w.window_state != seen.state || w.welcome_open != seen.welcome_open ||
+                w.settings_open != seen.settings_open)
+                seen.changed = QStringLiteral("Quit went from %1 through a way out to %2")
+                                   .arg(QString::fromLatin1(window_state_name(seen.state)),
+                                        QString::fromLatin1(window_state_name(w.window_state)));
+        },
+        Qt::QueuedConnection);
+    seen.exit_code = QApplication::exec();
+    return seen;
 }
 
 // Lets every animation and step run out.
@@ -484,6 +526,22 @@ public:
         if (state == WindowState::WelcomePage && w.welcome_open)
             return QString();
         return QStringLiteral("settled in state %1").arg(QString::fromLatin1(window_state_name(state)));
+    }
+
+    // The tray's Quit from wherever the walk stands: the event loop ends with
+    // 0, and no page's way out runs on the way (the state and the requests
+    // stay as they were). `state` is the one Quit was chosen in. Whether
+    // anything was written shows only once the object is gone, which is the
+    // caller's to check.
+    QString quit(QString &state)
+    {
+        const QuitSeen seen = quit_from_the_tray(w);
+        state = QString::fromLatin1(window_state_name(seen.state));
+        if (seen.exit_code != 0)
+            return QStringLiteral("Quit ended the event loop with %1").arg(seen.exit_code);
+        if (!w.quitting)
+            return QStringLiteral("the loop ended, but not through Quit");
+        return seen.changed;
     }
 
     // Puts the countdown page's first second on the walk's clock: from then on a

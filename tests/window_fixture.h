@@ -31,6 +31,14 @@ public:
     }
     StillAnimationClock(const StillAnimationClock &) = delete;
     StillAnimationClock &operator=(const StillAnimationClock &) = delete;
+
+    // Its time stands at its start too: an animation that starts while
+    // others run would otherwise catch them up on the real time that passed
+    // (an event loop run, as a quit's, meets them where the test left them).
+    qint64 elapsed() const override
+    {
+        return 0;
+    }
 };
 
 // Lets the sweep run until the panel covers the screen (show_page runs).

@@ -53,7 +53,7 @@ void Vorlix2::create_tray_icon()
     // "明天" is relative to the day the menu opens on.
     connect(quiet_menu, &QMenu::aboutToShow, this, &Vorlix2::update_quiet_menu);
     quit_action = menu->addAction(tr("退出"));
-    connect(quit_action, &QAction::triggered, this, &QCoreApplication::quit);
+    connect(quit_action, &QAction::triggered, this, &Vorlix2::quit_program);
 
     // A left click does what the menu's first item does, the settings page.
     connect(tray_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -63,6 +63,18 @@ void Vorlix2::create_tray_icon()
 
     tray_icon->setContextMenu(menu);
     tray_icon->show();
+}
+
+// Not QCoreApplication::quit: that first asks every window to close and gives
+// the quit up as soon as one refuses, and the full-screen window takes a close
+// as its page's way out ("开始", "关闭设置", the end of a reminder) or refuses
+// it between pages. exit() ends every running event loop without asking any
+// window; main then destroys the windows without a close event, so nothing is
+// loaded, saved or animated on the way out.
+void Vorlix2::quit_program()
+{
+    quitting = true;
+    QCoreApplication::exit(0);
 }
 
 // Called from the tick. The text changes at most once an hour, so it is only

@@ -463,4 +463,17 @@ public:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void show_bar_at_start();
+
+    // A held reminder's loose ends (countdown/held_reminder.cpp): the one
+    // reminder that comes answers a held one too, and what a held reminder
+    // waits for is named: the settings page (or the welcome page leading
+    // there) while it is up, otherwise another program's full screen.
+    bool held_for_settings_page = false;
+    void end_answered_held_reminder();
+
+    // Quitting (app/tray.cpp): the tray's "退出" ends the event loop at once,
+    // whatever the windows show; no page's way out runs first, and from then
+    // on the full-screen window refuses no close.
+    bool quitting = false;
+    void quit_program();
 };

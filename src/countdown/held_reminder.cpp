@@ -54,6 +54,7 @@ void Vorlix2::offer_reminder()
     case DueReminder::Hold:
         // A later one while one waits: one reminder, counted from the later time.
         held_reminder_due = now;
+        held_for_settings_page = false;
         write_log(QStringLiteral("INFO"), QStringLiteral("全屏程序运行中，提醒已暂缓：") + log_time(now));
         tray_tooltip_valid = false;
         update_tray_tooltip();
@@ -73,10 +74,20 @@ void Vorlix2::settle_held_reminder()
     const bool quiet = reminders_quiet(quiet_until, now) || switched_off;
     // The settings page or a preview up: the reminder waits for it as for
     // a full-screen program, within the same limit.
-    const bool busy = BigWindow->isVisible() || (hold_in_fullscreen && full_screen_work());
+    const bool window_up = BigWindow->isVisible();
+    const bool busy = window_up || (hold_in_fullscreen && full_screen_work());
+    // What it waits for, as the tooltip and the log say: the settings page
+    // (or the welcome page that leads there) while it is up, and the full
+    // screen once the window is gone. The window's other moments (the page's
+    // fade, a reminder's sweep) leave it as it was.
+    const bool for_settings_page = window_up && (settings_open || welcome_open || held_for_settings_page);
+    if (for_settings_page != held_for_settings_page) {
+        held_for_settings_page = for_settings_page;
+        tray_tooltip_valid = false;
+    }
     const HeldReminder action = held_reminder_action(held_reminder_due, now, busy, quiet);
     if (action == HeldReminder::Keep)
-        return;
+        return; // the tick's tooltip update follows
     const QString time = log_time(held_reminder_due);
     held_reminder_due = QDateTime();
     tray_tooltip_valid = false;
@@ -87,9 +98,25 @@ void Vorlix2::settle_held_reminder()
         write_log(QStringLiteral("INFO"), QStringLiteral("全屏提醒已关闭，取消暂缓的提醒：") + time);
     } else if (quiet) {
         write_log(QStringLiteral("INFO"), QStringLiteral("提醒已暂停，取消暂缓的提醒：") + time);
+    } else if (held_for_settings_page) {
+        write_log(QStringLiteral("INFO"), QStringLiteral("设置页面超过10分钟未关闭，取消暂缓的提醒：") + time);
     } else {
         write_log(QStringLiteral("INFO"), QStringLiteral("全屏超过10分钟，取消暂缓的提醒：") + time);
     }
+    update_tray_tooltip();
+}
+
+// A reminder's countdown page came: it answers a held reminder too, which
+// would otherwise follow it as a second one.
+void Vorlix2::end_answered_held_reminder()
+{
+    if (!held_reminder_due.isValid())
+        return;
+    write_log(QStringLiteral("INFO"),
+              QStringLiteral("已显示另一次提醒，取消暂缓的提醒：") + log_time(held_reminder_due));
+    held_reminder_due = QDateTime();
+    held_for_settings_page = false;
+    tray_tooltip_valid = false;
     update_tray_tooltip();
 }
 
@@ -118,10 +145,12 @@ void Vorlix2::resume_reminders()
 }
 
 // "提醒暂停至 15:30", or "提醒暂停至明天 00:00" when the quiet time ends on
-// another day.
+// another day; "15:30:40" when it does not end on a whole minute, so that the
+// text says to the second when reminders come back.
 QString Vorlix2::quiet_until_text() const
 {
-    const QString time = quiet_until.toString(QStringLiteral("hh:mm"));
+    const QString time =
+        quiet_until.toString(quiet_until.time().second() == 0 ? QStringLiteral("hh:mm") : QStringLiteral("hh:mm:ss"));
     return quiet_until.date() == current_date_time().date() ? tr("提醒暂停至 %1").arg(time)
                                                             : tr("提醒暂停至明天 %1").arg(time);
 }
@@ -134,7 +163,8 @@ QString Vorlix2::reminder_status_text() const
     if (quiet_until.isValid())
         lines.append(quiet_until_text());
     if (held_reminder_due.isValid())
-        lines.append(tr("有一个提醒已暂缓，全屏结束后显示"));
+        lines.append(held_for_settings_page ? tr("有一个提醒已暂缓，设置页面关闭后显示")
+                                            : tr("有一个提醒已暂缓，全屏结束后显示"));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -27,15 +27,21 @@ HeldReminder held_reminder_action(const QDateTime &due, const QDateTime &now, bo
 
 QDateTime quiet_end(QuietSpan span, const QDateTime &now)
 {
+    // On a whole second, the one the menu and the label show: the tick looks
+    // at listed times by whole seconds, and a second that starts after the
+    // end is no longer quiet.
+    const QDateTime second = now.addMSecs(-now.time().msec());
     switch (span) {
     case QuietSpan::HalfHour:
-        return now.addSecs(30 * 60);
+        return second.addSecs(30 * 60);
     case QuietSpan::Hour:
-        return now.addSecs(60 * 60);
+        return second.addSecs(60 * 60);
     case QuietSpan::UntilTomorrow:
-        return QDateTime(now.date().addDays(1), QTime(0, 0));
+        // The day's first moment as the calendar gives it: where the clock
+        // jumps over midnight, the day begins at 01:00.
+        return now.date().addDays(1).startOfDay();
     }
-    return now;
+    return second;
 }
 
 bool reminders_quiet(const QDateTime &until, const QDateTime &now)

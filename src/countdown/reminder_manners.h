@@ -37,10 +37,10 @@ HeldReminder held_reminder_action(const QDateTime &due, const QDateTime &now, bo
 enum class QuietSpan {
     HalfHour,
     Hour,
-    UntilTomorrow, // the next midnight
+    UntilTomorrow, // the start of the next day (midnight, where it exists)
 };
 
-// The end of a quiet time chosen at `now`.
+// The end of a quiet time chosen at `now`, on a whole second.
 QDateTime quiet_end(QuietSpan span, const QDateTime &now);
 
 // Whether reminders are quiet at `now` (an invalid `until`: never).

@@ -80,8 +80,9 @@ bool reminder_flashes(int days, int countdown_threshold)
 float sound_effect_volume(int percent)
 {
     const double v = qBound(0, percent, 100) / 100.0;
-    if (v > 0.99)
-        return 1.0f;
-    // A logarithmic scale over 40 dB, as QAudio::convertVolume maps one.
-    return static_cast<float>(-std::log(1.0 - v) / std::log(100.0));
+    // Loudness halves with every 10 dB less, so a level of 10 * log2(v) dB
+    // sounds v times as loud: an amplitude of 10^(log2(v) / 2), which is
+    // v^(log2(10) / 2). 100 % is 0 dB, 50 % is -10 dB, 25 % is -20 dB, and 0 %
+    // is silence.
+    return static_cast<float>(std::pow(v, std::log2(10.0) / 2.0));
 }

@@ -59,7 +59,8 @@ FlashSounds flash_sounds(int days, int countdown_threshold, int heartbeat_thresh
 // Whether a reminder d days before the target goes on to flash the blocks.
 bool reminder_flashes(int days, int countdown_threshold);
 
-// The gain a sound plays at for a volume of 0 to 100 %: the control is read
-// as loudness, as people hear it, so that its middle sounds half as loud
-// rather than nearly as loud as its top. 100 % plays the file as it is.
+// The linear gain a sound plays at for a volume of 0 to 100 %: the control is
+// read as loudness, as people hear it, so that 50 % sounds about half as loud
+// as 100 % (-10 dB) and 25 % about a quarter (-20 dB). 100 % plays the file
+// as it is, 0 % is silent.
 float sound_effect_volume(int percent);

@@ -144,7 +144,7 @@ void Vorlix2::start_reminder()
     if (to == WindowState::WelcomePage)
         return; // the welcome page holds until its button
     reminder_due = true;
-    now = QDateTime::currentDateTime();
+    now = current_date_time();
     remaining_seconds = seconds_until(now, targetDateTime);
     set_countdown_texts();
     layout_countdown_page(1.0);
@@ -223,6 +223,7 @@ void Vorlix2::show_page()
         dismiss_button->raise();
         dismiss_button->show();
         countdown_page_shown_ms = monotonic_ms();
+        end_answered_held_reminder();
     }
 }
 
@@ -328,7 +329,7 @@ void Vorlix2::dismiss_reminder()
 
 // The window manager's close would hide the window behind the state's back:
 // it is taken as the page's own way out instead, and the window stays until
-// that way hides it.
+// that way hides it. Once the program quits, a close is only a close.
 bool Vorlix2::eventFilter(QObject *watched, QEvent *event)
 {
     if (timelist_editor_event(watched, event))
@@ -342,7 +343,7 @@ bool Vorlix2::eventFilter(QObject *watched, QEvent *event)
             close_settings();
         return true;
     }
-    if (watched == BigWindow && event->type() == QEvent::Close) {
+    if (watched == BigWindow && event->type() == QEvent::Close && !quitting) {
         event->ignore();
         handle_close_request();
         return true;

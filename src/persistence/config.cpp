@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -11,8 +10,8 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTemporaryDir>
 
+#include "persistence/config_format.h"
 #include "persistence/config_keys.h"
 #include "persistence/config_text.h"
 #include "persistence/file_write.h"
@@ -165,50 +164,14 @@ bool take_stored_value(Vorlix2 &w, ConfigKeyId id, const QVariant &value)
     return true;
 }
 
-QByteArray file_bytes(const QString &name)
+// The configuration as QSettings writes it, made in memory (no scratch file
+// of QSettings', no temporary folder).
+QByteArray config_file_text(const Vorlix2 &w)
 {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-// The configuration as QSettings writes it, made in a scratch file of the
-// temporary folder. A QSettings whose sync failed keeps the unsaved values in
-// a cache of its file shared by the whole process, and QSettings makes its
-// file name absolute through QString, which garbles a working folder whose
-// name is not valid UTF-8: no QSettings ever touches "config.ini" itself.
-QSettings::Status format_config(const Vorlix2 &w, QByteArray &ini)
-{
-    // A fresh name in a folder of its own: QSettings' rename over an existing
-    // file fails on Windows, and a QTemporaryFile leaves one there.
-    QTemporaryDir scratch_dir(QDir::tempPath() + QStringLiteral("/vorlix-config-XXXXXX"));
-    if (!scratch_dir.isValid())
-        return QSettings::AccessError;
-    const QString scratch = scratch_dir.filePath(QStringLiteral("config.ini"));
-    QSettings::Status status;
-    {
-        QSettings settings(scratch, QSettings::IniFormat);
-        for (const ConfigKey &key : config_keys_in_write_order())
-            settings.setValue(key.name, stored_value(w, key.id));
-        settings.sync();
-        status = settings.status();
-    }
-    ini = file_bytes(scratch);
-    // QSaveFile up to at least Qt 6.4 commits a file cut short by a full disk
-    // and QSettings then reports success.
-    if (status == QSettings::NoError && !ini_holds_every_key(ini))
-        status = QSettings::AccessError;
-    return status;
-}
-
-// Replaces "config.ini" whole or not at all.
-QSettings::Status replace_config(const QByteArray &ini)
-{
-    const QFileInfo info(config_file);
-    if (info.exists() && !info.isWritable())
-        return QSettings::AccessError;
-    return write_file_whole(config_file, ini) == QFileDevice::NoError ? QSettings::NoError : QSettings::AccessError;
+    QList<QPair<QString, QVariant>> values;
+    for (const ConfigKey &key : config_keys_in_write_order())
+        values.append({key.name, stored_value(w, key.id)});
+    return ini_text(values);
 }
 
 } // namespace
@@ -357,10 +320,12 @@ void Vorlix2::save_config()
     // No "config.ini" yet: the first start's save, or one in a folder where
     // the first start could keep none.
     const bool first_file = !QFile::exists(config_file);
-    QByteArray ini;
-    QSettings::Status status = format_config(*this, ini);
-    if (status == QSettings::NoError)
-        status = replace_config(ini);
+    const QFileInfo info(config_file);
+    const QSettings::Status status =
+        (!info.exists() || info.isWritable()) &&
+                write_file_whole(config_file, config_file_text(*this)) == QFileDevice::NoError
+            ? QSettings::NoError
+            : QSettings::AccessError;
     if (status == QSettings::NoError) {
         save_failure_shown = false;
         settings_in_memory_only = false;

@@ -234,6 +234,24 @@ QVariant stored_text(const QByteArray &stored)
     return *text;
 }
 
+// A line cut at its comment as QSettings cuts it: at the first ';' outside
+// double quotes, where a backslash hides the character after it from the
+// search. (A quote left open keeps the rest of the line, with any ';'.)
+QByteArray without_comment(const QByteArray &line)
+{
+    bool in_quotes = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line.at(i);
+        if (c == '\\')
+            ++i;
+        else if (c == '"')
+            in_quotes = !in_quotes;
+        else if (c == ';' && !in_quotes)
+            return line.left(i);
+    }
+    return line;
+}
+
 } // namespace
 
 QHash<QString, QByteArray> ini_top_level_values(const QByteArray &file)
@@ -258,11 +276,12 @@ QHash<QString, QByteArray> ini_top_level_values(const QByteArray &file)
             top_level = line == "[General]";
             continue;
         }
-        const qsizetype equals = line.indexOf('=');
+        const QByteArray setting = without_comment(line);
+        const qsizetype equals = setting.indexOf('=');
         if (!top_level || equals <= 0)
             continue;
-        const QByteArray key = trimmed_blanks(line.left(equals));
-        values.insert(QString::fromLatin1(key), trimmed_blanks(line.mid(equals + 1)));
+        const QByteArray key = trimmed_blanks(setting.left(equals));
+        values.insert(QString::fromLatin1(key), trimmed_blanks(setting.mid(equals + 1)));
     }
     return values;
 }

@@ -383,4 +383,8 @@ public:
     void choose_sound_volume();
     void choose_sound_muted();
     void play_test_sound();
+
+    // What the user wrote is never written over (persistence/timelist.cpp).
+    // "timelist" is written back in the encoding it was read in.
+    TimelistEncoding timelist_encoding = TimelistEncoding::Bytes;
 };

@@ -320,12 +320,10 @@ void Vorlix2::save_config()
     // No "config.ini" yet: the first start's save, or one in a folder where
     // the first start could keep none.
     const bool first_file = !QFile::exists(config_file);
-    const QFileInfo info(config_file);
-    const QSettings::Status status =
-        (!info.exists() || info.isWritable()) &&
-                write_file_whole(config_file, config_file_text(*this)) == QFileDevice::NoError
-            ? QSettings::NoError
-            : QSettings::AccessError;
+    // A read-only file is refused by the write as any other failure.
+    const QSettings::Status status = write_file_whole(config_file, config_file_text(*this)) == QFileDevice::NoError
+                                         ? QSettings::NoError
+                                         : QSettings::AccessError;
     if (status == QSettings::NoError) {
         save_failure_shown = false;
         settings_in_memory_only = false;

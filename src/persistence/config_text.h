@@ -17,7 +17,8 @@
 // The value text of every top-level key (before any section, or in
 // "[General]"), after '=', without a comment and without the blanks around
 // it; a key given twice takes the later line. A leading UTF-8 byte order mark
-// is skipped; LF, CRLF and CR all end lines.
+// is skipped; a file in UTF-16 (led by its mark, or by an ASCII character and
+// a zero byte) is read as the text it holds; LF, CRLF and CR all end lines.
 QHash<QString, QByteArray> ini_top_level_values(const QByteArray &file);
 
 // A stored value as a key of `kind` reads it: a bool, an int, a QString (also

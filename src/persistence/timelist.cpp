@@ -50,7 +50,8 @@ void Vorlix2::read_timelist_file(bool changed_on_disk)
         return;
     }
     file.close();
-    timelist_lines = split_timelist(bytes);
+    timelist_encoding = timelist_encoding_of(bytes);
+    timelist_lines = split_timelist(timelist_text_of(bytes, timelist_encoding));
     timelist = times_of(timelist_lines);
     timelist_bytes = bytes;
     timelist_stamp = timelist_file_stamp();
@@ -82,7 +83,7 @@ void Vorlix2::read_timelist_file(bool changed_on_disk)
 // their place and bytes.
 void Vorlix2::write_timelist()
 {
-    write_timelist_bytes(timelist_file_bytes(timelist, timelist_lines));
+    write_timelist_bytes(timelist_file_text(timelist_file_bytes(timelist, timelist_lines), timelist_encoding));
 }
 
 // The file replaced whole; only when every byte reached it do the list in
@@ -92,7 +93,7 @@ QFileDevice::FileError Vorlix2::write_timelist_bytes(const QByteArray &bytes)
 {
     const QFileDevice::FileError error = write_file_whole(timelist_file, bytes);
     if (error == QFileDevice::NoError) {
-        timelist_lines = split_timelist(bytes);
+        timelist_lines = split_timelist(timelist_text_of(bytes, timelist_encoding));
         timelist = times_of(timelist_lines);
         timelist_bytes = bytes;
         timelist_stamp = timelist_file_stamp();

@@ -215,7 +215,7 @@ bool Vorlix2::edit_timelist(const std::function<QList<TimelistLine>(const QList<
     const QString stamp = timelist_file_stamp();
     if (!stamp.isEmpty() && stamp != timelist_stamp)
         timelist_changed_on_disk();
-    const QByteArray bytes = timelist_bytes_of(edit(timelist_lines));
+    const QByteArray bytes = timelist_file_text(timelist_bytes_of(edit(timelist_lines)), timelist_encoding);
     if (bytes == timelist_bytes && !timelist_stamp.isEmpty())
         return true;
     const QFileDevice::FileError error = write_timelist_bytes(bytes);

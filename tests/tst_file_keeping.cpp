@@ -119,6 +119,17 @@ QStringList list_texts(const Vorlix2 &v)
     return texts;
 }
 
+// The valid times in memory, sorted and each once: what the page must list.
+QStringList ringing_times(const Vorlix2 &v)
+{
+    QList<QTime> times;
+    for (const QTime &time : v.timelist)
+        if (time.isValid() && !times.contains(time))
+            times.append(time);
+    std::sort(times.begin(), times.end());
+    return time_texts(times);
+}
+
 // A text as Windows Notepad's "Unicode" saves it: UTF-16 with its mark.
 QByteArray utf16_file(const QString &text, bool big_endian)
 {
@@ -214,6 +225,16 @@ private slots:
     void saving_needs_no_temporary_folder();
     void comments_read_as_qsettings_reads_them_data();
     void comments_read_as_qsettings_reads_them();
+
+    void unreadable_file_is_never_written_over_data();
+    void unreadable_file_is_never_written_over();
+    void timelist_that_cannot_be_made_is_reported_data();
+    void timelist_that_cannot_be_made_is_reported();
+
+    void config_hand_edit_is_kept_through_a_save_data();
+    void config_hand_edit_is_kept_through_a_save();
+    void config_written_in_steps_is_waited_for();
+    void timelist_written_in_steps_is_waited_for();
 
     void timelist_encodings_round_trip_data();
     void timelist_encodings_round_trip();
@@ -416,6 +437,311 @@ void tst_file_keeping::comments_read_as_qsettings_reads_them()
     QCOMPARE(read_bytes(QStringLiteral("config.ini")), saved);
     QCOMPARE(box_texts(boxes), QStringList());
     QCOMPARE(count_log_containing(QStringLiteral("无法读取")), 0);
+}
+
+// --- a file that could not be read --------------------------------------------
+
+namespace {
+
+const QByteArray user_config = "[General]\nis_show_BigWindow=false\nborder_radius=17\n"
+                               "SmallWindow_text=\xe7\x94\xa8\xe6\x88\xb7\xe7\x9a\x84\n"; // 用户的
+const QByteArray user_timelist = "07:00:00\n# \xe5\xa4\x87\xe6\xb3\xa8\n19:30:00\n";      // # 备注
+
+// The user's action on the page: a settings change or an edit of the times.
+void act(Vorlix2 &w, const QString &action, const QString &text)
+{
+    if (action == QLatin1String("settings change")) {
+        w.SmallWindow_text_edit->setText(text);
+    } else if (action == QLatin1String("add a time")) {
+        w.time_edit->setText(QStringLiteral("09:00:00"));
+        w.add_time_button->click();
+    } else if (action == QLatin1String("change a time")) {
+        w.timelist_list->setCurrentRow(0);
+        w.time_edit->setText(QStringLiteral("06:00:00"));
+        w.change_time_button->click();
+    } else if (action == QLatin1String("remove a time")) {
+        w.timelist_list->setCurrentRow(0);
+        w.remove_time_button->click();
+    }
+}
+
+QStringList builtin_times()
+{
+    QStringList times = QString::fromLatin1(default_timelist_bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    times.sort();
+    return times;
+}
+
+} // namespace
+
+void tst_file_keeping::unreadable_file_is_never_written_over_data()
+{
+    QTest::addColumn<QString>("file"); // the one that cannot be read
+    QTest::addColumn<bool>("by_mode"); // mode 0000 (an ordinary user only) instead of the read seam
+    QTest::addColumn<QString>("action");
+
+    for (const bool by_mode : {false, true}) {
+        const char *how = by_mode ? "mode 0000" : "I/O error";
+        for (const char *action : {"settings change", "add a time"})
+            QTest::addRow("config.ini, %s, %s", how, action) << "config.ini" << by_mode << action;
+        for (const char *action : {"add a time", "change a time", "remove a time", "settings change"})
+            QTest::addRow("timelist, %s, %s", how, action) << "timelist" << by_mode << action;
+    }
+}
+
+// The start reports the file it could not read and runs on what it holds in
+// memory; the page lists the times that ring. A save or an edit of that file
+// fails as a write does, and the file keeps its bytes. Once the file can be
+// read (Refresh), the same action goes through on what the file holds.
+void tst_file_keeping::unreadable_file_is_never_written_over()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, by_mode);
+    QFETCH(QString, action);
+
+    TempWorkDir dir;
+    write_bytes(QStringLiteral("config.ini"), user_config);
+    write_bytes(QStringLiteral("timelist"), user_timelist);
+    const QByteArray before = read_bytes(file);
+    std::optional<ScopedReadFailure> failure;
+    if (by_mode) {
+        QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
+        if (QFile(file).open(QIODevice::ReadOnly)) {
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QSKIP("root reads a file whatever its mode; the I/O error rows check the same for root");
+        }
+    } else {
+        failure.emplace(QStringList{file});
+    }
+    const bool config = file == QLatin1String("config.ini");
+    const bool edit = action != QLatin1String("settings change");
+    const int code = config    ? int(QSettings::AccessError)
+                     : by_mode ? int(QFileDevice::OpenError)
+                               : int(QFileDevice::ReadError);
+    const QString read_failed = config ? QStringLiteral("配置文件读取失败") : QStringLiteral("时间列表读取失败");
+    const QString write_failed = config ? QStringLiteral("配置文件写入失败") : QStringLiteral("时间列表写入失败");
+    MessageBoxCatcher boxes;
+
+    Vorlix2 w;
+    w.layout_settings_page();
+    QVERIFY(!w.welcome_open); // it exists: no first run
+    QCOMPARE(box_texts(boxes), QStringList{QStringLiteral("错误|%1<br>错误代码：%2").arg(read_failed).arg(code)});
+    QCOMPARE(list_texts(w), ringing_times(w));
+    if (!config)
+        QCOMPARE(ringing_times(w), builtin_times());
+
+    boxes.boxes.clear();
+    act(w, action, QStringLiteral("新的文本"));
+    QTest::qWait(20);
+    const bool refused = config != edit; // the action writes the file that could not be read
+    QCOMPARE(box_texts(boxes), refused
+                                   ? QStringList{QStringLiteral("错误|%1<br>错误代码：%2").arg(write_failed).arg(code)}
+                                   : QStringList());
+    QCOMPARE(count_log(QStringLiteral("ERROR"), write_failed + QStringLiteral("，错误代码：") + QString::number(code)),
+             refused ? 1 : 0);
+    QCOMPARE(list_texts(w), ringing_times(w));
+    if (by_mode)
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(read_bytes(file), before);
+    QCOMPARE(count_log(QStringLiteral("INFO"),
+                       config ? QStringLiteral("配置文件写入成功！") : QStringLiteral("时间列表写入成功！")),
+             0);
+
+    // Readable again: Refresh reads it, and the action goes through on it.
+    failure.reset();
+    w.refresh_action->trigger();
+    boxes.boxes.clear();
+    act(w, action, QStringLiteral("新的文本"));
+    QTest::qWait(20);
+    QCOMPARE(box_texts(boxes), QStringList());
+    QCOMPARE(list_texts(w), ringing_times(w));
+    if (config) {
+        QCOMPARE(w.border_radius, 17);
+        if (!edit) {
+            QCOMPARE(stored_value(QStringLiteral("border_radius")), QStringLiteral("17"));
+            QCOMPARE(stored_value(QStringLiteral("SmallWindow_text")), QStringLiteral("新的文本"));
+        }
+    } else if (edit) {
+        const QByteArray now = read_bytes(QStringLiteral("timelist"));
+        QVERIFY2(now != before && now.contains("# \xe5\xa4\x87\xe6\xb3\xa8\n"), now.constData());
+        QCOMPARE(time_texts(w.timelist), time_texts(times_of(split_timelist(now))));
+    }
+}
+
+void tst_file_keeping::timelist_that_cannot_be_made_is_reported_data()
+{
+    QTest::addColumn<bool>("seam"); // the write seam's read-only folder, or a link into a missing folder
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("a link into a folder that does not exist") << false;
+}
+
+// The built-in times ring; the start and every load say that the file could
+// not be made, and the page lists those times.
+void tst_file_keeping::timelist_that_cannot_be_made_is_reported()
+{
+    QFETCH(bool, seam);
+    TempWorkDir dir;
+    write_quiet_config();
+    std::optional<ScopedWriteRoom> room;
+    if (seam)
+        room.emplace(ScopedWriteRoom::read_only(), QStringList{QStringLiteral("timelist")});
+    else
+        QVERIFY(QFile::link(QStringLiteral("missing/timelist"), QStringLiteral("timelist")));
+    MessageBoxCatcher boxes;
+
+    Vorlix2 w;
+    w.layout_settings_page();
+    const QString box = QStringLiteral("错误|时间列表写入失败<br>错误代码：%1").arg(int(QFileDevice::OpenError));
+    const QString line = QStringLiteral("时间列表写入失败，错误代码：%1").arg(int(QFileDevice::OpenError));
+    QCOMPARE(box_texts(boxes), QStringList{box});
+    QCOMPARE(count_log(QStringLiteral("ERROR"), line), 1);
+    QCOMPARE(ringing_times(w), builtin_times());
+    QCOMPARE(list_texts(w), builtin_times());
+
+    w.refresh_action->trigger();
+    QCOMPARE(box_texts(boxes), (QStringList{box, box}));
+    QCOMPARE(count_log(QStringLiteral("ERROR"), line), 2);
+    QCOMPARE(list_texts(w), builtin_times());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("missing")));
+    QCOMPARE(entries_in(dir.path()), seam ? (QStringList{QStringLiteral("Vorlix.log"), QStringLiteral("config.ini")})
+                                          : (QStringList{QStringLiteral("Vorlix.log"), QStringLiteral("config.ini"),
+                                                         QStringLiteral("timelist")}));
+}
+
+// --- hand edits made while the program runs ---------------------------------
+
+void tst_file_keeping::config_hand_edit_is_kept_through_a_save_data()
+{
+    QTest::addColumn<QString>("how");       // how the hand edit reaches the disk
+    QTest::addColumn<QByteArray>("edited"); // the lines edited by hand
+    QTest::addColumn<bool>("same_key");     // the page then changes the key edited by hand
+
+    const QByteArray lines = "border_radius=17\nBigWindow_text=\xe6\x89\x8b\xe6\x94\xb9\n"; // 手改
+    QTest::newRow("written in place") << "in place" << lines << false;
+    QTest::newRow("a new file renamed over it") << "rename" << lines << false;
+    QTest::newRow("the key the page changes, by hand too")
+        << "in place" << QByteArray("SmallWindow_text=hand\nborder_radius=17\n") << true;
+}
+
+// A hand edit of "config.ini" made while the program runs: the next change on
+// the page reads the file again first (one INFO line), saves the hand-edited
+// keys as edited and the changed one as the page has it.
+void tst_file_keeping::config_hand_edit_is_kept_through_a_save()
+{
+    QFETCH(QString, how);
+    QFETCH(QByteArray, edited);
+    QFETCH(bool, same_key);
+
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(QStringLiteral("timelist"), "12:00:00\n");
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    w.SmallWindow_text_edit->setText(QStringLiteral("before"));
+    const QString reread = QStringLiteral("配置文件已更改，已重新读取！");
+
+    // A touch is no change.
+    write_bytes(QStringLiteral("config.ini"), read_bytes(QStringLiteral("config.ini")));
+    QTest::qWait(300);
+    w.BigWindow_small_text_edit->setText(QStringLiteral("small"));
+    QCOMPARE(count_log(QStringLiteral("INFO"), reread), 0);
+
+    QByteArray file = read_bytes(QStringLiteral("config.ini"));
+    for (const QByteArray &line : edited.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QByteArray key = line.left(line.indexOf('=') + 1);
+        const qsizetype at = file.indexOf("\n" + key) + 1;
+        file = file.left(at) + line + file.mid(file.indexOf('\n', at));
+    }
+    if (how == QLatin1String("rename")) {
+        write_bytes(QStringLiteral("config.ini.swp"), file);
+        QVERIFY(::rename("config.ini.swp", "config.ini") == 0);
+    } else {
+        write_bytes(QStringLiteral("config.ini"), file);
+    }
+    QTest::qWait(300); // still for longer than the settle time
+
+    w.SmallWindow_text_edit->setText(QStringLiteral("page"));
+    QCOMPARE(count_log(QStringLiteral("INFO"), reread), 1);
+    QCOMPARE(stored_value(QStringLiteral("border_radius")), QStringLiteral("17"));
+    QCOMPARE(stored_value(QStringLiteral("SmallWindow_text")), QStringLiteral("page"));
+    QCOMPARE(stored_value(QStringLiteral("BigWindow_small_text")), QStringLiteral("small"));
+    QCOMPARE(w.border_radius, 17);
+    QCOMPARE(w.border_radius_spin->value(), 17);
+    QCOMPARE(w.SmallWindow_text_edit->text(), QStringLiteral("page"));
+    if (!same_key) {
+        QCOMPARE(stored_value(QStringLiteral("BigWindow_text")), QStringLiteral("手改"));
+        QCOMPARE(w.BigWindow_text_edit->text(), QStringLiteral("手改"));
+    }
+    // The save is what the program last wrote: the next change reads nothing.
+    w.SmallWindow_text_edit->setText(QStringLiteral("page again"));
+    QCOMPARE(count_log(QStringLiteral("INFO"), reread), 1);
+    QCOMPARE(stored_value(QStringLiteral("border_radius")), QStringLiteral("17"));
+    QCOMPARE(box_texts(boxes), QStringList());
+}
+
+// Another program writes "config.ini" in steps (cut to nothing, then the
+// rest a moment later): a change on the page in between waits until the
+// file has been still for the settle time, then keeps both.
+void tst_file_keeping::config_written_in_steps_is_waited_for()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(QStringLiteral("timelist"), "12:00:00\n");
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    w.SmallWindow_text_edit->setText(QStringLiteral("before"));
+    QByteArray edited = read_bytes(QStringLiteral("config.ini"));
+    edited.replace("border_radius=10", "border_radius=21");
+
+    QFile writer(QStringLiteral("config.ini"));
+    QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    w.SmallWindow_text_edit->setText(QStringLiteral("during"));
+    QCOMPARE(read_bytes(QStringLiteral("config.ini")), QByteArray()); // the save waits
+    QTimer::singleShot(100, &w, [&] {
+        writer.write(edited);
+        writer.close();
+    });
+    QTRY_COMPARE(stored_value(QStringLiteral("SmallWindow_text")), QStringLiteral("during"));
+    QCOMPARE(stored_value(QStringLiteral("border_radius")), QStringLiteral("21"));
+    QCOMPARE(w.border_radius, 21);
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件已更改，已重新读取！")), 1);
+    QCOMPARE(general_keys(read_bytes(QStringLiteral("config.ini"))).size(), config_key_count);
+    QCOMPARE(box_texts(boxes), QStringList());
+}
+
+// A script writes "timelist" as `generate > timelist` does: cut to nothing,
+// then, a moment later, its lines, through the same open file. An edit on the
+// page in between waits until the file has been still for the settle time
+// and lands on what the script wrote.
+void tst_file_keeping::timelist_written_in_steps_is_waited_for()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(QStringLiteral("timelist"), "08:00:00\n");
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    w.layout_settings_page();
+
+    QFile writer(QStringLiteral("timelist"));
+    QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    w.time_edit->setText(QStringLiteral("09:00:00"));
+    w.add_time_button->click();
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray()); // the edit waits
+    QCOMPARE(list_texts(w), QStringList{QStringLiteral("08:00:00")});
+    QCOMPARE(list_texts(w), ringing_times(w));
+    QTimer::singleShot(100, &w, [&] {
+        writer.write("# generated\n10:00:00\n11:00:00\n");
+        writer.close();
+    });
+    QTRY_COMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("# generated\n09:00:00\n10:00:00\n11:00:00\n"));
+    QCOMPARE(list_texts(w), (QStringList{"09:00:00", "10:00:00", "11:00:00"}));
+    QCOMPARE(list_texts(w), ringing_times(w));
+    QCOMPARE(w.timelist_list->currentItem()->text(), QStringLiteral("09:00:00"));
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表文件已更改，已重新读取！")), 1);
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表写入成功！")), 1);
+    QCOMPARE(box_texts(boxes), QStringList());
 }
 
 // --- encodings ---------------------------------------------------------------

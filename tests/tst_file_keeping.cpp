@@ -254,6 +254,8 @@ private slots:
     void writes_are_synced_around_the_rename();
     void stale_scratch_files_are_removed_data();
     void stale_scratch_files_are_removed();
+
+    void missing_translation_keeps_the_configured_language();
 };
 
 void tst_file_keeping::ini_text_is_what_qsettings_writes_data()
@@ -1230,6 +1232,46 @@ void tst_file_keeping::stale_scratch_files_are_removed()
     QCOMPARE(QFileInfo::exists(name), !removed);
     QCOMPARE(read_bytes(QStringLiteral("config.ini")), QByteArray("[General]\n"));
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("12:00:00\n"));
+}
+
+// --- languages ---------------------------------------------------------------
+
+// "language=ja" with lang/ja.qm gone for a while: the interface shows zh-CN
+// for this run, a WARNING line says why, and every save keeps "ja"; the next
+// load with the file back shows Japanese. Choosing another language replaces it.
+void tst_file_keeping::missing_translation_keeps_the_configured_language()
+{
+    TempWorkDir dir;
+    QVERIFY(plant_translation(QStringLiteral("en")));
+    write_quiet_config({{QStringLiteral("language"), QStringLiteral("ja")}});
+    write_bytes(QStringLiteral("timelist"), "12:00:00\n");
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    const QString warning = QStringLiteral("语言文件不存在：lang/ja.qm，本次运行界面使用 zh-CN");
+    QCOMPARE(w.language_combo->currentText(), QStringLiteral("简体中文（中国大陆）"));
+    QCOMPARE(w.language, QStringLiteral("zh-CN"));
+    QCOMPARE(w.close_settings_button->text(), QStringLiteral("关闭设置"));
+    QCOMPARE(count_log(QStringLiteral("WARNING"), warning), 1);
+
+    w.SmallWindow_text_edit->setText(QStringLiteral("保存一次"));
+    QCOMPARE(stored_value(QStringLiteral("language")), QStringLiteral("ja"));
+
+    QVERIFY(plant_translation(QStringLiteral("ja")));
+    w.refresh_action->trigger();
+    QCOMPARE(w.language, QStringLiteral("ja"));
+    QCOMPARE(w.language_combo->currentText(), QStringLiteral("日本語"));
+    QVERIFY(w.close_settings_button->text() != QStringLiteral("关闭设置"));
+    w.SmallWindow_text_edit->setText(QStringLiteral("再保存"));
+    QCOMPARE(stored_value(QStringLiteral("language")), QStringLiteral("ja"));
+    QCOMPARE(count_log(QStringLiteral("WARNING"), warning), 1);
+
+    // Gone again, and English chosen on the page: the choice is saved.
+    QVERIFY(QFile::remove(QStringLiteral("lang/ja.qm")));
+    w.refresh_action->trigger();
+    QCOMPARE(count_log(QStringLiteral("WARNING"), warning), 2);
+    w.language_combo->setCurrentText(QStringLiteral("English"));
+    QCOMPARE(stored_value(QStringLiteral("language")), QStringLiteral("en"));
+    QCOMPARE(box_texts(boxes), QStringList());
 }
 
 QTEST_MAIN(tst_file_keeping)

@@ -422,4 +422,9 @@ public:
     void config_settled();
     void write_config();
     void remember_config_as_written(const QByteArray &bytes);
+
+    // A configured language whose translation file is missing keeps its code
+    // in "config.ini" while the interface shows zh-CN (settings/languages.cpp).
+    QString language_kept;
+    void keep_language_without_file(bool report);
 };

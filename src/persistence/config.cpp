@@ -79,7 +79,7 @@ QVariant stored_value(const Vorlix2 &w, ConfigKeyId id)
     case Id::LanguageNameList:
         return w.LanguageNameList;
     case Id::language:
-        return w.language;
+        return w.language_kept.isEmpty() ? w.language : w.language_kept;
     case Id::hold_in_fullscreen:
         return w.hold_in_fullscreen;
     case Id::sound_volume:
@@ -313,6 +313,7 @@ void Vorlix2::read_config(ConfigRead how)
 
         fill_language_combo();
         select_configured_language();
+        keep_language_without_file(!merge);
         switch_language();
 
         // What the file holds now, key by key, in the form a later merge

@@ -427,4 +427,8 @@ public:
     // in "config.ini" while the interface shows zh-CN (settings/languages.cpp).
     QString language_kept;
     void keep_language_without_file(bool report);
+
+    // Another start in this working folder asked for the settings page
+    // (app/single_instance.cpp; main.cpp lets one copy run per folder).
+    void show_settings_for_another_start();
 };

@@ -4,17 +4,25 @@
 //   bench_vorlix_main [--exit-when-exposed]
 
 #include <QApplication>
+#include <QDateTime>
 
 #include <cstring>
 
+#include "app/single_instance.h"
 #include "app/vorlix2.h"
 #include "bench_common.h"
+#include "persistence/file_write.h"
 
 int main(int argc, char **argv)
 {
     const bool exit_when_exposed = argc > 1 && std::strcmp(argv[1], "--exit-when-exposed") == 0;
+    const QDateTime started = QDateTime::currentDateTime();
     QApplication app(argc, argv);
     ExposureProbe probe(exit_when_exposed);
+    SingleInstance instance;
+    if (instance.another_copy_runs())
+        return 0;
+    remove_stale_scratch_files({QStringLiteral("config.ini"), QStringLiteral("timelist")}, started);
     Vorlix2 window;
     probe.watch(&window);
     window.show();

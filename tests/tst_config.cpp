@@ -638,9 +638,11 @@ void tst_config::hand_edited_config_is_read_as_written_data()
 
     QTest::newRow("a comma in a text") << QByteArray("[General]\nSmallWindow_text=距高考, 加油\n")
                                        << QStringList{QStringLiteral("SmallWindow_text=距高考, 加油")} << QStringList();
-    QTest::newRow("a semicolon in a text")
-        << QByteArray("[General]\nBigWindow_text=a;b\nBigWindow_small_text=x ; y\n")
-        << QStringList{QStringLiteral("BigWindow_text=a;b"), QStringLiteral("BigWindow_small_text=x ; y")}
+    // A ';' outside quotes starts a comment, as QSettings reads it.
+    QTest::newRow("a comment after a text")
+        << QByteArray("[General]\nBigWindow_text=a;b\nBigWindow_small_text=x ; y\nSmallWindow_text=\"c;d\"\n")
+        << QStringList{QStringLiteral("BigWindow_text=a"), QStringLiteral("BigWindow_small_text=x"),
+                       QStringLiteral("SmallWindow_text=c;d")}
         << QStringList();
     QTest::newRow("a quote left open swallows no key")
         << QByteArray("[General]\nBigWindow_small_text=\"THE EXAM\nborder_radius=7\nBigWindow_text=\xe8\xb7\x9d\n")

@@ -446,8 +446,12 @@ void tst_first_run::failed_first_save_runs_on_what_it_holds()
 
     const QString box = QStringLiteral("错误|无法在此文件夹中保存设置，本次运行使用当前设置<br>错误代码：1");
     const QString line = QStringLiteral("无法在此文件夹中保存设置，本次运行使用当前设置，错误代码：1");
+    // In the read-only folder "timelist" cannot be made either: every load
+    // says so, the first one before the save.
+    const QString timelist_box =
+        QStringLiteral("错误|时间列表写入失败<br>错误代码：%1").arg(int(QFileDevice::OpenError));
     QVERIFY(w.welcome_open);
-    QCOMPARE(box_texts(boxes), QStringList{box});
+    QCOMPARE(box_texts(boxes), seam ? (QStringList{timelist_box, box}) : QStringList{box});
     QCOMPARE(count_log(QStringLiteral("ERROR"), line), 1);
     QCOMPARE(read_bytes(QStringLiteral("timelist")), seam ? QByteArray() : default_timelist_bytes);
 
@@ -472,7 +476,8 @@ void tst_first_run::failed_first_save_runs_on_what_it_holds()
     w.refresh_action->trigger();
     QVERIFY(!w.welcome_open);
     QCOMPARE(w.SmallWindow_text, QStringLiteral("只在内存中！"));
-    QCOMPARE(box_texts(boxes), QStringList{box});
+    // The loads after the first: Start's and the Refresh.
+    QCOMPARE(box_texts(boxes), seam ? (QStringList{timelist_box, box, timelist_box, timelist_box}) : QStringList{box});
     QCOMPARE(count_log(QStringLiteral("ERROR"), line), 1);
     QCOMPARE(count_log_ending(QStringLiteral("] - 配置文件读取成功！")), 0);
 }

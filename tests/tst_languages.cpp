@@ -104,9 +104,10 @@ void tst_languages::combo_offers_languages_whose_files_exist_data()
     QTest::newRow("ja and en, table order")
         << QStringList{"ja", "en"} << "ja" << QStringList{"English", "日本語", chinese} << "日本語"
         << "ja";
+    // The interface shows zh-CN for the run; "config.ini" keeps "ja" until
+    // its file comes back (tst_file_keeping).
     QTest::newRow("ja stored without its file, en present")
-        << QStringList{"en"} << "ja" << QStringList{"English", chinese} << "English"
-        << "en";
+        << QStringList{"en"} << "ja" << QStringList{"English", chinese} << chinese << "zh-CN";
     QTest::newRow("only nr") << QStringList{"nr"} << QString() << QStringList{"isiNdebele", chinese} << chinese
                              << "zh-CN";
     QTest::newRow("a zh-CN file changes nothing")

@@ -460,11 +460,13 @@ void tst_timelist_editor::hand_edit_shows_when_read_again()
     QCOMPARE(selected_text(v), QStringLiteral("08:00:00"));
 
     // An edit made before the watcher noticed a hand edit is made on the
-    // file as it is now, not on the list read before.
+    // file as it is now, not on the list read before: once the file has been
+    // still for the settle time.
     write_bytes(QStringLiteral("timelist"), "# by hand\n10:00:00\n08:00:00\n11:00:00\n");
     v.time_edit->setText(QStringLiteral("09:00:00"));
     v.add_time_button->click();
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("# by hand\n10:00:00\n08:00:00\n09:00:00\n11:00:00\n"));
+    QTRY_COMPARE(read_bytes(QStringLiteral("timelist")),
+                 QByteArray("# by hand\n10:00:00\n08:00:00\n09:00:00\n11:00:00\n"));
     QCOMPARE(list_texts(v), (QStringList{"08:00:00", "09:00:00", "10:00:00", "11:00:00"}));
 }
 

@@ -1,8 +1,10 @@
-// Two copies of the program in one working directory: nothing stops a second
-// start. Each save writes the whole configuration, so whatever order the saves
-// of the two come in, "config.ini" must always be one complete version, never
-// a mix of the two or a file cut short; the same for "timelist", and the log
-// keeps every line of both whole.
+// Two processes in one working directory. The program runs one copy per
+// folder: a second start there asks the running copy to show its settings
+// page and ends with 0, having written nothing; started in another folder it
+// runs on its own, and a copy that crashed blocks no start. Files written by
+// two processes at once (another program beside the running copy) are always
+// one whole version, never a mix or a file cut short; the log keeps every
+// line of both whole.
 //
 // CTest passes the program as VORLIX_PROGRAM and the save-loop helper
 // (tests/vorlix_save_loop.cpp) as VORLIX_SAVE_LOOP.
@@ -14,10 +16,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "fixture.h"
 #include "save_loop_versions.h"
+
+#include <csignal>
+#include <utime.h>
 
 namespace {
 
@@ -56,7 +62,10 @@ class tst_two_processes : public QObject
 
 private slots:
     void saves_of_two_processes_never_mix();
-    void two_programs_starting_together_write_one_whole_file();
+    void two_programs_starting_together_leave_one_running();
+    void second_start_hands_over_to_the_running_copy();
+    void a_start_in_another_folder_runs_its_own_copy();
+    void a_crashed_copy_blocks_no_start();
 };
 
 void tst_two_processes::saves_of_two_processes_never_mix()
@@ -167,9 +176,62 @@ void tst_two_processes::saves_of_two_processes_never_mix()
     QVERIFY2(switches >= 2, "the saves of one process were never seen");
 }
 
+namespace {
+
+int log_count(const QString &dir, const QString &message)
+{
+    const QStringList lines =
+        QString::fromUtf8(read_bytes(dir + QStringLiteral("/Vorlix.log"))).split(QLatin1Char('\n'));
+    return int(lines.filter(message).size());
+}
+
+const QString read_line = QStringLiteral("配置文件读取成功！");
+const QString handed_over = QStringLiteral("另一次启动请求显示设置页面");
+
+// The program started in `dir`, with its environment for the offscreen
+// platform; it has read its files when it returns true.
+bool start_in(std::unique_ptr<QProcess> &process, const QString &dir, int reads_before = 0)
+{
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir);
+    process = start(program("VORLIX_PROGRAM"), {});
+    QDir::setCurrent(previous);
+    return process->waitForStarted(10000) &&
+           QTest::qWaitFor([&] { return log_count(dir, read_line) > reads_before; }, 30000);
+}
+
+void stop(QProcess *process)
+{
+    if (process->state() != QProcess::NotRunning) {
+        process->kill();
+        process->waitForFinished(10000);
+    }
+}
+
+// A quiet working folder: no reminder at start, one listed time.
+void make_quiet_folder(const QString &dir)
+{
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir);
+    write_quiet_config();
+    write_bytes(QStringLiteral("timelist"), "12:00:00\n");
+    QDir::setCurrent(previous);
+}
+
+// A modification time an hour ago.
+void make_old(const QString &name)
+{
+    struct utimbuf times;
+    times.actime = times.modtime = ::time(nullptr) - 3600;
+    ::utime(QFile::encodeName(name).constData(), &times);
+}
+
+} // namespace
+
 // The real program, twice, in an empty directory, one in English and one in
-// Chinese: started together, both usually take the first run and save at once.
-void tst_two_processes::two_programs_starting_together_write_one_whole_file()
+// Chinese, started together: one runs (and took the first run), the other
+// hands over to it and ends with 0; the file is whole.
+void tst_two_processes::two_programs_starting_together_leave_one_running()
 {
     const QString vorlix = program("VORLIX_PROGRAM");
     if (vorlix.isEmpty())
@@ -201,33 +263,126 @@ void tst_two_processes::two_programs_starting_together_write_one_whole_file()
     auto chinese = start(vorlix, {}, {QStringLiteral("LC_ALL=zh_CN.UTF-8"), QStringLiteral("LANG=zh_CN.UTF-8")});
     QVERIFY2(english->waitForStarted(10000) && chinese->waitForStarted(10000), "the program does not start");
 
-    // A program that finds no "config.ini" takes the first run and saves at
-    // once; one that starts after the other's save reads that file instead.
-    // Wait until both have done one or the other.
-    const auto events = [] {
-        const QStringList lines = log_lines();
-        return lines.filter(QStringLiteral("配置文件写入成功！")).size() +
-               lines.filter(QStringLiteral("配置文件读取成功！")).size();
+    // One of them ends by itself, with 0; the other runs on.
+    const auto one_ended = [&] {
+        return english->state() == QProcess::NotRunning || chinese->state() == QProcess::NotRunning;
     };
-    const bool both_saved = QTest::qWaitFor([&] { return events() >= 2; }, 30000);
-    // Both still run: the welcome page holds them.
-    const bool both_running = english->state() == QProcess::Running && chinese->state() == QProcess::Running;
-    for (QProcess *process : {english.get(), chinese.get()}) {
-        process->kill();
-        process->waitForFinished(10000);
-    }
-    QVERIFY2(both_saved, qPrintable(log_lines().join(QLatin1Char('\n'))));
-    qInfo("%lld of the two programs took the first run",
-          qint64(log_lines().filter(QStringLiteral("配置文件写入成功！")).size()));
-    QVERIFY(both_running);
+    const bool ended = QTest::qWaitFor(one_ended, 30000);
+    QTest::qWait(500);
+    QProcess *gone = english->state() == QProcess::NotRunning ? english.get() : chinese.get();
+    QProcess *running = gone == english.get() ? chinese.get() : english.get();
+    const bool other_runs = running->state() == QProcess::Running;
+    const bool answered = QTest::qWaitFor([&] { return log_count(dir.path(), handed_over) == 1; }, 10000);
+    for (QProcess *process : {english.get(), chinese.get()})
+        stop(process);
+    QVERIFY2(ended, qPrintable(log_lines().join(QLatin1Char('\n'))));
+    QCOMPARE(gone->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(gone->exitCode(), 0);
+    QVERIFY(other_runs);
+    QVERIFY2(answered, qPrintable(log_lines().join(QLatin1Char('\n'))));
 
+    // Only the copy that runs took the first run and saved.
+    QCOMPARE(log_lines().filter(QStringLiteral("配置文件写入成功！")).size(), 1);
     const QByteArray config = read_bytes(QStringLiteral("config.ini"));
     QVERIFY2(versions.contains(config),
              qPrintable(QStringLiteral("config.ini is no whole version:\n") + QString::fromUtf8(config)));
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("08:13:00\n09:03:00\n09:53:00\n10:43:00\n11:38:00\n"
-                                                                "14:20:00\n15:23:00\n16:13:00\n17:03:00\n18:06:00\n"));
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), default_timelist_bytes);
     for (const QString &line : log_lines())
         QVERIFY2(log_line_layout.match(line).hasMatch(), qPrintable(QStringLiteral("torn log line: ") + line));
+}
+
+// A second start in the folder of a running copy (also through a link to the
+// folder) ends with 0 and changes no file; the running copy shows its
+// settings page, one INFO line in its log. The running copy removed the
+// scratch files left before it started; the second start touches none.
+void tst_two_processes::second_start_hands_over_to_the_running_copy()
+{
+    if (program("VORLIX_PROGRAM").isEmpty())
+        QSKIP("VORLIX_PROGRAM does not name the program");
+    QTemporaryDir top;
+    const QString dir = top.filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkdir(dir));
+    QVERIFY(QFile::link(dir, top.filePath(QStringLiteral("link to work"))));
+    make_quiet_folder(dir);
+    const QString left_before = dir + QStringLiteral("/config.ini.new-1x3k9");
+    write_bytes(left_before, "[General]\nhalf a save");
+    make_old(left_before);
+
+    std::unique_ptr<QProcess> first;
+    QVERIFY2(start_in(first, dir), "the first copy did not read its files");
+    QVERIFY(!QFileInfo::exists(left_before));
+
+    const QString left_now = dir + QStringLiteral("/timelist.new-zz9");
+    write_bytes(left_now, "12:00");
+    make_old(left_now);
+    int answers = 0;
+    for (const QString &where : {dir, top.filePath(QStringLiteral("link to work"))}) {
+        const QByteArray config = read_bytes(dir + QStringLiteral("/config.ini"));
+        const QByteArray timelist = read_bytes(dir + QStringLiteral("/timelist"));
+        const QByteArray log = read_bytes(dir + QStringLiteral("/Vorlix.log"));
+        std::unique_ptr<QProcess> second;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(where);
+        second = start(program("VORLIX_PROGRAM"), {});
+        QDir::setCurrent(previous);
+        QVERIFY(second->waitForStarted(10000));
+        const bool finished = second->waitForFinished(30000);
+        stop(second.get());
+        QVERIFY2(finished, "the second start did not end");
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+        ++answers;
+        QTRY_COMPARE(log_count(dir, handed_over), answers);
+        QCOMPARE(read_bytes(dir + QStringLiteral("/config.ini")), config);
+        QCOMPARE(read_bytes(dir + QStringLiteral("/timelist")), timelist);
+        const QByteArray log_now = read_bytes(dir + QStringLiteral("/Vorlix.log"));
+        QVERIFY(log_now.startsWith(log));
+        QCOMPARE(log_now.mid(log.size()).count('\n'), 1); // the running copy's line, nothing of the second
+        QVERIFY(QFileInfo::exists(left_now));
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+    stop(first.get());
+}
+
+void tst_two_processes::a_start_in_another_folder_runs_its_own_copy()
+{
+    if (program("VORLIX_PROGRAM").isEmpty())
+        QSKIP("VORLIX_PROGRAM does not name the program");
+    QTemporaryDir one;
+    QTemporaryDir other;
+    make_quiet_folder(one.path());
+    make_quiet_folder(other.path());
+    std::unique_ptr<QProcess> first;
+    std::unique_ptr<QProcess> second;
+    QVERIFY2(start_in(first, one.path()), "the first copy did not read its files");
+    QVERIFY2(start_in(second, other.path()), "the copy in the other folder did not read its files");
+    QTest::qWait(500);
+    const bool both = first->state() == QProcess::Running && second->state() == QProcess::Running;
+    stop(first.get());
+    stop(second.get());
+    QVERIFY(both);
+    QCOMPARE(log_count(one.path(), handed_over), 0);
+    QCOMPARE(log_count(other.path(), handed_over), 0);
+}
+
+void tst_two_processes::a_crashed_copy_blocks_no_start()
+{
+    if (program("VORLIX_PROGRAM").isEmpty())
+        QSKIP("VORLIX_PROGRAM does not name the program");
+    QTemporaryDir dir;
+    make_quiet_folder(dir.path());
+    std::unique_ptr<QProcess> crashed;
+    QVERIFY2(start_in(crashed, dir.path()), "the first copy did not read its files");
+    ::kill(pid_t(crashed->processId()), SIGKILL);
+    QVERIFY(crashed->waitForFinished(10000));
+
+    std::unique_ptr<QProcess> next;
+    QVERIFY2(start_in(next, dir.path(), 1), "the start after the crash did not read its files");
+    QTest::qWait(500);
+    const bool runs = next->state() == QProcess::Running;
+    stop(next.get());
+    QVERIFY(runs);
+    QCOMPARE(log_count(dir.path(), handed_over), 0);
 }
 
 QTEST_MAIN(tst_two_processes)

@@ -32,9 +32,12 @@ int main(int argc, char **argv)
     char go[16];
     if (!std::fgets(go, sizeof go, stdin))
         return 2;
+    // Each version written whole, as a save writes it once it has read the
+    // file again (save_config would read the other process's version first
+    // and keep what this one did not change; that merge is tested apart).
     for (int i = 1; i <= count; ++i) {
         apply_save_loop_version(w, tag, i);
-        w.save_config();
+        w.write_config();
         w.write_timelist(); // a settings save leaves the list alone
     }
     return boxes.seen == 0 ? 0 : 1;

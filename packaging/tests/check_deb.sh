@@ -52,10 +52,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "no Description"
 depends="$(field Depends)"
 echo "check_deb: Depends: $depends"
-# The program links Qt Core, Widgets and Multimedia; Gui comes with Widgets.
+# The program links Qt Core, Widgets, Multimedia and Network (its one copy per
+# folder); Gui comes with Widgets.
 # (The platform plugins are in libqt6gui6, the media back-ends in
 # libqt6multimedia6.)
-for lib in libqt6core6 libqt6widgets6 libqt6multimedia6; do
+for lib in libqt6core6 libqt6widgets6 libqt6multimedia6 libqt6network6; do
     grep -Eq "(^|[ ,])$lib( |,|$)" <<<"$depends" || fail "Depends does not name $lib"
 done
 

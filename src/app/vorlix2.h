@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
@@ -370,7 +371,8 @@ public:
     QTime selected_listed_time() const;
     QTime entered_time();
     bool timelist_editor_event(QObject *watched, QEvent *event);
-    bool edit_timelist(const std::function<QList<TimelistLine>(const QList<TimelistLine> &)> &edit);
+    void edit_timelist(const std::function<QList<TimelistLine>(const QList<TimelistLine> &)> &edit,
+                       const std::function<void(bool)> &after = {});
     QFileDevice::FileError write_timelist_bytes(const QByteArray &bytes);
 
     // The reminder sounds' volume (settings/sound_controls.cpp): both sounds
@@ -476,4 +478,50 @@ public:
     // on the full-screen window refuses no close.
     bool quitting = false;
     void quit_program();
+
+    // What the user wrote is never written over (persistence/config.cpp,
+    // persistence/timelist.cpp, settings/timelist_editor.cpp). A file that
+    // exists and could not be read is not written in this run until a read
+    // succeeds (Refresh, the watcher, the next start); its saves and edits
+    // fail as writes do. A file changed on disk since the program last read
+    // or wrote it is read again before the program writes it, once it has
+    // been still for the watcher's settle time: "config.ini" key by key,
+    // keeping what the user just changed on the page (config_base holds each
+    // key's stored form as last read or written); "timelist" whole, the edit
+    // then made on what the other program finished writing. "timelist" is
+    // written back in the encoding it was read in.
+    TimelistEncoding timelist_encoding = TimelistEncoding::Bytes;
+    bool timelist_unreadable = false;
+    QFileDevice::FileError timelist_read_error = QFileDevice::NoError;
+    QList<std::function<void()>> pending_timelist_edits;
+    bool timelist_settling() const;
+    void take_timelist_changes();
+    void apply_timelist_edit(const std::function<QList<TimelistLine>(const QList<TimelistLine> &)> &edit,
+                             const std::function<void(bool)> &after);
+    void show_times_in_memory();
+    QString config_stamp;
+    QByteArray config_bytes;
+    QHash<QString, QVariant> config_base;
+    bool config_unreadable = false;
+    bool config_save_pending = false;
+    QFileSystemWatcher *config_watcher = nullptr;
+    QTimer *config_settle = nullptr;
+    enum class ConfigRead { Load, Merge };
+    void read_config(ConfigRead how);
+    QString config_file_stamp() const;
+    bool config_changed_on_disk();
+    bool config_settling() const;
+    void watch_config();
+    void config_settled();
+    void write_config();
+    void remember_config_as_written(const QByteArray &bytes);
+
+    // A configured language whose translation file is missing keeps its code
+    // in "config.ini" while the interface shows zh-CN (settings/languages.cpp).
+    QString language_kept;
+    void keep_language_without_file(bool report);
+
+    // Another start in this working folder asked for the settings page
+    // (app/single_instance.cpp; main.cpp lets one copy run per folder).
+    void show_settings_for_another_start();
 };

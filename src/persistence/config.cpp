@@ -3,16 +3,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTemporaryDir>
+#include <QTimer>
 
+#include "persistence/config_format.h"
 #include "persistence/config_keys.h"
 #include "persistence/config_text.h"
 #include "persistence/file_write.h"
@@ -23,6 +24,9 @@ const QString config_file = QStringLiteral("config.ini");
 
 // No system names a screen with more characters than this.
 constexpr int screen_name_max_length = 256;
+// As for "timelist": an editor saves in steps, and another program may write
+// for a while; the file is read once it has been still this long.
+constexpr int config_settle_ms = 200;
 
 // A text is kept to what its line edit can hold (QLineEdit's maxLength). The
 // settings page could never show or keep more, and a longer text (a file edited
@@ -77,7 +81,7 @@ QVariant stored_value(const Vorlix2 &w, ConfigKeyId id)
     case Id::LanguageNameList:
         return w.LanguageNameList;
     case Id::language:
-        return w.language;
+        return w.language_kept.isEmpty() ? w.language : w.language_kept;
     case Id::hold_in_fullscreen:
         return w.hold_in_fullscreen;
     case Id::sound_volume:
@@ -179,59 +183,35 @@ bool take_stored_value(Vorlix2 &w, ConfigKeyId id, const QVariant &value)
     return true;
 }
 
-QByteArray file_bytes(const QString &name)
+// The configuration as QSettings writes it, made in memory (no scratch file
+// of QSettings', no temporary folder).
+QByteArray config_file_text(const Vorlix2 &w)
 {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-// The configuration as QSettings writes it, made in a scratch file of the
-// temporary folder. A QSettings whose sync failed keeps the unsaved values in
-// a cache of its file shared by the whole process, and QSettings makes its
-// file name absolute through QString, which garbles a working folder whose
-// name is not valid UTF-8: no QSettings ever touches "config.ini" itself.
-QSettings::Status format_config(const Vorlix2 &w, QByteArray &ini)
-{
-    // A fresh name in a folder of its own: QSettings' rename over an existing
-    // file fails on Windows, and a QTemporaryFile leaves one there.
-    QTemporaryDir scratch_dir(QDir::tempPath() + QStringLiteral("/vorlix-config-XXXXXX"));
-    if (!scratch_dir.isValid())
-        return QSettings::AccessError;
-    const QString scratch = scratch_dir.filePath(QStringLiteral("config.ini"));
-    QSettings::Status status;
-    {
-        QSettings settings(scratch, QSettings::IniFormat);
-        for (const ConfigKey &key : config_keys_in_write_order())
-            settings.setValue(key.name, stored_value(w, key.id));
-        settings.sync();
-        status = settings.status();
-    }
-    ini = file_bytes(scratch);
-    // QSaveFile up to at least Qt 6.4 commits a file cut short by a full disk
-    // and QSettings then reports success.
-    if (status == QSettings::NoError && !ini_holds_every_key(ini))
-        status = QSettings::AccessError;
-    return status;
-}
-
-// Replaces "config.ini" whole or not at all.
-QSettings::Status replace_config(const QByteArray &ini)
-{
-    const QFileInfo info(config_file);
-    if (info.exists() && !info.isWritable())
-        return QSettings::AccessError;
-    return write_file_whole(config_file, ini) == QFileDevice::NoError ? QSettings::NoError : QSettings::AccessError;
+    QList<QPair<QString, QVariant>> values;
+    for (const ConfigKey &key : config_keys_in_write_order())
+        values.append({key.name, stored_value(w, key.id)});
+    return ini_text(values);
 }
 
 } // namespace
 
 void Vorlix2::load_config()
 {
+    read_config(ConfigRead::Load);
+}
+
+// A load takes the whole file. A merge, before a save, takes only the keys
+// whose members nobody changed since the file was last read or written, so
+// that a hand edit made meanwhile is kept beside the change being saved; it
+// starts no reminder and reads no time list.
+void Vorlix2::read_config(ConfigRead how)
+{
+    const bool merge = how == ConfigRead::Merge;
     const bool file_present = QFile::exists(config_file);
-    if (!file_present && !settings_in_memory_only) {
-        show_welcome_page();
+    if (!file_present && (merge || !settings_in_memory_only)) {
+        config_unreadable = false; // nothing there to keep
+        if (!merge)
+            show_welcome_page();
     } else {
         // A control changed below runs its handler, whose save would write
         // the members out before the rest of this load (the time list first
@@ -243,16 +223,12 @@ void Vorlix2::load_config()
         // are and only the controls are set from them.
         QSettings::Status status = QSettings::NoError;
         QHash<QString, QByteArray> stored;
+        QByteArray bytes;
         if (file_present) {
-            QFile file(config_file);
-            if (file.open(QIODevice::ReadOnly)) {
-                const QByteArray bytes = file.readAll();
-                if (file.error() != QFileDevice::NoError)
-                    status = QSettings::AccessError;
+            if (read_file_whole(config_file, bytes) == QFileDevice::NoError)
                 stored = ini_top_level_values(bytes);
-            } else {
+            else
                 status = QSettings::AccessError;
-            }
         }
 
         // Every key goes into its member before any control is touched. A key
@@ -260,10 +236,15 @@ void Vorlix2::load_config()
         // be read, with a warning naming the key.
         bool target_invalid = false;
         QStringList unreadable_keys;
+        QStringList taken;
         for (const ConfigKey &key : config_keys_in_read_order()) {
             const auto found = stored.constFind(key.name);
             if (found == stored.constEnd())
                 continue;
+            const QVariant member = stored_value(*this, key.id);
+            if (merge && member != config_base.value(key.name, member))
+                continue; // just changed on the page: the change is what is saved
+            taken.append(key.name);
             const QVariant value = ini_value_as(key.kind, found.value());
             if (!value.isValid() && key.kind != ConfigKind::DateTime) {
                 unreadable_keys.append(key.name);
@@ -350,36 +331,82 @@ void Vorlix2::load_config()
 
         fill_language_combo();
         select_configured_language();
+        keep_language_without_file(!merge);
         switch_language();
 
-        if (status != QSettings::NoError) {
+        // What the file holds now, key by key, in the form a later merge
+        // compares the members with (a value a control clamped counts as
+        // read: only the user's own changes are kept over a hand edit).
+        for (const ConfigKey &key : config_key_table())
+            if (!merge || taken.contains(key.name))
+                config_base.insert(key.name, stored_value(*this, key.id));
+        config_unreadable = file_present && status != QSettings::NoError;
+        if (file_present)
+            config_stamp = config_file_stamp();
+        if (!config_unreadable)
+            config_bytes = bytes;
+        watch_config();
+
+        if (merge) {
+            // A failed merge says nothing here: the save that follows fails
+            // and says so.
+            if (!config_unreadable)
+                write_log(QStringLiteral("INFO"), QStringLiteral("配置文件已更改，已重新读取！"));
+        } else if (status != QSettings::NoError) {
             report_failure(tr("配置文件读取失败<br>错误代码：") + QString::number(status),
                            QStringLiteral("配置文件读取失败，错误代码：") + QString::number(status));
         } else if (file_present) {
             write_log(QStringLiteral("INFO"), QStringLiteral("配置文件读取成功！"));
         }
-        read_timelist();
+        if (!merge)
+            read_timelist();
         // What the controls handed back to their members (a clamped value)
         // is saved with the next change; the load itself writes nothing.
         config_loading = outer_load;
     }
-    if (is_show_BigWindow) {
+    if (!merge && is_show_BigWindow) {
         now = current_date_time();
         offer_reminder();
     }
 }
 
+// Every save writes the whole file. A hand edit made since the file was last
+// read or written is read first (a merge), so that the save keeps it; a file
+// still being written by another program is waited for until it has been
+// still for the settle time, and the settle timer saves.
 void Vorlix2::save_config()
 {
-    if (config_loading)
+    if (config_loading || config_save_pending)
         return;
+    if (config_changed_on_disk()) {
+        if (config_settling()) {
+            config_save_pending = true;
+            watch_config();
+            if (!config_settle->isActive())
+                config_settle->start();
+            return;
+        }
+        read_config(ConfigRead::Merge);
+    } else if (config_unreadable) {
+        read_config(ConfigRead::Merge); // tried again before the save gives up
+    }
+    write_config();
+}
+
+void Vorlix2::write_config()
+{
     // No "config.ini" yet: the first start's save, or one in a folder where
     // the first start could keep none.
     const bool first_file = !QFile::exists(config_file);
-    QByteArray ini;
-    QSettings::Status status = format_config(*this, ini);
-    if (status == QSettings::NoError)
-        status = replace_config(ini);
+    QSettings::Status status = QSettings::AccessError;
+    // A file that exists and could not be read is never written over.
+    if (!config_unreadable) {
+        const QByteArray bytes = config_file_text(*this);
+        if (write_file_whole(config_file, bytes) == QFileDevice::NoError) {
+            status = QSettings::NoError;
+            remember_config_as_written(bytes);
+        }
+    }
     if (status == QSettings::NoError) {
         save_failure_shown = false;
         settings_in_memory_only = false;
@@ -401,4 +428,90 @@ void Vorlix2::save_config()
     }
     report_failure(tr("配置文件写入失败<br>错误代码：") + QString::number(status),
                    QStringLiteral("配置文件写入失败，错误代码：") + QString::number(status), show_box);
+}
+
+void Vorlix2::remember_config_as_written(const QByteArray &bytes)
+{
+    config_bytes = bytes;
+    config_stamp = config_file_stamp();
+    config_unreadable = false;
+    for (const ConfigKey &key : config_key_table())
+        config_base.insert(key.name, stored_value(*this, key.id));
+    watch_config();
+}
+
+QString Vorlix2::config_file_stamp() const
+{
+    const QFileInfo info(config_file);
+    if (!info.exists())
+        return QString();
+    return QStringLiteral("%1 %2 %3")
+        .arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch())
+        .arg(info.metadataChangeTime().toMSecsSinceEpoch());
+}
+
+// Whether "config.ini" holds something else than the program last read or
+// wrote. A touch (the same bytes) is no change; a file gone is none either:
+// the save makes it anew.
+bool Vorlix2::config_changed_on_disk()
+{
+    const QString stamp = config_file_stamp();
+    if (stamp == config_stamp || stamp.isEmpty())
+        return false;
+    QByteArray bytes;
+    if (!config_unreadable && read_file_whole(config_file, bytes) == QFileDevice::NoError && bytes == config_bytes) {
+        config_stamp = stamp;
+        return false;
+    }
+    return true;
+}
+
+// Written less than the settle time ago: another program may be between its
+// steps. (Something that is no file, or a change of mode only, is nothing to
+// wait for.)
+bool Vorlix2::config_settling() const
+{
+    const QFileInfo info(config_file);
+    return info.isFile() && info.lastModified().msecsTo(QDateTime::currentDateTime()) < config_settle_ms;
+}
+
+// The file itself is watched, and the folder for an editor that replaces it
+// by renaming a new file over it.
+void Vorlix2::watch_config()
+{
+    if (!config_watcher) {
+        config_watcher = new QFileSystemWatcher(this);
+        config_settle = new QTimer(this);
+        config_settle->setSingleShot(true);
+        config_settle->setInterval(config_settle_ms);
+        connect(config_settle, &QTimer::timeout, this, &Vorlix2::config_settled);
+        const auto settle = [this] {
+            config_settle->start();
+        };
+        connect(config_watcher, &QFileSystemWatcher::fileChanged, this, settle);
+        connect(config_watcher, &QFileSystemWatcher::directoryChanged, this, settle);
+    }
+    if (!config_watcher->files().isEmpty())
+        config_watcher->removePaths(config_watcher->files());
+    if (QFile::exists(config_file))
+        config_watcher->addPath(config_file);
+    if (config_watcher->directories().isEmpty())
+        config_watcher->addPath(QStringLiteral("."));
+}
+
+// The file has been still for the settle time. A save that waited for it
+// reads the file again and saves; a file that could not be read is tried
+// again when it changes (its mode given back, a cloud file fetched).
+void Vorlix2::config_settled()
+{
+    if (!config_save_pending) {
+        if (config_unreadable && config_changed_on_disk())
+            read_config(ConfigRead::Merge);
+        return;
+    }
+    config_save_pending = false;
+    if (config_changed_on_disk() || config_unreadable)
+        read_config(ConfigRead::Merge);
+    write_config();
 }

@@ -54,7 +54,10 @@ QStringList qsettings_items(const QByteArray &raw, bool &quotes_closed, bool &ut
     const auto decode_pending = [&] {
         if (pending.isEmpty())
             return;
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // U+FEFF first in a piece (after '=', a quote, a comma or an escape)
+        // is a character of the text, not a mark to skip.
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         current += QString(decoder.decode(pending));
         if (decoder.hasError())
             utf8 = false;
@@ -147,6 +150,14 @@ QStringList qsettings_items(const QByteArray &raw, bool &quotes_closed, bool &ut
     return items;
 }
 
+// UTF-8 as text, a U+FEFF at its start included (QString::fromUtf8 drops it).
+QString utf8_text(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 bool valid_utf8(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -186,7 +197,7 @@ std::optional<QString> unmarked(const QString &item)
     case Marker::DoubledAt:
         return item.mid(1);
     case Marker::ByteArray:
-        return QString::fromUtf8(item.mid(11).chopped(1).toLatin1());
+        return utf8_text(item.mid(11).chopped(1).toLatin1());
     case Marker::String:
         return item.mid(8).chopped(1);
     case Marker::Invalid:
@@ -225,7 +236,7 @@ QVariant stored_text(const QByteArray &stored)
     if (!split)
         return QVariant();
     if (split->items.size() != 1 || !split->quotes_closed || split->foreign)
-        return QString::fromUtf8(stored);
+        return utf8_text(stored);
     if (!split->utf8)
         return QVariant(); // an escape made an invalid sequence
     const std::optional<QString> text = unmarked(split->items.first());
@@ -234,12 +245,46 @@ QVariant stored_text(const QByteArray &stored)
     return *text;
 }
 
+// A line cut at its comment as QSettings cuts it: at the first ';' outside
+// double quotes, where a backslash hides the character after it from the
+// search. (A quote left open keeps the rest of the line, with any ';'.)
+QByteArray without_comment(const QByteArray &line)
+{
+    bool in_quotes = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line.at(i);
+        if (c == '\\')
+            ++i;
+        else if (c == '"')
+            in_quotes = !in_quotes;
+        else if (c == ';' && !in_quotes)
+            return line.left(i);
+    }
+    return line;
+}
+
+// A file saved as UTF-16 (Windows Notepad's "Unicode"), with its mark or
+// without (an INI file starts with an ASCII character), as UTF-8.
+QByteArray as_utf8(const QByteArray &file)
+{
+    std::optional<QStringConverter::Encoding> utf16;
+    if (file.startsWith("\xff\xfe") || (file.size() >= 2 && file.at(0) != 0 && file.at(1) == 0))
+        utf16 = QStringConverter::Utf16LE;
+    else if (file.startsWith("\xfe\xff") || (file.size() >= 2 && file.at(0) == 0 && file.at(1) != 0))
+        utf16 = QStringConverter::Utf16BE;
+    if (!utf16)
+        return file;
+    QStringDecoder decoder(*utf16); // drops the mark
+    return QString(decoder.decode(file)).toUtf8();
+}
+
 } // namespace
 
 QHash<QString, QByteArray> ini_top_level_values(const QByteArray &file)
 {
     QHash<QString, QByteArray> values;
-    QByteArrayView text(file);
+    const QByteArray utf8 = as_utf8(file);
+    QByteArrayView text(utf8);
     if (text.startsWith("\xef\xbb\xbf"))
         text = text.sliced(3);
     bool top_level = true;
@@ -258,11 +303,12 @@ QHash<QString, QByteArray> ini_top_level_values(const QByteArray &file)
             top_level = line == "[General]";
             continue;
         }
-        const qsizetype equals = line.indexOf('=');
+        const QByteArray setting = without_comment(line);
+        const qsizetype equals = setting.indexOf('=');
         if (!top_level || equals <= 0)
             continue;
-        const QByteArray key = trimmed_blanks(line.left(equals));
-        values.insert(QString::fromLatin1(key), trimmed_blanks(line.mid(equals + 1)));
+        const QByteArray key = trimmed_blanks(setting.left(equals));
+        values.insert(QString::fromLatin1(key), trimmed_blanks(setting.mid(equals + 1)));
     }
     return values;
 }

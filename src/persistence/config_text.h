@@ -7,17 +7,18 @@
 
 #include "persistence/config_keys.h"
 
-// Reading "config.ini" as the user may have left it. The save writes through
-// QSettings and so in its stored forms; a hand edit need not keep to them
-// (a comma or a ';' in a text, a quote left open, a byte order mark), and
-// QSettings would read such a text as a list, cut it at the ';' or run on
-// into the keys below. Here every line is read on its own and a text is taken
-// as written unless it is in a form QSettings writes.
+// Reading "config.ini" as the user may have left it. The save writes in
+// QSettings' stored forms; a hand edit need not keep to them (a comma in a
+// text, a quote left open, a byte order mark), and QSettings would read such
+// a text as a list or run on into the keys below. Here every line is read on
+// its own and a text is taken as written unless it is in a form QSettings
+// writes. A ';' outside quotes starts a comment, as it does for QSettings.
 
 // The value text of every top-level key (before any section, or in
-// "[General]"), after '=' and without the blanks around it; a key given twice
-// takes the later line. A leading UTF-8 byte order mark is skipped; LF, CRLF
-// and CR all end lines.
+// "[General]"), after '=', without a comment and without the blanks around
+// it; a key given twice takes the later line. A leading UTF-8 byte order mark
+// is skipped; a file in UTF-16 (led by its mark, or by an ASCII character and
+// a zero byte) is read as the text it holds; LF, CRLF and CR all end lines.
 QHash<QString, QByteArray> ini_top_level_values(const QByteArray &file);
 
 // A stored value as a key of `kind` reads it: a bool, an int, a QString (also

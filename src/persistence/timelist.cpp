@@ -5,6 +5,8 @@
 #include <QFileSystemWatcher>
 #include <QTimer>
 
+#include <utility>
+
 #include "persistence/file_write.h"
 #include "persistence/log_text.h"
 #include "persistence/timelist_text.h"
@@ -25,7 +27,16 @@ constexpr int settle_ms = 200;
 void Vorlix2::read_timelist()
 {
     if (!QFile::exists(timelist_file)) {
-        write_timelist();
+        // Made from the list in memory. Where it cannot be made, every load
+        // says so, and the page lists the times that ring.
+        timelist_unreadable = false;
+        const QFileDevice::FileError error =
+            write_timelist_bytes(timelist_file_text(timelist_file_bytes(timelist, timelist_lines), timelist_encoding));
+        if (error != QFileDevice::NoError) {
+            report_failure(tr("时间列表写入失败<br>错误代码：") + QString::number(error),
+                           QStringLiteral("时间列表写入失败，错误代码：") + QString::number(error));
+            show_times_in_memory();
+        }
         return;
     }
     read_timelist_file(false);
@@ -33,24 +44,25 @@ void Vorlix2::read_timelist()
 
 void Vorlix2::read_timelist_file(bool changed_on_disk)
 {
-    QFile file(timelist_file);
     QByteArray bytes;
-    bool read = file.open(QIODevice::ReadOnly);
-    if (read) {
-        bytes = file.readAll();
-        read = file.error() == QFileDevice::NoError;
-    }
-    if (!read) {
-        const int code = file.error();
+    const QFileDevice::FileError code = read_file_whole(timelist_file, bytes);
+    if (code != QFileDevice::NoError) {
+        // Never written over until a read succeeds; the times in memory ring
+        // on, and the page lists them.
+        timelist_unreadable = true;
+        timelist_read_error = code;
+        timelist_stamp = timelist_file_stamp();
         // Noticed on disk, the failure is not the answer to anything the user
         // did just now: the log keeps it without a box.
         report_failure(tr("时间列表读取失败<br>错误代码：") + QString::number(code),
                        QStringLiteral("时间列表读取失败，错误代码：") + QString::number(code), !changed_on_disk);
+        show_times_in_memory();
         watch_timelist();
         return;
     }
-    file.close();
-    timelist_lines = split_timelist(bytes);
+    timelist_unreadable = false;
+    timelist_encoding = timelist_encoding_of(bytes);
+    timelist_lines = split_timelist(timelist_text_of(bytes, timelist_encoding));
     timelist = times_of(timelist_lines);
     timelist_bytes = bytes;
     timelist_stamp = timelist_file_stamp();
@@ -82,17 +94,20 @@ void Vorlix2::read_timelist_file(bool changed_on_disk)
 // their place and bytes.
 void Vorlix2::write_timelist()
 {
-    write_timelist_bytes(timelist_file_bytes(timelist, timelist_lines));
+    write_timelist_bytes(timelist_file_text(timelist_file_bytes(timelist, timelist_lines), timelist_encoding));
 }
 
 // The file replaced whole; only when every byte reached it do the list in
 // memory and the settings page's list take the new lines, so that both always
-// show what is on disk.
+// show what is on disk. A file that exists and could not be read is left
+// alone: the failure of its read is the answer.
 QFileDevice::FileError Vorlix2::write_timelist_bytes(const QByteArray &bytes)
 {
+    if (timelist_unreadable)
+        return timelist_read_error;
     const QFileDevice::FileError error = write_file_whole(timelist_file, bytes);
     if (error == QFileDevice::NoError) {
-        timelist_lines = split_timelist(bytes);
+        timelist_lines = split_timelist(timelist_text_of(bytes, timelist_encoding));
         timelist = times_of(timelist_lines);
         timelist_bytes = bytes;
         timelist_stamp = timelist_file_stamp();
@@ -100,6 +115,14 @@ QFileDevice::FileError Vorlix2::write_timelist_bytes(const QByteArray &bytes)
     }
     watch_timelist();
     return error;
+}
+
+// The page lists the times that ring: those in memory, while the file gives
+// none (it could not be read, or not be made).
+void Vorlix2::show_times_in_memory()
+{
+    timelist_lines = split_timelist(timelist_file_bytes(timelist, {}));
+    refresh_timelist_editor();
 }
 
 QString Vorlix2::timelist_file_stamp() const
@@ -137,18 +160,44 @@ void Vorlix2::watch_timelist()
         timelist_watcher->addPath(QStringLiteral("."));
 }
 
+// The file has been still for the settle time: it is read if it changed, and
+// the edits made meanwhile on the page are made on what it holds now.
 void Vorlix2::timelist_changed_on_disk()
 {
+    take_timelist_changes();
+    const QList<std::function<void()>> edits = std::exchange(pending_timelist_edits, {});
+    for (const std::function<void()> &edit : edits)
+        edit();
+}
+
+void Vorlix2::take_timelist_changes()
+{
     const QString stamp = timelist_file_stamp();
-    if (stamp.isEmpty() || stamp == timelist_stamp) {
+    if (stamp == timelist_stamp) {
         watch_timelist();
-        return; // gone (an editor between its steps) or untouched
+        return; // untouched (a file that could not be read is tried again when it changes)
     }
-    QFile file(timelist_file);
-    if (file.open(QIODevice::ReadOnly) && file.readAll() == timelist_bytes) {
+    if (stamp.isEmpty()) {
+        // Gone (an editor between its steps): nothing there to keep.
+        timelist_unreadable = false;
+        watch_timelist();
+        return;
+    }
+    QByteArray bytes;
+    if (!timelist_unreadable && read_file_whole(timelist_file, bytes) == QFileDevice::NoError &&
+        bytes == timelist_bytes) {
         timelist_stamp = stamp; // touched, not changed
         watch_timelist();
         return;
     }
     read_timelist_file(true);
+}
+
+// Written less than the settle time ago: another program may be between its
+// steps. (Something that is no file, or a change of mode only, is nothing to
+// wait for.)
+bool Vorlix2::timelist_settling() const
+{
+    const QFileInfo info(timelist_file);
+    return info.isFile() && info.lastModified().msecsTo(QDateTime::currentDateTime()) < settle_ms;
 }

@@ -19,6 +19,128 @@ QTime time_from_line(const QByteArray &line)
     return time_from_line(QString::fromLatin1(line));
 }
 
+namespace {
+
+const QByteArray utf8_mark = QByteArrayLiteral("\xef\xbb\xbf");
+
+bool big_endian(TimelistEncoding encoding)
+{
+    return encoding == TimelistEncoding::Utf16Be;
+}
+
+void append_utf8(QByteArray &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xc0 | (c >> 6));
+        out += char(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        out += char(0xe0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3f));
+        out += char(0x80 | (c & 0x3f));
+    } else {
+        out += char(0xf0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3f));
+        out += char(0x80 | ((c >> 6) & 0x3f));
+        out += char(0x80 | (c & 0x3f));
+    }
+}
+
+void append_unit(QByteArray &out, char16_t unit, bool big)
+{
+    const char high = char(unit >> 8);
+    const char low = char(unit & 0xff);
+    out += big ? high : low;
+    out += big ? low : high;
+}
+
+} // namespace
+
+TimelistEncoding timelist_encoding_of(const QByteArray &file)
+{
+    if (file.startsWith(utf8_mark))
+        return TimelistEncoding::Utf8Bom;
+    if (file.size() % 2 == 0 && file.startsWith("\xff\xfe"))
+        return TimelistEncoding::Utf16Le;
+    if (file.size() % 2 == 0 && file.startsWith("\xfe\xff"))
+        return TimelistEncoding::Utf16Be;
+    return TimelistEncoding::Bytes;
+}
+
+QByteArray timelist_text_of(const QByteArray &file, TimelistEncoding encoding)
+{
+    switch (encoding) {
+    case TimelistEncoding::Bytes:
+        return file;
+    case TimelistEncoding::Utf8Bom:
+        return file.mid(utf8_mark.size());
+    case TimelistEncoding::Utf16Le:
+    case TimelistEncoding::Utf16Be:
+        break;
+    }
+    const bool big = big_endian(encoding);
+    const auto unit_at = [&file, big](qsizetype i) {
+        const auto first = uchar(file.at(i));
+        const auto second = uchar(file.at(i + 1));
+        return char16_t(big ? (first << 8) | second : (second << 8) | first);
+    };
+    QByteArray text;
+    text.reserve(file.size());
+    for (qsizetype i = 2; i + 1 < file.size(); i += 2) {
+        const char16_t unit = unit_at(i);
+        if (QChar::isHighSurrogate(unit) && i + 3 < file.size() && QChar::isLowSurrogate(unit_at(i + 2))) {
+            append_utf8(text, QChar::surrogateToUcs4(unit, unit_at(i + 2)));
+            i += 2;
+        } else {
+            append_utf8(text, unit);
+        }
+    }
+    return text;
+}
+
+QByteArray timelist_file_text(const QByteArray &text, TimelistEncoding encoding)
+{
+    switch (encoding) {
+    case TimelistEncoding::Bytes:
+        return text;
+    case TimelistEncoding::Utf8Bom:
+        return utf8_mark + text;
+    case TimelistEncoding::Utf16Le:
+    case TimelistEncoding::Utf16Be:
+        break;
+    }
+    const bool big = big_endian(encoding);
+    QByteArray file;
+    file.reserve(2 + text.size() * 2);
+    append_unit(file, 0xfeff, big);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const auto lead = uchar(text.at(i));
+        const int length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 0;
+        bool whole = length > 0 && i + length <= text.size();
+        for (int k = 1; whole && k < length; ++k)
+            whole = (uchar(text.at(i + k)) & 0xc0) == 0x80;
+        if (!whole) {
+            // Never made by timelist_text_of: kept as a unit of its own.
+            append_unit(file, lead, big);
+            ++i;
+            continue;
+        }
+        char32_t c = length == 1 ? lead : lead & (0xff >> (length + 1));
+        for (int k = 1; k < length; ++k)
+            c = (c << 6) | (uchar(text.at(i + k)) & 0x3f);
+        if (c >= 0x10000) {
+            append_unit(file, QChar::highSurrogate(c), big);
+            append_unit(file, QChar::lowSurrogate(c), big);
+        } else {
+            append_unit(file, char16_t(c), big);
+        }
+        i += length;
+    }
+    return file;
+}
+
 QList<TimelistLine> split_timelist(const QByteArray &file)
 {
     QList<TimelistLine> lines;

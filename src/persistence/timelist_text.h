@@ -27,6 +27,23 @@ struct TimelistLine
 // back byte for byte.
 QList<TimelistLine> split_timelist(const QByteArray &file);
 
+// How the bytes of "timelist" are text: as they stand (ASCII times, notes in
+// any encoding), or led by a byte order mark: UTF-8, or UTF-16 (Windows
+// Notepad's "Unicode") in either byte order.
+enum class TimelistEncoding { Bytes, Utf8Bom, Utf16Le, Utf16Be };
+
+// The encoding of a file's bytes. A UTF-16 mark on a file of an odd number
+// of bytes is no UTF-16 text: such a file is read as bytes.
+TimelistEncoding timelist_encoding_of(const QByteArray &file);
+
+// The file's text as the lines are cut from it: the bytes after a UTF-8 byte
+// order mark; for UTF-16, every code unit after the mark as UTF-8 (a surrogate
+// pair as one character, a lone surrogate on its own), so that times and line
+// ends are the same bytes in every encoding. timelist_file_text gives back the
+// file byte for byte: timelist_file_text(timelist_text_of(f, e), e) == f.
+QByteArray timelist_text_of(const QByteArray &file, TimelistEncoding encoding);
+QByteArray timelist_file_text(const QByteArray &text, TimelistEncoding encoding);
+
 // The times of the lines, one entry per line (invalid for a line that is no
 // time), the form the program holds the list in.
 QList<QTime> times_of(const QList<TimelistLine> &lines);

@@ -47,6 +47,24 @@ void Vorlix2::select_configured_language()
         language_combo->setCurrentText(source_language_name);
 }
 
+// The configured language offered by no file: its code stays what
+// "config.ini" holds (language_kept), and the interface shows the source
+// language for this run; the language comes back with its file.
+void Vorlix2::keep_language_without_file(bool report)
+{
+    const QString before = language_kept;
+    language_kept.clear();
+    const int i = LanguageCodeList.indexOf(language);
+    if (language == source_language || i < 0 || i >= LanguageNameList.size() || !is_safe_language_code(language) ||
+        QFile::exists(translation_file(language)))
+        return;
+    language_kept = language;
+    if (report || language_kept != before)
+        write_log(QStringLiteral("WARNING"),
+                  QStringLiteral("语言文件不存在：lang/%1.qm，本次运行界面使用 zh-CN").arg(language_kept));
+    language_combo->setCurrentText(source_language_name);
+}
+
 void Vorlix2::switch_language()
 {
     // The fixed name of the source language always stands for zh-CN (the

@@ -15,6 +15,10 @@
 
 void Vorlix2::choose_language()
 {
+    // A language chosen on the page replaces one kept for its missing file
+    // (a load sets the entry itself and keeps it).
+    if (!config_loading)
+        language_kept.clear();
     switch_language();
     layout_settings_page();
     save_config();

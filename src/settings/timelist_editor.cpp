@@ -8,8 +8,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "countdown/reminder_manners.h"
+#include "persistence/file_write.h"
 #include "settings/settings_math.h"
 #include "settings/timelist_editing.h"
 
@@ -176,15 +178,16 @@ void Vorlix2::add_listed_time()
     const QTime time = entered_time();
     if (!time.isValid())
         return;
-    const bool added =
-        edit_timelist([time](const QList<TimelistLine> &lines) { return lines_with_time_added(lines, time); });
-    // Also a time listed already: it is shown as the one chosen.
-    select_listed_time(time);
-    // The field is ready for the next time, typed from its first place.
-    if (added) {
-        time_edit->clear();
-        time_edit->setCursorPosition(0);
-    }
+    // Also a time listed already: it is shown as the one chosen. The field
+    // is ready for the next time, typed from its first place.
+    edit_timelist([time](const QList<TimelistLine> &lines) { return lines_with_time_added(lines, time); },
+                  [this, time](bool added) {
+                      select_listed_time(time);
+                      if (added) {
+                          time_edit->clear();
+                          time_edit->setCursorPosition(0);
+                      }
+                  });
 }
 
 void Vorlix2::change_listed_time()
@@ -193,10 +196,13 @@ void Vorlix2::change_listed_time()
     if (!from.isValid())
         return;
     const QTime to = entered_time();
-    if (to.isValid() && edit_timelist([from, to](const QList<TimelistLine> &lines) {
-            return lines_with_time_changed(lines, from, to);
-        }))
-        select_listed_time(to);
+    if (!to.isValid())
+        return;
+    edit_timelist([from, to](const QList<TimelistLine> &lines) { return lines_with_time_changed(lines, from, to); },
+                  [this, to](bool done) {
+                      if (done)
+                          select_listed_time(to);
+                  });
 }
 
 void Vorlix2::remove_listed_time()
@@ -205,34 +211,76 @@ void Vorlix2::remove_listed_time()
     if (!time.isValid())
         return;
     const int row = timelist_list->currentRow();
-    if (!edit_timelist([time](const QList<TimelistLine> &lines) { return lines_with_time_removed(lines, time); }))
-        return;
     // The keyboard stays in the list, on the time that took the removed one's place.
-    if (timelist_list->count() > 0)
-        timelist_list->setCurrentRow(qMin(row, timelist_list->count() - 1));
+    edit_timelist([time](const QList<TimelistLine> &lines) { return lines_with_time_removed(lines, time); },
+                  [this, row](bool done) {
+                      if (done && timelist_list->count() > 0)
+                          timelist_list->setCurrentRow(qMin(row, timelist_list->count() - 1));
+                  });
 }
 
 // The edit is made on the lines as the file holds them and written at once.
 // A change on disk that the watcher has not taken yet is read first, so that
-// an edit never undoes a hand edit. A write that fails leaves file, list and
-// memory as they were, and says so.
-bool Vorlix2::edit_timelist(const std::function<QList<TimelistLine>(const QList<TimelistLine> &)> &edit)
+// an edit never undoes a hand edit; a file that changed less than the settle
+// time ago (another program writing it in steps) is waited for, and the edit
+// made once it has been still and read. `after` runs when the edit is made
+// (true) or failed (false). A write that fails leaves file, list and memory
+// as they were, and says so; so does a file that could not be read.
+void Vorlix2::edit_timelist(const std::function<QList<TimelistLine>(const QList<TimelistLine> &)> &edit,
+                            const std::function<void(bool)> &after)
 {
     const QString stamp = timelist_file_stamp();
-    if (!stamp.isEmpty() && stamp != timelist_stamp)
-        timelist_changed_on_disk();
-    const QByteArray bytes = timelist_bytes_of(edit(timelist_lines));
-    if (bytes == timelist_bytes && !timelist_stamp.isEmpty())
-        return true;
-    const QFileDevice::FileError error = write_timelist_bytes(bytes);
+    bool changed = !stamp.isEmpty() && stamp != timelist_stamp;
+    QByteArray bytes;
+    if (changed && !timelist_unreadable && read_file_whole(QStringLiteral("timelist"), bytes) == QFileDevice::NoError &&
+        bytes == timelist_bytes) {
+        timelist_stamp = stamp; // touched (a new mode, the same bytes written again)
+        changed = false;
+    }
+    if (!pending_timelist_edits.isEmpty() || (changed && timelist_settling())) {
+        pending_timelist_edits.append([this, edit, after] { apply_timelist_edit(edit, after); });
+        watch_timelist();
+        if (!timelist_settle->isActive())
+            timelist_settle->start();
+        return;
+    }
+    if (changed) {
+        take_timelist_changes();
+    } else if (timelist_unreadable) {
+        // Tried once more before the edit gives up (an error that passed).
+        if (read_file_whole(QStringLiteral("timelist"), bytes) == QFileDevice::NoError)
+            read_timelist_file(true);
+    }
+    apply_timelist_edit(edit, after);
+}
+
+void Vorlix2::apply_timelist_edit(const std::function<QList<TimelistLine>(const QList<TimelistLine> &)> &edit,
+                                  const std::function<void(bool)> &after)
+{
+    const auto done = [&after](bool ok) {
+        if (after)
+            after(ok);
+    };
+    QFileDevice::FileError error = QFileDevice::NoError;
+    if (timelist_unreadable) {
+        error = timelist_read_error;
+    } else {
+        const QByteArray bytes = timelist_file_text(timelist_bytes_of(edit(timelist_lines)), timelist_encoding);
+        if (bytes == timelist_bytes && !timelist_stamp.isEmpty()) {
+            done(true);
+            return;
+        }
+        error = write_timelist_bytes(bytes);
+    }
     if (error != QFileDevice::NoError) {
         report_failure(tr("时间列表写入失败<br>错误代码：") + QString::number(error),
                        QStringLiteral("时间列表写入失败，错误代码：") + QString::number(error));
         refresh_timelist_editor();
-        return false;
+        done(false);
+        return;
     }
     write_log(QStringLiteral("INFO"), QStringLiteral("时间列表写入成功！"));
-    return true;
+    done(true);
 }
 
 void Vorlix2::layout_timelist_editor()

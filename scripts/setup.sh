@@ -16,6 +16,9 @@ packages=(
     binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file valgrind python3
     # the tray conveniences' end-to-end test: gio launch
     libglib2.0-bin
+    # the accessibility test: Qt's private headers (to switch accessibility
+    # on offscreen)
+    qt6-base-private-dev
     # the formatting check of the test command
     clang-format
 )

@@ -1,5 +1,6 @@
 #include "app/vorlix2.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,6 +130,7 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     sweep_sequence->addAnimation(sweep_out);
     prepare_reminder_window();
     create_dismiss_button();
+    create_focus_ring();
     // The window manager's close goes through the window's state.
     BigWindow->installEventFilter(this);
 
@@ -166,6 +168,8 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
 
 Vorlix2::~Vorlix2()
 {
+    // The ring follows no focus through the pages' destruction.
+    disconnect(qApp, &QApplication::focusChanged, this, &Vorlix2::follow_focus);
     // BigWindow is a second top-level window with no parent.
     delete BigWindow;
     BigWindow = nullptr;

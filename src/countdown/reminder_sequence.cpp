@@ -214,6 +214,7 @@ void Vorlix2::show_page()
         dismiss_button->raise();
         dismiss_button->show();
         countdown_page_shown_ms = monotonic_ms();
+        announce_reminder();
     }
 }
 

@@ -17,8 +17,9 @@ packages=(
     # the tray conveniences' end-to-end test: gio launch
     libglib2.0-bin
     # the accessibility test: Qt's private headers (to switch accessibility
-    # on offscreen)
-    qt6-base-private-dev
+    # on offscreen), and a screen reader's view through AT-SPI on a D-Bus
+    # session of its own
+    qt6-base-private-dev python3-pyatspi at-spi2-core dbus
     # the formatting check of the test command
     clang-format
 )

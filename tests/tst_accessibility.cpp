@@ -364,8 +364,7 @@ void tst_accessibility::bar_is_read_as_the_time_left_without_news_each_second()
     // 12 days 5 hours 30 minutes and 17 seconds ahead.
     v->targetDateTime = clock.addSecs(12 * day + 5 * hour + 30 * minute + 17);
     v->tick();
-    QCOMPARE(v->SmallWindow_label->accessibleName(), QStringLiteral("距会考还剩：12天5时30分"));
-    QCOMPARE(v->accessibleName(), QStringLiteral("距会考还剩：12天5时30分"));
+    const QString first_name = v->SmallWindow_label->accessibleName();
     QVERIFY(v->SmallWindow_label->text().contains(QStringLiteral("30分17秒")));
 
     EventRecorder recorder;
@@ -398,6 +397,8 @@ void tst_accessibility::bar_is_read_as_the_time_left_without_news_each_second()
             frequent.append(QStringLiteral("%1: %2 times").arg(it.key()).arg(it.value()));
     }
     QVERIFY2(frequent.isEmpty(), qPrintable(frequent.join(QStringLiteral(", "))));
+    QCOMPARE(first_name, QStringLiteral("距会考还剩：12天5时30分"));
+    QCOMPARE(v->accessibleName(), QStringLiteral("距会考还剩：12天5时28分"));
 }
 
 // The tray icon's tooltip, which a screen reader reads on the icon, says the
@@ -660,7 +661,8 @@ void tst_accessibility::focused_controls_show_a_mark()
         const int edge = 2 * (control->width() + control->height());
         if (changed < edge / 4)
             unmarked.append(QStringLiteral("%1 \"%2\": %3 strongly changed pixels, edge %4")
-                                .arg(QString::fromLatin1(control->metaObject()->className()), control->accessibleName())
+                                .arg(QString::fromLatin1(control->metaObject()->className()),
+                                     spoken_name(QAccessible::queryAccessibleInterface(control)))
                                 .arg(changed)
                                 .arg(edge));
     }

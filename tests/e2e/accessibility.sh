@@ -181,11 +181,8 @@ step "5. Escape closes the page"
 x key Escape || fail "xdotool key Escape"
 wait_until 5 no_full_screen || fail "the settings page stayed after Escape"
 
-step "6. The floating bar: the time left to the minute, and no news each second"
+step "6. The floating bar: no news each second, and the time left to the minute"
 sleep 1
-bar=$(read_atspi names "$vorlix_pid" | awk -F'\t' '$1 == "label" && $2 ~ /^距会考还剩：/')
-info "the bar reads: $bar"
-grep -qE $'^label\t距会考还剩：[0-9]+天[0-9]+时[0-9]+分$' <<<"$bar" || fail "the bar is not read as the time left: $bar"
 # Each second would be six or seven of a kind from one object. A few come
 # when the text changes length (the seconds' digits, pictures without names,
 # are laid out again) or the minute changes (the bar's name).
@@ -193,5 +190,8 @@ events=$(read_atspi events "$vorlix_pid" 6.5) || fail "the reader found no progr
 info "events in 6.5 s (count, type, role, place): $(tr '\n' '|' <<<"$events")"
 frequent=$(awk -F'\t' '$1 >= 3' <<<"$events")
 [ -z "$frequent" ] || fail "events every second: $frequent"
+bar=$(read_atspi names "$vorlix_pid" | awk -F'\t' '$1 == "label" && $2 ~ /距会考还剩：/')
+info "the bar reads: $bar"
+grep -qE $'^label\t距会考还剩：[0-9]+天[0-9]+时[0-9]+分$' <<<"$bar" || fail "the bar is not read as the time left: $bar"
 
 info "passed"

@@ -307,6 +307,138 @@
         <source>%1（未连接）</source>
         <translation>%1 (not connected)</translation>
     </message>
+    <message>
+        <source>关闭提醒</source>
+        <translation>Close the reminder</translation>
+    </message>
+    <message>
+        <source>点击页面任意处即可关闭提醒</source>
+        <translation>A click anywhere on the page closes the reminder</translation>
+    </message>
+    <message>
+        <source>悬浮条上剩余时间前面的文字</source>
+        <translation>The words before the time left on the floating bar</translation>
+    </message>
+    <message>
+        <source>全屏提醒中剩余天数上方的文字</source>
+        <translation>The words above the days left on a full-screen reminder</translation>
+    </message>
+    <message>
+        <source>全屏提醒中红色天数下方的小字，后接天数和 DAYS</source>
+        <translation>The small words under the red days on a full-screen reminder, followed by the days and DAYS</translation>
+    </message>
+    <message>
+        <source>目标时间</source>
+        <translation>Target time</translation>
+    </message>
+    <message>
+        <source>倒计时的终点，格式：年-月-日 时:分:秒</source>
+        <translation>The moment the countdown ends, as year-month-day hour:minute:second</translation>
+    </message>
+    <message>
+        <source>界面语言</source>
+        <translation>Interface language</translation>
+    </message>
+    <message>
+        <source>预览全屏提醒</source>
+        <translation>Preview the full-screen reminder</translation>
+    </message>
+    <message>
+        <source>立即显示一次全屏提醒</source>
+        <translation>Shows a full-screen reminder now</translation>
+    </message>
+    <message>
+        <source>单位：天，可为负数</source>
+        <translation>In days; may be negative</translation>
+    </message>
+    <message>
+        <source>剩余天数不超过此值时播放倒计时提醒音</source>
+        <translation>Days left at or below which the countdown sound plays</translation>
+    </message>
+    <message>
+        <source>剩余天数不超过此值时播放心跳提醒音</source>
+        <translation>Days left at or below which the heartbeat sound plays</translation>
+    </message>
+    <message>
+        <source>提醒音播放次数和方块闪烁次数</source>
+        <translation>Sound plays and block flashes</translation>
+    </message>
+    <message>
+        <source>0 到 65535 次</source>
+        <translation>0 to 65535 times</translation>
+    </message>
+    <message>
+        <source>悬浮条高度</source>
+        <translation>Floating bar height</translation>
+    </message>
+    <message>
+        <source>0 到 5714 像素</source>
+        <translation>0 to 5714 pixels</translation>
+    </message>
+    <message>
+        <source>悬浮条圆角半径</source>
+        <translation>Floating bar corner radius</translation>
+    </message>
+    <message>
+        <source>0 到悬浮条高度的一半，单位：像素</source>
+        <translation>0 to half the bar's height, in pixels</translation>
+    </message>
+    <message>
+        <source>也可按 Esc 键</source>
+        <translation>Escape closes it too</translation>
+    </message>
+    <message>
+        <source>提醒音音量</source>
+        <translation>Reminder sound volume</translation>
+    </message>
+    <message>
+        <source>0 到 100 %</source>
+        <translation>0 to 100 %</translation>
+    </message>
+    <message>
+        <source>提醒音静音</source>
+        <translation>Mute the reminder sounds</translation>
+    </message>
+    <message>
+        <source>试听提醒音</source>
+        <translation>Test sound of the reminders</translation>
+    </message>
+    <message>
+        <source>以当前音量播放一次倒计时提醒音</source>
+        <translation>Plays the countdown sound once at this volume</translation>
+    </message>
+    <message>
+        <source>提醒时间列表</source>
+        <translation>List of reminder times</translation>
+    </message>
+    <message>
+        <source>每天在这些时间显示全屏提醒；按 Delete 删除所选时间</source>
+        <translation>A full-screen reminder comes at these times every day; Delete removes the chosen time</translation>
+    </message>
+    <message>
+        <source>要添加或修改的时间</source>
+        <translation>Time to add or change</translation>
+    </message>
+    <message>
+        <source>格式：时:分:秒；按回车添加</source>
+        <translation>As hour:minute:second; Return adds it</translation>
+    </message>
+    <message>
+        <source>添加提醒时间</source>
+        <translation>Add reminder time</translation>
+    </message>
+    <message>
+        <source>修改所选提醒时间</source>
+        <translation>Change the chosen reminder time</translation>
+    </message>
+    <message>
+        <source>删除所选提醒时间</source>
+        <translation>Remove the chosen reminder time</translation>
+    </message>
+    <message>
+        <source>打开设置页面</source>
+        <translation>Opens the settings page</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

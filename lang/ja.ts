@@ -307,6 +307,138 @@
         <source>%1（未连接）</source>
         <translation>%1（未接続）</translation>
     </message>
+    <message>
+        <source>关闭提醒</source>
+        <translation>リマインダーを閉じる</translation>
+    </message>
+    <message>
+        <source>点击页面任意处即可关闭提醒</source>
+        <translation>ページのどこかをクリックすると閉じます</translation>
+    </message>
+    <message>
+        <source>悬浮条上剩余时间前面的文字</source>
+        <translation>フローティングバーで残り時間の前に表示する文字</translation>
+    </message>
+    <message>
+        <source>全屏提醒中剩余天数上方的文字</source>
+        <translation>全画面リマインダーで残り日数の上に表示する文字</translation>
+    </message>
+    <message>
+        <source>全屏提醒中红色天数下方的小字，后接天数和 DAYS</source>
+        <translation>全画面リマインダーで赤い日数の下に表示する小さい文字。後ろに日数と DAYS が続きます</translation>
+    </message>
+    <message>
+        <source>目标时间</source>
+        <translation>目標日時</translation>
+    </message>
+    <message>
+        <source>倒计时的终点，格式：年-月-日 时:分:秒</source>
+        <translation>カウントダウンの終わる日時。形式：年-月-日 時:分:秒</translation>
+    </message>
+    <message>
+        <source>界面语言</source>
+        <translation>表示言語</translation>
+    </message>
+    <message>
+        <source>预览全屏提醒</source>
+        <translation>全画面リマインダーをプレビュー</translation>
+    </message>
+    <message>
+        <source>立即显示一次全屏提醒</source>
+        <translation>全画面リマインダーを今すぐ一度表示します</translation>
+    </message>
+    <message>
+        <source>单位：天，可为负数</source>
+        <translation>単位：日。負の数も指定できます</translation>
+    </message>
+    <message>
+        <source>剩余天数不超过此值时播放倒计时提醒音</source>
+        <translation>残り日数がこの値以下になるとカウントダウン音を鳴らす</translation>
+    </message>
+    <message>
+        <source>剩余天数不超过此值时播放心跳提醒音</source>
+        <translation>残り日数がこの値以下になると心音を鳴らす</translation>
+    </message>
+    <message>
+        <source>提醒音播放次数和方块闪烁次数</source>
+        <translation>通知音の再生回数とブロックの点滅回数</translation>
+    </message>
+    <message>
+        <source>0 到 65535 次</source>
+        <translation>0～65535 回</translation>
+    </message>
+    <message>
+        <source>悬浮条高度</source>
+        <translation>フローティングバーの高さ</translation>
+    </message>
+    <message>
+        <source>0 到 5714 像素</source>
+        <translation>0～5714 ピクセル</translation>
+    </message>
+    <message>
+        <source>悬浮条圆角半径</source>
+        <translation>フローティングバーの角の丸み（半径）</translation>
+    </message>
+    <message>
+        <source>0 到悬浮条高度的一半，单位：像素</source>
+        <translation>0 からバーの高さの半分まで（ピクセル）</translation>
+    </message>
+    <message>
+        <source>也可按 Esc 键</source>
+        <translation>Esc キーでも閉じます</translation>
+    </message>
+    <message>
+        <source>提醒音音量</source>
+        <translation>通知音の音量</translation>
+    </message>
+    <message>
+        <source>0 到 100 %</source>
+        <translation>0～100 %</translation>
+    </message>
+    <message>
+        <source>提醒音静音</source>
+        <translation>通知音をミュート</translation>
+    </message>
+    <message>
+        <source>试听提醒音</source>
+        <translation>通知音を試聴</translation>
+    </message>
+    <message>
+        <source>以当前音量播放一次倒计时提醒音</source>
+        <translation>カウントダウン音をこの音量で一度鳴らします</translation>
+    </message>
+    <message>
+        <source>提醒时间列表</source>
+        <translation>通知時刻の一覧</translation>
+    </message>
+    <message>
+        <source>每天在这些时间显示全屏提醒；按 Delete 删除所选时间</source>
+        <translation>毎日この時刻に全画面リマインダーを表示します。Delete キーで選んだ時刻を削除します</translation>
+    </message>
+    <message>
+        <source>要添加或修改的时间</source>
+        <translation>追加・変更する時刻</translation>
+    </message>
+    <message>
+        <source>格式：时:分:秒；按回车添加</source>
+        <translation>形式：時:分:秒。Enter キーで追加します</translation>
+    </message>
+    <message>
+        <source>添加提醒时间</source>
+        <translation>通知時刻を追加</translation>
+    </message>
+    <message>
+        <source>修改所选提醒时间</source>
+        <translation>選んだ通知時刻を変更</translation>
+    </message>
+    <message>
+        <source>删除所选提醒时间</source>
+        <translation>選んだ通知時刻を削除</translation>
+    </message>
+    <message>
+        <source>打开设置页面</source>
+        <translation>設定ページを開きます</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

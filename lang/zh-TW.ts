@@ -307,6 +307,138 @@
         <source>%1（未连接）</source>
         <translation>%1（未連接）</translation>
     </message>
+    <message>
+        <source>关闭提醒</source>
+        <translation>關閉提醒</translation>
+    </message>
+    <message>
+        <source>点击页面任意处即可关闭提醒</source>
+        <translation>點擊頁面任意處即可關閉提醒</translation>
+    </message>
+    <message>
+        <source>悬浮条上剩余时间前面的文字</source>
+        <translation>浮動列上剩餘時間前面的文字</translation>
+    </message>
+    <message>
+        <source>全屏提醒中剩余天数上方的文字</source>
+        <translation>全螢幕提醒中剩餘天數上方的文字</translation>
+    </message>
+    <message>
+        <source>全屏提醒中红色天数下方的小字，后接天数和 DAYS</source>
+        <translation>全螢幕提醒中紅色天數下方的小字，後接天數和 DAYS</translation>
+    </message>
+    <message>
+        <source>目标时间</source>
+        <translation>目標時間</translation>
+    </message>
+    <message>
+        <source>倒计时的终点，格式：年-月-日 时:分:秒</source>
+        <translation>倒數計時的終點，格式：年-月-日 時:分:秒</translation>
+    </message>
+    <message>
+        <source>界面语言</source>
+        <translation>介面語言</translation>
+    </message>
+    <message>
+        <source>预览全屏提醒</source>
+        <translation>預覽全螢幕提醒</translation>
+    </message>
+    <message>
+        <source>立即显示一次全屏提醒</source>
+        <translation>立即顯示一次全螢幕提醒</translation>
+    </message>
+    <message>
+        <source>单位：天，可为负数</source>
+        <translation>單位：天，可為負數</translation>
+    </message>
+    <message>
+        <source>剩余天数不超过此值时播放倒计时提醒音</source>
+        <translation>剩餘天數不超過此值時播放倒數提示音</translation>
+    </message>
+    <message>
+        <source>剩余天数不超过此值时播放心跳提醒音</source>
+        <translation>剩餘天數不超過此值時播放心跳提示音</translation>
+    </message>
+    <message>
+        <source>提醒音播放次数和方块闪烁次数</source>
+        <translation>提示音播放次數與方塊閃爍次數</translation>
+    </message>
+    <message>
+        <source>0 到 65535 次</source>
+        <translation>0 到 65535 次</translation>
+    </message>
+    <message>
+        <source>悬浮条高度</source>
+        <translation>浮動列高度</translation>
+    </message>
+    <message>
+        <source>0 到 5714 像素</source>
+        <translation>0 到 5714 像素</translation>
+    </message>
+    <message>
+        <source>悬浮条圆角半径</source>
+        <translation>浮動列圓角半徑</translation>
+    </message>
+    <message>
+        <source>0 到悬浮条高度的一半，单位：像素</source>
+        <translation>0 到浮動列高度的一半，單位：像素</translation>
+    </message>
+    <message>
+        <source>也可按 Esc 键</source>
+        <translation>也可按 Esc 鍵</translation>
+    </message>
+    <message>
+        <source>提醒音音量</source>
+        <translation>提示音音量</translation>
+    </message>
+    <message>
+        <source>0 到 100 %</source>
+        <translation>0 到 100 %</translation>
+    </message>
+    <message>
+        <source>提醒音静音</source>
+        <translation>提示音靜音</translation>
+    </message>
+    <message>
+        <source>试听提醒音</source>
+        <translation>試聽提示音</translation>
+    </message>
+    <message>
+        <source>以当前音量播放一次倒计时提醒音</source>
+        <translation>以目前音量播放一次倒數提示音</translation>
+    </message>
+    <message>
+        <source>提醒时间列表</source>
+        <translation>提醒時間清單</translation>
+    </message>
+    <message>
+        <source>每天在这些时间显示全屏提醒；按 Delete 删除所选时间</source>
+        <translation>每天在這些時間顯示全螢幕提醒；按 Delete 刪除所選時間</translation>
+    </message>
+    <message>
+        <source>要添加或修改的时间</source>
+        <translation>要新增或修改的時間</translation>
+    </message>
+    <message>
+        <source>格式：时:分:秒；按回车添加</source>
+        <translation>格式：時:分:秒；按 Enter 新增</translation>
+    </message>
+    <message>
+        <source>添加提醒时间</source>
+        <translation>新增提醒時間</translation>
+    </message>
+    <message>
+        <source>修改所选提醒时间</source>
+        <translation>修改所選提醒時間</translation>
+    </message>
+    <message>
+        <source>删除所选提醒时间</source>
+        <translation>刪除所選提醒時間</translation>
+    </message>
+    <message>
+        <source>打开设置页面</source>
+        <translation>開啟設定頁面</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -23,6 +23,9 @@ packages=(
     icewm fluxbox xfwm4 xfce4-panel dbus-x11
     # the quiet time's tests in time zones whose clocks skip midnight
     tzdata
+    # the accessibility test: a screen reader's view through AT-SPI on a D-Bus
+    # session of its own
+    python3-pyatspi at-spi2-core dbus
     # the formatting check of the test command
     clang-format
 )

@@ -20,6 +20,7 @@
 
 #include <functional>
 
+#include "app/accessibility.h"
 #include "fixture.h"
 #include "walk_vocabulary.h"
 
@@ -455,13 +456,15 @@ void tst_reminder::window_and_panels_cover_the_screen()
     QVERIFY(w->settings_page->isHidden());
 
     // Creation order is stacking order: the panel on top, the backdrop at the
-    // bottom; above them all the click surface, hidden but with the countdown page.
+    // bottom; above them all the click surface, hidden but with the countdown
+    // page. The ring around the control with the keyboard lies over the pages,
+    // under the panel.
     QList<QWidget *> stack;
     for (QObject *child : w->BigWindow->children())
         if (auto *widget = qobject_cast<QWidget *>(child))
             stack.append(widget);
-    QCOMPARE(stack, (QList<QWidget *>{w->backdrop_label, w->settings_page, w->countdown_page, w->sweep_label,
-                                      w->dismiss_button}));
+    QCOMPARE(stack, (QList<QWidget *>{w->backdrop_label, w->settings_page, w->countdown_page, w->focus_ring,
+                                      w->sweep_label, w->dismiss_button}));
     QVERIFY(w->dismiss_button->isHidden());
     QCOMPARE(w->dismiss_button->geometry(), QRect(0, 0, s.width(), s.height()));
 }

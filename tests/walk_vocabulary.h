@@ -683,7 +683,8 @@ private:
         detail = focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("no focus");
         const WindowState before = w.window_state;
         const QString bar_text = w.SmallWindow_text;
-        if (key == Qt::Key_Space && focus) {
+        // Space and Return press the focused button.
+        if ((key == Qt::Key_Space || key == Qt::Key_Return) && focus) {
             if (focus == w.close_settings_button || focus == w.preview_button)
                 settings_asked = false;
             else if (w.welcome_button && focus == w.welcome_button)

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include "app/accessibility.h"
 #include "app/tray_texts.h"
 #include "countdown/remaining_time.h"
 
@@ -55,10 +57,25 @@ void Vorlix2::create_tray_icon()
     quit_action = menu->addAction(tr("退出"));
     connect(quit_action, &QAction::triggered, this, &Vorlix2::quit_program);
 
-    // A left click does what the menu's first item does, the settings page.
+    // A left click, or Enter on the icon chosen with the keyboard, does what
+    // the menu's first item does, the settings page. On Windows Qt shows its
+    // own menu for the menu key and the right click without the keyboard,
+    // which stays with the taskbar: the menu takes it, as a native one does.
     connect(tray_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
+        QMenu *menu = tray_icon->contextMenu();
+        const bool menu_lacks_keyboard =
+            QGuiApplication::platformName() == QLatin1String("windows") && menu && !menu->platformMenu();
+        switch (tray_response(reason, menu_lacks_keyboard)) {
+        case TrayResponse::OpenSettings:
             settings_action->trigger();
+            break;
+        case TrayResponse::GiveMenuTheKeyboard:
+            if (menu->isVisible())
+                menu->activateWindow();
+            break;
+        case TrayResponse::Nothing:
+            break;
+        }
     });
 
     tray_icon->setContextMenu(menu);

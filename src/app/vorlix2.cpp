@@ -1,5 +1,6 @@
 #include "app/vorlix2.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,6 +122,7 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     sweep_sequence->addAnimation(sweep_out);
     prepare_reminder_window();
     create_dismiss_button();
+    create_focus_ring();
     // The window manager's close goes through the window's state.
     BigWindow->installEventFilter(this);
     // The reminder on the other screens follows BigWindow from now on, the
@@ -163,6 +165,8 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
 
 Vorlix2::~Vorlix2()
 {
+    // The ring follows no focus through the pages' destruction.
+    disconnect(qApp, &QApplication::focusChanged, this, &Vorlix2::follow_focus);
     // The watch on the native windows ends first: a window's last events
     // come while it is being destroyed.
     full_screen_watches.clear();

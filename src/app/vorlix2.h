@@ -29,6 +29,7 @@ class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QFileSystemWatcher;
+class FocusRing;
 class QListWidget;
 class QGroupBox;
 class QLabel;
@@ -44,6 +45,7 @@ class QSpinBox;
 class QSystemTrayIcon;
 class QTimer;
 class QTranslator;
+struct BarUnits;
 struct CharSpan;
 
 // The program's one main object. It is the floating bar itself and owns every
@@ -524,4 +526,23 @@ public:
     // Another start in this working folder asked for the settings page
     // (app/single_instance.cpp; main.cpp lets one copy run per folder).
     void show_settings_for_another_start();
+
+    // Screen readers and the keyboard (app/accessibility.cpp; every control's
+    // accessible name and description is set with its texts in
+    // settings/interface_texts.cpp). The floating bar is named by the time
+    // left to the minute, so that no screen reader hears of it every second;
+    // a reminder is announced once, as its page comes. Tab visits the
+    // settings page in reading order, and Return presses the focused button.
+    // The language chooser fills its row without a caption; on Linux a
+    // screen reader takes a chooser's name from its caption, so it has one
+    // that only screen readers meet. The control with the keyboard on a page
+    // has a ring around it.
+    QLabel *language_caption = nullptr;
+    FocusRing *focus_ring = nullptr;
+    void create_focus_ring();
+    void follow_focus(QWidget *old, QWidget *now);
+    void update_bar_accessible_name(const BarUnits &units);
+    void announce_reminder();
+    void let_return_press_buttons(QWidget *page);
+    void order_settings_tab_chain();
 };

@@ -38,6 +38,7 @@ void Vorlix2::update_SmallWindow()
     const BarUnits units{tr("天", "Floating Bar"), tr("时"), tr("分"), tr("秒 ")};
     const QString text = bar_text(SmallWindow_text, remaining_seconds, units);
     const QString previous_text = SmallWindow_label->text();
+    update_bar_accessible_name(units);
 
     // From one second to the next only digits change. With a font whose digits
     // share one advance, a text of the same shape keeps the bar's size and

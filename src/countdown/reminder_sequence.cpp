@@ -224,6 +224,7 @@ void Vorlix2::show_page()
         dismiss_button->show();
         countdown_page_shown_ms = monotonic_ms();
         end_answered_held_reminder();
+        announce_reminder();
     }
 }
 

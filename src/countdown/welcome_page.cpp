@@ -31,6 +31,8 @@ void Vorlix2::create_welcome_page()
     welcome_button->setGeometry(welcome_button_rect(screen_rect.size()));
     welcome_button->setStyleSheet(QStringLiteral(
         "color: white; font-size: 20px; font-weight: bold; background: rgba(0, 0, 0, 0.5); border-radius: 10px;"));
+    welcome_button->setAccessibleDescription(tr("打开设置页面"));
+    let_return_press_buttons(welcome_label);
     welcome_button->show();
 
     connect(welcome_button, &QAbstractButton::clicked, welcome_button, [this] { dismiss_welcome_page(); });

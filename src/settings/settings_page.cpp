@@ -111,6 +111,9 @@ void Vorlix2::create_settings_page()
     language_combo = new QComboBox(text_group);
     language_combo->setEditable(false);
     language_combo->show();
+    language_caption = new QLabel(text_group);
+    language_caption->setBuddy(language_combo);
+    language_caption->hide();
 
     constexpr int int_min = std::numeric_limits<int>::min();
     constexpr int int_max = std::numeric_limits<int>::max();
@@ -145,6 +148,7 @@ void Vorlix2::create_settings_page()
     create_sound_controls();
     create_screen_controls();
     create_timelist_editor();
+    let_return_press_buttons(settings_page);
     apply_settings_metrics();
 }
 
@@ -300,4 +304,5 @@ void Vorlix2::layout_settings_page()
     settings_page->resize(r->x() + r->width(),
                           qMax(b->y() + b->height(), close_settings_button->y() + close_settings_button->height()));
     settings_page->move((w - settings_page->width()) / 2, (h - settings_page->height()) / 2);
+    order_settings_tab_chain();
 }

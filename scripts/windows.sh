@@ -22,79 +22,24 @@ cache=${VORLIX_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vorlix-windows}
 jobs=$(nproc)
 triple=x86_64-w64-mingw32
 toolchain="$root/packaging/windows/mingw-w64-x86_64.cmake"
+# apt's configuration folder, where the deb-src entries are read and written
+# (a throw-away one in the test of the source-fetching step).
+apt_dir=${VORLIX_APT_DIR:-/etc/apt}
 say() { printf '== %s\n' "$*" >&2; }
-
-mode=all
-case "${1:-}" in
-    "") ;;
-    --no-test) mode=no-test ;;
-    --qt-only) mode=qt-only ;;
-    --test-only) mode=test-only ;;
-    --ctest) mode=ctest ;;
-    *) echo "usage: scripts/windows.sh [--no-test | --qt-only | --test-only | --ctest]" >&2; exit 2 ;;
-esac
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# ------------------------------------------------------------ Qt for Windows
-if ! command -v $triple-g++-posix >/dev/null; then
-    if [ "$mode" = ctest ]; then
-        echo "SKIPPED: the Windows build and its tests under Wine need MinGW-w64 and Qt for Windows;" \
-            "neither is installed (scripts/windows.sh installs and builds them, once)."
-        exit 77
-    fi
-    "$root/scripts/setup.sh"
-    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -q --no-install-recommends g++-mingw-w64-x86-64-posix
-fi
-qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/[+~-].*//')
-# Everything that changes the built Qt goes into its key: a change of version
-# or options builds a new tree beside the old one.
-qtbase_options=(
-    -DCMAKE_BUILD_TYPE=Release
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
-    -DFEATURE_sql=OFF -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_dbus=OFF
-    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_testlib=OFF
-    -DFEATURE_tabletevent=OFF -DFEATURE_openssl=OFF -DFEATURE_sql_sqlite=OFF
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
-    -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
-    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF
-)
-qt_key=$(printf '%s\n' "$qt_version" "${qtbase_options[@]}" "$(cat "$toolchain")" \
-    "$(x86_64-w64-mingw32-g++-posix -dumpversion)" "multimedia-1" | sha256sum | cut -c1-12)
-qt_prefix="$cache/qt-$qt_version-mingw-$qt_key"
-
-if [ "$mode" = ctest ] && [ ! -e "$qt_prefix/.complete" ]; then
-    echo "SKIPPED: the Windows build and its tests under Wine need Qt for Windows in the cache" \
-        "($qt_prefix), which is not there; scripts/windows.sh builds it once (about 85 minutes)."
-    exit 77
-fi
-
-# ------------------------------------------------------------ packages
-"$root/scripts/setup.sh"
-# qt6-shadertools-dev brings the host's shader baker, which building Qt
-# Multimedia for Windows needs.
-packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip dpkg-dev perl python3
-    qt6-shadertools-dev)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    say "installing: ${missing[*]}"
-    as_root apt-get update -q
-    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-
 # apt-get source needs deb-src entries. They are derived from the machine's own
 # Debian sources (the same URIs and suites), in a file of this script's own.
 add_deb_src() {
-    local list=/etc/apt/sources.list.d/vorlix-deb-src.sources
+    local list=$apt_dir/sources.list.d/vorlix-deb-src.sources
     [ -e "$list" ] && return 0
     local entries
-    entries=$(python3 - <<'PY'
-import glob, re
+    entries=$(python3 - "$apt_dir" <<'PY'
+import glob, re, sys
+apt = sys.argv[1]
 out = []
 def deb822(path):
     for stanza in re.split(r"\n\s*\n", open(path, encoding="utf-8", errors="replace").read()):
@@ -111,7 +56,7 @@ def deb822(path):
         if "deb" not in fields.get("types", "").split() or fields.get("enabled", "yes") == "no":
             continue
         yield fields
-for path in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
+for path in sorted(glob.glob(apt + "/sources.list.d/*.sources")):
     for f in deb822(path):
         if "debian-archive-keyring" not in f.get("signed-by", "debian-archive-keyring"):
             continue
@@ -120,7 +65,7 @@ for path in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
         if "signed-by" in f:
             lines.append("Signed-By: " + f["signed-by"])
         out.append("\n".join(lines))
-for path in ["/etc/apt/sources.list"] + sorted(glob.glob("/etc/apt/sources.list.d/*.list")):
+for path in [apt + "/sources.list"] + sorted(glob.glob(apt + "/sources.list.d/*.list")):
     try:
         text = open(path, encoding="utf-8", errors="replace").read()
     except OSError:
@@ -151,6 +96,71 @@ fetch_source() { # <source package>; prints the unpacked folder
     [ -n "$dir" ] || { say "could not fetch the source of $package $qt_version"; exit 1; }
     printf '%s\n' "$dir"
 }
+
+# Sourced (the test of the source-fetching step sources this file with its own
+# apt folder, cache and stub apt-get): the functions above only.
+[ "${BASH_SOURCE[0]}" = "$0" ] || return 0
+
+mode=all
+case "${1:-}" in
+    "") ;;
+    --no-test) mode=no-test ;;
+    --qt-only) mode=qt-only ;;
+    --test-only) mode=test-only ;;
+    --ctest) mode=ctest ;;
+    *) echo "usage: scripts/windows.sh [--no-test | --qt-only | --test-only | --ctest]" >&2; exit 2 ;;
+esac
+
+# ------------------------------------------------------------ Qt for Windows
+if ! command -v $triple-g++-posix >/dev/null; then
+    if [ "$mode" = ctest ]; then
+        echo "SKIPPED: the Windows build and its tests under Wine need MinGW-w64 and Qt for Windows;" \
+            "neither is installed (scripts/windows.sh installs and builds them, once)."
+        exit 77
+    fi
+    "$root/scripts/setup.sh" >&2
+    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -q --no-install-recommends g++-mingw-w64-x86-64-posix >&2
+fi
+qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/[+~-].*//')
+# Everything that changes the built Qt goes into its key: a change of version
+# or options builds a new tree beside the old one.
+qtbase_options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_sql=OFF -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_dbus=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_testlib=OFF
+    -DFEATURE_tabletevent=OFF -DFEATURE_openssl=OFF -DFEATURE_sql_sqlite=OFF
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF
+)
+qt_key=$(printf '%s\n' "$qt_version" "${qtbase_options[@]}" "$(cat "$toolchain")" \
+    "$(x86_64-w64-mingw32-g++-posix -dumpversion)" "multimedia-1" | sha256sum | cut -c1-12)
+qt_prefix="$cache/qt-$qt_version-mingw-$qt_key"
+
+if [ "$mode" = ctest ] && [ ! -e "$qt_prefix/.complete" ]; then
+    echo "SKIPPED: the Windows build and its tests under Wine need Qt for Windows in the cache" \
+        "($qt_prefix), which is not there; scripts/windows.sh builds it once (about 85 minutes)."
+    exit 77
+fi
+
+# ------------------------------------------------------------ packages
+# Every step's own output goes to standard error (or a log): standard output
+# carries only what the script itself reports.
+"$root/scripts/setup.sh" >&2
+# qt6-shadertools-dev brings the host's shader baker, which building Qt
+# Multimedia for Windows needs.
+packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip dpkg-dev perl python3
+    qt6-shadertools-dev)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
+done
+if ((${#missing[@]})); then
+    say "installing: ${missing[*]}"
+    as_root apt-get update -q >&2
+    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+fi
 
 # Qt Multimedia's Windows code names a few system headers with capitals, and
 # its find module looks for import libraries with capitals; MinGW ships them

@@ -870,7 +870,18 @@ bool tst_hostile_files::run_case(Vorlix2 &w, MessageBoxCatcher &boxes, int index
     // only that nothing is read out of range.
     const bool table = is_table(w.LanguageCodeList, w.LanguageNameList);
     QStringList expected = before;
-    if (!table)
+    // A code with no translation file stays in the file while the interface
+    // shows zh-CN; a save that merges the file read again may keep either, so
+    // here too only the absence of damage is checked.
+    const QString language_before = before.at(config_keys.indexOf(QStringLiteral("language")));
+    const bool without_file = [&] {
+        for (const QString &code : {language_before, w.language, w.language_kept})
+            if (!code.isEmpty() && code != QLatin1String("zh-CN") &&
+                !QFile::exists(QStringLiteral("lang/") + code + QStringLiteral(".qm")))
+                return true;
+        return false;
+    }();
+    if (!table || without_file)
         expected[config_keys.indexOf(QStringLiteral("language"))] = w.language;
     const QString difference = member_difference(expected, config_members(w));
     if (!difference.isEmpty()) {

@@ -337,7 +337,11 @@ void tst_two_processes::second_start_hands_over_to_the_running_copy()
         QCOMPARE(read_bytes(dir + QStringLiteral("/timelist")), timelist);
         const QByteArray log_now = read_bytes(dir + QStringLiteral("/Vorlix.log"));
         QVERIFY(log_now.startsWith(log));
-        QCOMPARE(log_now.mid(log.size()).count('\n'), 1); // the running copy's line, nothing of the second
+        // The running copy's line, and nothing of the second (a slow first
+        // copy may still be writing the last lines of its own start).
+        const QStringList added = QString::fromUtf8(log_now.mid(log.size())).split(QLatin1Char('\n'));
+        QCOMPARE(added.filter(handed_over).size(), 1);
+        QCOMPARE(added.filter(read_line).size(), 0);
         QVERIFY(QFileInfo::exists(left_now));
         QCOMPARE(first->state(), QProcess::Running);
     }

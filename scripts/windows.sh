@@ -365,18 +365,17 @@ fi
 # The test suite's run leaves out the tray, which Wine serves unreliably (see
 # tests/e2e/windows_wine.sh).
 [ "$mode" = ctest ] && export VORLIX_WINE_TRAY=0
-passed=no
+wine_run=1
 for attempt in 1 2 3; do
-    status=0
-    bash "$root/tests/e2e/windows_wine.sh" "$folder" || status=$?
-    ((status == 77)) && exit 77
-    if ((status == 0)); then
-        passed=yes
-        break
-    fi
+    wine_run=0
+    bash "$root/tests/e2e/windows_wine.sh" "$folder" || wine_run=$?
+    ((wine_run == 0 || wine_run == 77)) && break
     say "the Wine run failed (attempt $attempt of 3)"
 done
-[ $passed = yes ] || exit 1
+((wine_run == 77)) && exit 77
 
-# The setup program: install, start from its shortcut, upgrade, uninstall.
-bash "$root/tests/e2e/windows_installer.sh" "$out/vorlix-$version-setup.exe" "$folder"
+# The setup program, whatever the run above gave: install, start from its
+# shortcut, upgrade, uninstall.
+setup_run=0
+bash "$root/tests/e2e/windows_installer.sh" "$out/vorlix-$version-setup.exe" "$folder" || setup_run=$?
+((wine_run == 0 && setup_run == 0)) || exit 1

@@ -150,7 +150,7 @@ fi
 "$root/scripts/setup.sh" >&2
 # qt6-shadertools-dev brings the host's shader baker, which building Qt
 # Multimedia for Windows needs.
-packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip dpkg-dev perl python3
+packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip nsis dpkg-dev perl python3
     qt6-shadertools-dev)
 missing=()
 for package in "${packages[@]}"; do
@@ -316,10 +316,45 @@ package() {
     say "$out/$name.zip: $(du -k "$out/$name.zip" | cut -f1) KiB"
 }
 
+# The per-user setup program beside the zip (packaging/windows/vorlix.nsi):
+# every file of the portable folder goes in, and the uninstaller removes
+# exactly those.
+installer() {
+    local setup="$out/vorlix-$version-setup.exe" files="$out/installer-files.nsh" dir file
+    say "building $setup"
+    {
+        echo '!macro VORLIX_INSTALL_FILES'
+        while IFS= read -r dir; do
+            printf '    SetOutPath "$INSTDIR%s"\n' "$(windows_path "${dir#"$folder"}")"
+            find "$dir" -maxdepth 1 -type f | LC_ALL=C sort | while IFS= read -r file; do
+                printf '    File "%s"\n' "$file"
+            done
+        done < <(find "$folder" -type d | LC_ALL=C sort)
+        echo '!macroend'
+        echo '!macro VORLIX_UNINSTALL_FILES'
+        find "$folder" -type f | LC_ALL=C sort | while IFS= read -r file; do
+            printf '    Delete "$INSTDIR%s"\n' "$(windows_path "${file#"$folder"}")"
+        done
+        # Deepest first, each only when empty.
+        find "$folder" -mindepth 1 -type d | LC_ALL=C sort -r | while IFS= read -r dir; do
+            printf '    RMDir "$INSTDIR%s"\n' "$(windows_path "${dir#"$folder"}")"
+        done
+        echo '!macroend'
+    } >"$files"
+    rm -f "$setup"
+    (cd "$root/packaging/windows" && makensis -V2 -DVERSION="$version" -DFILES="$files" \
+        -DSIZE_KB="$(du -sk "$folder" | cut -f1)" -DOUTFILE="$setup" vorlix.nsi) >"$out/installer.log" 2>&1 \
+        || { tail -30 "$out/installer.log" >&2; exit 1; }
+    say "$setup: $(du -k "$setup" | cut -f1) KiB"
+}
+# /a/b as NSIS writes a path below $INSTDIR: \a\b.
+windows_path() { printf '%s' "${1//\//\\}"; }
+
 if [ "$mode" != test-only ]; then
     [ -e "$qt_prefix/.complete" ] || { say "Qt for Windows is not built"; exit 1; }
     build_program
     package
+    installer
 fi
 [ "$mode" = no-test ] && exit 0
 
@@ -330,10 +365,17 @@ fi
 # The test suite's run leaves out the tray, which Wine serves unreliably (see
 # tests/e2e/windows_wine.sh).
 [ "$mode" = ctest ] && export VORLIX_WINE_TRAY=0
+wine_run=1
 for attempt in 1 2 3; do
-    status=0
-    bash "$root/tests/e2e/windows_wine.sh" "$folder" || status=$?
-    ((status == 0 || status == 77)) && exit "$status"
+    wine_run=0
+    bash "$root/tests/e2e/windows_wine.sh" "$folder" || wine_run=$?
+    ((wine_run == 0 || wine_run == 77)) && break
     say "the Wine run failed (attempt $attempt of 3)"
 done
-exit 1
+((wine_run == 77)) && exit 77
+
+# The setup program, whatever the run above gave: install, start from its
+# shortcut, upgrade, uninstall.
+setup_run=0
+bash "$root/tests/e2e/windows_installer.sh" "$out/vorlix-$version-setup.exe" "$folder" || setup_run=$?
+((wine_run == 0 && setup_run == 0)) || exit 1

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "app/start_up_stages.h"
 #include "persistence/config_format.h"
 #include "persistence/config_keys.h"
 #include "persistence/config_text.h"
@@ -329,7 +330,9 @@ void Vorlix2::read_config(ConfigRead how)
         // The bar's screen: the list shows the one read, connected or not.
         fill_bar_screen_combo();
 
+        start_up_stage_done("first load");
         fill_language_combo();
+        start_up_stage_done("language scan");
         select_configured_language();
         keep_language_without_file(!merge);
         switch_language();

@@ -13,11 +13,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSequentialAnimationGroup>
-#include <QSoundEffect>
 #include <QSpinBox>
 #include <QTimer>
 #include <QTranslator>
-#include <QUrl>
 #include <QtGlobal>
 
 #include "app/start_up_stages.h"
@@ -69,19 +67,15 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
 
     start_up_stage_done("bar widget");
 
-    // The translator and the two sounds exist from the start, so that the load
-    // and a reminder only fill or play them.
+    // The translator exists from the start, so that the load only fills it.
+    // The sounds come with the second step of the start (app/start_up.cpp).
     translator = new QTranslator(this);
-    countdown_sound = new QSoundEffect(this);
-    countdown_sound->setSource(QUrl::fromLocalFile(QStringLiteral("./sound/countdown.wav")));
-    heartbeat_sound = new QSoundEffect(this);
-    heartbeat_sound->setSource(QUrl::fromLocalFile(QStringLiteral("./sound/heartbeat.wav")));
-    start_up_stage_done("sounds");
 
-    // The tray comes before the load, whose error boxes leave its Quit as the
-    // way out.
-    create_tray_icon();
-    start_up_stage_done("tray icon and menu");
+    // The tray's menu comes before the load, whose error boxes leave its Quit
+    // as the way out (on the bar's right click, and on the icon as soon as it
+    // is there: a box's own event loop runs the second step of the start).
+    create_tray_menu();
+    start_up_stage_done("tray menu");
 
     // The full-screen window, a second top-level window, of the screen's size.
     BigWindow = new QWidget(nullptr);
@@ -175,6 +169,8 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     SmallWindow_label->setContextMenuPolicy(Qt::NoContextMenu);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &Vorlix2::show_bar_menu);
+
+    begin_start_up_second_step();
 }
 
 Vorlix2::~Vorlix2()

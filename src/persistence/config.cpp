@@ -314,7 +314,6 @@ void Vorlix2::read_config(ConfigRead how)
         SmallWindow_height_spin->setValue(height);
 
         BigWindow_text_label->setText(main_text);
-        BigWindow_text_label->adjustSize();
         BigWindow_text_edit->setText(main_text);
 
         BigWindow_small_text_edit->setText(small_text);

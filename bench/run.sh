@@ -3,11 +3,13 @@
 # with its reference and prints a Markdown table. Raw outputs stay in a
 # temporary folder whose path is printed at the end.
 #
-#   bench/run.sh
+#   bench/run.sh            every figure
+#   bench/run.sh startup    the start-up rows and its stages only (a minute)
 #
 # Needs Xvfb, valgrind and conky (Debian's conky-std); missing ones are
 # installed with apt-get when run as root. Takes about eight minutes.
 set -euo pipefail
+only=${1:-}
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
@@ -111,6 +113,53 @@ a=$(kv "$out/startup-reminder.txt" a_ms); b=$(kv "$out/startup-reminder.txt" b_m
 row "start-up with the start reminder on (median of 10)" "$a ms (CPU $(kv "$out/startup-reminder.txt" a_cpu_ms) ms)" \
     "$b ms (CPU $(kv "$out/startup-reminder.txt" b_cpu_ms) ms)" \
     "$(fmt "%.2fx" "$r")" "report" "–"
+
+# ---------------------------------------------------------------- start-up stages
+# Nine starts of bench_stages with the start reminder off, five more that lay
+# out the first text before anything else; the median of each stage.
+say "start-up stages (9 + 5 runs)"
+for i in $(seq 9); do
+    (cd "$out/startup_quiet" && DISPLAY=$display_1080 "$bin/bench_stages") >"$out/stages-$i.txt" 2>>"$out/stages.log"
+done
+for i in $(seq 5); do
+    (cd "$out/startup_quiet" && DISPLAY=$display_1080 "$bin/bench_stages" fonts-first) >"$out/stages-fonts-$i.txt" \
+        2>>"$out/stages.log"
+done
+# stage_medians FILES...: "| stage | median ms |" rows in the order of the first file.
+stage_medians() {
+    awk '$1 == "stage" { name = $3; for (i = 4; i <= NF; ++i) name = name " " $i
+                         if (!(name in seen)) { seen[name] = 1; order[++n] = name }
+                         v[name, ++c[name]] = $2 }
+         $1 == "total" { t[++tc] = $2 }
+         function med(arr_name, k,    i, j, x, a) {
+             for (i = 1; i <= k; ++i) a[i] = (arr_name == "" ? t[i] : v[arr_name, i])
+             for (i = 2; i <= k; ++i) { x = a[i]; for (j = i - 1; j >= 1 && a[j] > x; --j) a[j + 1] = a[j]; a[j + 1] = x }
+             return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2 }
+         END { for (i = 2; i <= n; ++i) printf "| %s | %.2f |\n", order[i], med(order[i], c[order[i]])
+               printf "| **main() to the bar'"'"'s first frame** | **%.2f** |\n", med("", tc) }' "$@"
+}
+stage_rows=$(stage_medians "$out"/stages-[0-9]*.txt)
+font_row=$(stage_medians "$out"/stages-fonts-*.txt | grep 'fonts and CJK')
+
+if [ "$only" = startup ]; then
+    echo
+    echo "Vorlix start-up, $(date '+%Y-%m-%d %H:%M'), $(nproc) cores, Xvfb $display_1080 (1920x1080)"
+    echo
+    echo "| figure | measured | reference | ratio | goal | met? |"
+    echo "| --- | --- | --- | --- | --- | --- |"
+    printf '%s\n' "${rows[@]}"
+    echo
+    echo "| stage (ms since the previous mark, median of 9) | ms |"
+    echo "| --- | --- |"
+    printf '%s\n' "$stage_rows"
+    echo
+    echo "| measured alone, first thing after the application (median of 5) | ms |"
+    echo "| --- | --- |"
+    printf '%s\n' "$font_row"
+    echo
+    say "raw outputs: $out"
+    exit 0
+fi
 
 # ---------------------------------------------------------------- idle cost, with the callgrind run beside it
 say "idle cost (60 s, program and conky side by side) with the callgrind run beside it"
@@ -307,5 +356,9 @@ echo
 echo "| figure | measured | reference | ratio | goal | met? |"
 echo "| --- | --- | --- | --- | --- | --- |"
 printf '%s\n' "${rows[@]}"
+echo
+echo "| start-up stage (ms since the previous mark, median of 9) | ms |"
+echo "| --- | --- |"
+printf '%s\n' "$stage_rows" "$font_row"
 echo
 echo "Raw outputs: $out"

@@ -25,6 +25,8 @@ int main(int argc, char **argv)
     remove_stale_scratch_files({QStringLiteral("config.ini"), QStringLiteral("timelist")}, started);
     Vorlix2 window;
     probe.watch(&window);
-    window.show();
+    window.show_bar_at_start();
+    window.report_tray_availability();
+    instance.serve([&window] { window.show_settings_for_another_start(); });
     return app.exec();
 }

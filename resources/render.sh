@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Regenerates every bitmap of the Vorlix artwork from the SVG sources:
 #
-#   resources/img/Vorlix-2_icon.512px.png       tray icon (compiled in)
+#   resources/img/Vorlix-2_icon.512px.png       the emblem at 512 px
 #   resources/img/background/Vorlix.png         welcome-page background (compiled in)
-#   resources/icons/hicolor/NxN/apps/vorlix.png desktop theme icons, N = 16 ... 512
+#   resources/icons/hicolor/NxN/apps/vorlix.png desktop theme icons, N = 16 ... 512;
+#                                               16 to 64 also the tray icon (compiled in)
 #   resources/icons/hicolor/scalable/apps/vorlix.svg
 #   packaging/windows/vorlix.ico                icon group of the Windows executable
 #

@@ -186,14 +186,15 @@ inline void write_quiet_config(const QList<QPair<QString, QVariant>> &extra = {}
 }
 
 // A main object that does nothing by itself: the quiet configuration, no
-// listed time that a tick could hit while the test runs, and the floating bar
-// shown as the entry point shows it.
+// listed time that a tick could hit while the test runs, the floating bar
+// shown as the entry point shows it, and the start-up finished.
 inline std::unique_ptr<Vorlix2> quiet_object(const QList<QPair<QString, QVariant>> &extra = {})
 {
     write_quiet_config(extra);
     auto w = std::make_unique<Vorlix2>();
     w->timelist.clear();
     w->show();
+    w->finish_start_up(); // the tray icon and the sounds, as after the bar's first frame
     return w;
 }
 

@@ -614,12 +614,14 @@ void tst_environment::sound_that_is_no_wav_leaves_the_reminder_silent()
         blocks_shown = blocks_shown || w.blocks.at(0)->isVisible();
         // An effect asked to play reports playing until its source has
         // failed to load; sound comes out only from a loaded source.
+        // (Made with the second step of the start or at the flash: none before.)
         for (QSoundEffect *sound : {w.countdown_sound, w.heartbeat_sound})
-            sound_playing = sound_playing || (sound->isPlaying() && sound->status() == QSoundEffect::Ready);
+            sound_playing = sound_playing || (sound && sound->isPlaying() && sound->status() == QSoundEffect::Ready);
     }
     QVERIFY2(!w.BigWindow->isVisible(), "the reminder did not end");
     QVERIFY(blocks_shown);
     QVERIFY(!sound_playing);
+    QVERIFY(w.countdown_sound && w.heartbeat_sound);
     // Qt's decoder fails some of these and waits for the rest of a header
     // that never comes in others: either way the source never becomes ready.
     QVERIFY(w.countdown_sound->status() != QSoundEffect::Ready);

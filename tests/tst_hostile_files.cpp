@@ -930,6 +930,7 @@ void tst_hostile_files::hostile_files_never_break_the_object()
 
     MessageBoxCatcher boxes;
     Vorlix2 w;
+    w.finish_start_up(); // every member object made, the tray icon and sounds too
 
     int random_cases = RANDOM_CASES;
     if (qEnvironmentVariableIsSet("VORLIX_HOSTILE_CASES"))

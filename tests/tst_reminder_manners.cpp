@@ -89,6 +89,7 @@ struct Driven
         w = std::make_unique<Vorlix2>();
         w->timelist.clear();
         w->show();
+        w->finish_start_up(); // the tray icon, as after the first frame
         w->full_screen_detector = [this] {
             ++full_screen_asked;
             return full_screen;

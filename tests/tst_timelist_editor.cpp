@@ -674,6 +674,7 @@ void tst_timelist_editor::volume_and_mute_are_kept_in_config()
     write_quiet_config();
     {
         Vorlix2 v;
+        v.finish_start_up(); // the sounds, as after the first frame
         // A file without the keys: the sounds as they always were.
         QCOMPARE(v.sound_volume, 100);
         QCOMPARE(v.sound_muted, false);
@@ -688,6 +689,7 @@ void tst_timelist_editor::volume_and_mute_are_kept_in_config()
     QCOMPARE(general_keys(read_bytes(QStringLiteral("config.ini"))).size(), config_key_count);
     {
         Vorlix2 v;
+        v.finish_start_up();
         QCOMPARE(v.sound_volume_spin->value(), 35);
         QVERIFY(v.sound_muted_check->isChecked());
         QCOMPARE(v.heartbeat_sound->volume(), sound_effect_volume(35));
@@ -696,6 +698,7 @@ void tst_timelist_editor::volume_and_mute_are_kept_in_config()
     // A value edited by hand beyond the range is taken at its end.
     write_quiet_config({{QStringLiteral("sound_volume"), 250}, {QStringLiteral("sound_muted"), false}});
     Vorlix2 v;
+    v.finish_start_up();
     QCOMPARE(v.sound_volume, 100);
     QCOMPARE(v.countdown_sound->volume(), 1.0f);
     QVERIFY(!v.countdown_sound->isMuted());

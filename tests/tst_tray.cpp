@@ -1,6 +1,7 @@
 // The tray's conveniences: the left click, the tooltip with the time left,
 // the "开机启动" item and its login entry, and the menu reached from the
-// floating bar where no tray exists.
+// floating bar where no tray exists; the second step of the start, which
+// brings the icon and the sounds after the bar's first frame.
 
 #include <QAction>
 #include <QCoreApplication>
@@ -10,12 +11,15 @@
 #include <QMenu>
 #include <QProcess>
 #include <QSequentialAnimationGroup>
+#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTest>
 
 #include "app/autostart.h"
 #include "app/tray_texts.h"
+#include "countdown/reminder_math.h"
+#include "window_fixture.h"
 
 #include <optional>
 
@@ -60,7 +64,7 @@ private:
 // Opens the tray menu as a user would (its aboutToShow runs) and closes it.
 bool menu_says_checked(Vorlix2 &w)
 {
-    QMenu *menu = w.tray_icon->contextMenu();
+    QMenu *menu = w.tray_menu;
     menu->popup(QPoint(100, 100));
     const bool checked = w.autostart_action->isChecked();
     menu->hide();
@@ -108,6 +112,12 @@ private slots:
     void right_click_on_the_bar_opens_the_menu();
     void without_a_tray_one_info_line_says_so();
     void the_program_logs_the_missing_tray_at_start();
+    void second_step_of_the_start_follows_the_bars_first_frame();
+    void start_up_finishes_at_its_deadline_without_a_frame_data();
+    void start_up_finishes_at_its_deadline_without_a_frame();
+    void a_reminder_at_start_gets_its_sounds();
+    void the_menu_works_before_the_icon();
+    void a_sound_needed_before_the_second_step_is_made_then();
 };
 
 void tst_tray::tooltip_text_data()
@@ -137,6 +147,7 @@ void tst_tray::tooltip_follows_the_tick()
     const QDateTime target = QDateTime::currentDateTime().addSecs(40 * day + 4 * hour + 30 * 60);
     write_quiet_config({{QStringLiteral("targetDateTime"), target.toString(date_time_format)}});
     Vorlix2 w;
+    w.finish_start_up(); // the tray icon, as after the first frame
     QCOMPARE(w.tray_icon->toolTip(), QStringLiteral("Vorlix"));
     w.tick();
     QCOMPARE(w.tray_icon->toolTip(), QStringLiteral("Vorlix\n距会考还剩：40天4时"));
@@ -162,6 +173,7 @@ void tst_tray::tooltip_is_set_only_when_its_text_changes()
     TempWorkDir dir;
     write_quiet_config();
     Vorlix2 w;
+    w.finish_start_up(); // the tray icon, as after the first frame
     w.targetDateTime = QDateTime::currentDateTime().addSecs(10 * day + 2 * hour + 30 * 60);
     w.tick();
     QCOMPARE(w.tray_icon->toolTip(), QStringLiteral("Vorlix\n距会考还剩：10天2时"));
@@ -195,6 +207,7 @@ void tst_tray::left_click_opens_the_settings_page()
     TempWorkDir dir;
     write_quiet_config();
     Vorlix2 w;
+    w.finish_start_up(); // the tray icon, as after the first frame
     w.show();
     // Whatever the first item does today, the click does the same.
     int first_item_runs = 0;
@@ -217,6 +230,7 @@ void tst_tray::menu_holds_start_at_login_between_refresh_and_quit()
     TempWorkDir dir;
     write_quiet_config();
     Vorlix2 w;
+    w.finish_start_up(); // the tray icon, as after the first frame
     QStringList texts;
     for (const QAction *action : w.tray_icon->contextMenu()->actions())
         texts.append(action->text());
@@ -495,6 +509,7 @@ void tst_tray::right_click_on_the_bar_opens_the_menu()
     ConfigHome home(dir.file(QStringLiteral("cfg")));
     write_quiet_config();
     Vorlix2 w;
+    w.finish_start_up(); // the tray icon, as after the first frame
     w.show();
     w.tick();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -524,6 +539,10 @@ void tst_tray::without_a_tray_one_info_line_says_so()
     const QString line = QStringLiteral("[INFO] - 系统托盘不可用，右键单击悬浮条打开菜单");
     QCOMPARE(count_log_ending(line), 0); // not from the constructor
     w.report_tray_availability();
+    // Asked as the entry point asks, before the icon exists: the answer waits
+    // for the icon, which comes with the second step of the start.
+    QCOMPARE(count_log_ending(line), 0);
+    w.finish_start_up();
     // The offscreen platform has no tray.
     QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
     QCOMPARE(count_log_ending(line), 1);
@@ -553,6 +572,173 @@ void tst_tray::the_program_logs_the_missing_tray_at_start()
     }
     QCOMPARE(count_log_ending(line), 1);
     QCOMPARE(count_log_ending(QStringLiteral("[INFO] - 配置文件读取成功！")), 1);
+}
+
+// The constructor leaves the icon and the sounds out; the bar's first frame
+// brings them, with the volume of the configuration.
+void tst_tray::second_step_of_the_start_follows_the_bars_first_frame()
+{
+    TempWorkDir dir;
+    write_quiet_config({{QStringLiteral("sound_volume"), 40}});
+    Vorlix2 w;
+    QVERIFY(!w.tray_icon);
+    QVERIFY(!w.countdown_sound);
+    QVERIFY(!w.heartbeat_sound);
+    // The menu is there: the bar's right click and a box's Quit need it.
+    QCOMPARE(w.tray_menu->actions().size(), 5);
+    QVERIFY(!w.start_up_finished);
+
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(w.start_up_finished, 5000);
+    // Queued by the label's paint, not by the deadline, which calls it directly.
+    QVERIFY(w.start_up_queued);
+    QVERIFY(w.tray_icon);
+    QVERIFY(w.tray_icon->isVisible());
+    QCOMPARE(w.tray_icon->contextMenu(), w.tray_menu);
+    QCOMPARE(w.tray_icon->toolTip(), w.tray_tooltip);
+    QVERIFY(w.countdown_sound);
+    QCOMPARE(w.countdown_sound->source().fileName(), QStringLiteral("countdown.wav"));
+    QCOMPARE(w.heartbeat_sound->source().fileName(), QStringLiteral("heartbeat.wav"));
+    QCOMPARE(w.heartbeat_sound->volume(), sound_effect_volume(40));
+
+    // Once only.
+    QSystemTrayIcon *icon = w.tray_icon;
+    QSoundEffect *sound = w.countdown_sound;
+    w.finish_start_up();
+    QCOMPARE(w.tray_icon, icon);
+    QCOMPARE(w.countdown_sound, sound);
+}
+
+using ConfigKeys = QList<QPair<QString, QVariant>>;
+
+// Where no frame of the bar comes (the bar switched off, or a reminder at
+// start holding the screen), the deadline a second after the start brings
+// the icon and the sounds. The deadline is driven here, through its own signal.
+void tst_tray::start_up_finishes_at_its_deadline_without_a_frame_data()
+{
+    QTest::addColumn<ConfigKeys>("config");
+    QTest::addColumn<bool>("reminder_at_start");
+    const QString soon = QDateTime::currentDateTime().addDays(100).toString(date_time_format);
+    QTest::newRow("bar switched off") << ConfigKeys{{QStringLiteral("is_show_BigWindow"), false},
+                                                    {QStringLiteral("is_show_SmallWindow"), false}}
+                                      << false;
+    QTest::newRow("reminder at start") << ConfigKeys{{QStringLiteral("is_show_BigWindow"), true},
+                                                     {QStringLiteral("targetDateTime"), soon}}
+                                       << true;
+}
+
+void tst_tray::start_up_finishes_at_its_deadline_without_a_frame()
+{
+    QFETCH(ConfigKeys, config);
+    QFETCH(bool, reminder_at_start);
+    TempWorkDir dir;
+    write_config(config);
+    StillAnimationClock clock;
+    Vorlix2 w;
+    w.show_bar_at_start();
+    QCOMPARE(w.BigWindow->isVisible(), reminder_at_start);
+    QVERIFY(w.start_up_deadline->isActive());
+    QCOMPARE(w.start_up_deadline->interval(), 1000);
+    QVERIFY(w.start_up_deadline->isSingleShot());
+    // Whatever the event loop meets meanwhile (the bar's label painted
+    // behind the reminder, too) leaves the second step to the deadline.
+    if (reminder_at_start) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QVERIFY(!w.start_up_finished);
+    QVERIFY(!w.start_up_queued);
+    QVERIFY(!w.tray_icon);
+    QVERIFY(!w.countdown_sound);
+
+    w.start_up_deadline->stop();
+    QMetaObject::invokeMethod(w.start_up_deadline, "timeout", Qt::DirectConnection);
+    QVERIFY(w.start_up_finished);
+    QVERIFY(w.tray_icon);
+    QCOMPARE(w.tray_icon->contextMenu(), w.tray_menu);
+    QVERIFY(w.countdown_sound);
+    QVERIFY(w.heartbeat_sound);
+}
+
+// A reminder at start flashes before the second step: each flash that has a
+// sound gets it then, made from the right file at the configured volume.
+void tst_tray::a_reminder_at_start_gets_its_sounds()
+{
+    TempWorkDir dir;
+    // Ten days left: the countdown sound at every flash, the heartbeat at
+    // every other one.
+    write_config(
+        {{QStringLiteral("is_show_BigWindow"), true},
+         {QStringLiteral("sound_volume"), 60},
+         {QStringLiteral("targetDateTime"), QDateTime::currentDateTime().addDays(10).toString(date_time_format)}});
+    StillAnimationClock clock;
+    Vorlix2 w;
+    SoundLog sounds;
+    sounds.attach(w);
+    w.show_bar_at_start();
+    QVERIFY(w.BigWindow->isVisible());
+    QVERIFY(!w.start_up_finished);
+    QVERIFY(run_out_sweep(w));
+    for (int i = 0; i < 10 && sounds.calls.size() < 2; ++i)
+        QVERIFY(fire_step(w));
+    QVERIFY(!w.start_up_finished);
+    QCOMPARE(sounds.calls, (QStringList{QStringLiteral("1:countdown.wav"), QStringLiteral("1:heartbeat.wav")}));
+    QVERIFY(sounds.violations.isEmpty());
+    QCOMPARE(w.countdown_sound->volume(), sound_effect_volume(60));
+    QCOMPARE(w.heartbeat_sound->volume(), sound_effect_volume(60));
+    QCOMPARE(w.countdown_sound->source(), QUrl::fromLocalFile(QStringLiteral("./sound/countdown.wav")));
+
+    // The deadline then brings the icon and keeps the sounds the flash made.
+    QSoundEffect *countdown = w.countdown_sound;
+    QMetaObject::invokeMethod(w.start_up_deadline, "timeout", Qt::DirectConnection);
+    QVERIFY(w.tray_icon);
+    QCOMPARE(w.countdown_sound, countdown);
+}
+
+// Before the second step, the bar's right click opens the tray's menu, and
+// its rows work: the icon only carries the same menu later.
+void tst_tray::the_menu_works_before_the_icon()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    Vorlix2 w;
+    QVERIFY(!w.tray_icon);
+    w.show_bar_menu(QPoint(10, 10));
+    QVERIFY(w.tray_menu->isVisible());
+    w.tray_menu->hide();
+    w.settings_action->trigger();
+    QVERIFY(w.settings_open);
+    QVERIFY(!w.start_up_finished);
+    w.quit_action->trigger();
+    QVERIFY(w.quitting);
+    w.finish_start_up();
+    QCOMPARE(w.tray_icon->contextMenu(), w.tray_menu);
+}
+
+// The test button (or a flash) before the second step makes the sounds then,
+// with the configured volume, and hands the seam a sound effect.
+void tst_tray::a_sound_needed_before_the_second_step_is_made_then()
+{
+    TempWorkDir dir;
+    write_quiet_config({{QStringLiteral("sound_volume"), 25}});
+    Vorlix2 w;
+    QStringList played;
+    w.play_sound = [&played](QSoundEffect *effect) {
+        played.append(
+            QStringLiteral("%1 %2").arg(effect->source().fileName()).arg(double(effect->volume()), 0, 'f', 3));
+    };
+    w.stop_sound = [](QSoundEffect *) {
+    };
+    w.stop_effects(); // nothing made, nothing to stop
+    QVERIFY(!w.countdown_sound);
+    w.play_test_sound();
+    QCOMPARE(played, QStringList{QStringLiteral("countdown.wav %1").arg(double(sound_effect_volume(25)), 0, 'f', 3)});
+    QVERIFY(!w.tray_icon);
+    QSoundEffect *sound = w.countdown_sound;
+    w.finish_start_up();
+    QCOMPARE(w.countdown_sound, sound);
 }
 
 QTEST_MAIN(tst_tray)

@@ -187,6 +187,9 @@ int log_count(const QString &dir, const QString &message)
 
 const QString read_line = QStringLiteral("配置文件读取成功！");
 const QString handed_over = QStringLiteral("另一次启动请求显示设置页面");
+// The start's last line here: the offscreen platform has no tray, which is
+// asked with the icon, after the bar's first frame.
+const QString no_tray_line = QStringLiteral("系统托盘不可用，右键单击悬浮条打开菜单");
 
 // The program started in `dir`, with its environment for the offscreen
 // platform; it has read its files when it returns true.
@@ -310,6 +313,7 @@ void tst_two_processes::second_start_hands_over_to_the_running_copy()
 
     std::unique_ptr<QProcess> first;
     QVERIFY2(start_in(first, dir), "the first copy did not read its files");
+    QVERIFY(QTest::qWaitFor([&] { return log_count(dir, no_tray_line) > 0; }, 30000));
     QVERIFY(!QFileInfo::exists(left_before));
 
     const QString left_now = dir + QStringLiteral("/timelist.new-zz9");

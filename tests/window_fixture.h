@@ -98,7 +98,7 @@ struct SoundLog
     void attach(Vorlix2 &w)
     {
         w.play_sound = [this, &w](QSoundEffect *effect) {
-            const QString name = effect->source().fileName();
+            const QString name = effect ? effect->source().fileName() : QStringLiteral("(a sound never made)");
             calls.append(QString::number(w.flash_number) + QLatin1Char(':') + name);
             if (!playing.contains(name))
                 playing.append(name);

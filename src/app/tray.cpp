@@ -19,11 +19,14 @@ QString tray_tooltip_text(const QString &title, const QString &lead, int remaini
            hour_unit;
 }
 
-void Vorlix2::create_tray_icon()
+// The tray's menu. It exists from the start (the bar's right click opens it
+// too); the icon that carries it comes with the rest of the start-up, see
+// show_tray_icon.
+void Vorlix2::create_tray_menu()
 {
-    tray_icon = new QSystemTrayIcon(QIcon(QStringLiteral(":/img/Vorlix-2_icon.512px.png")), this);
-    tray_icon->setToolTip(tr("Vorlix"));
     auto *menu = new QMenu(this);
+    tray_menu = menu;
+    tray_tooltip = tr("Vorlix");
 
     settings_action = menu->addAction(tr("设置"));
     connect(settings_action, &QAction::triggered, this, &Vorlix2::open_settings);
@@ -56,6 +59,21 @@ void Vorlix2::create_tray_icon()
     connect(quiet_menu, &QMenu::aboutToShow, this, &Vorlix2::update_quiet_menu);
     quit_action = menu->addAction(tr("退出"));
     connect(quit_action, &QAction::triggered, this, &Vorlix2::quit_program);
+}
+
+// The icon in the tray. Its platform part (a tray service over D-Bus, or the
+// shell's notification area) is the slowest piece of the start, so it comes
+// once the bar is on screen. The icon is drawn in the sizes a tray asks for,
+// 16 to 64 px; a 512 px image took longer to decode than all of them.
+void Vorlix2::show_tray_icon()
+{
+    if (tray_icon)
+        return;
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/vorlix.png").arg(size), QSize(size, size));
+    tray_icon = new QSystemTrayIcon(icon, this);
+    tray_icon->setToolTip(tray_tooltip);
 
     // A left click, or Enter on the icon chosen with the keyboard, does what
     // the menu's first item does, the settings page. On Windows Qt shows its
@@ -78,7 +96,7 @@ void Vorlix2::create_tray_icon()
         }
     });
 
-    tray_icon->setContextMenu(menu);
+    tray_icon->setContextMenu(tray_menu);
     tray_icon->show();
 }
 
@@ -112,18 +130,25 @@ void Vorlix2::update_tray_tooltip()
     if (text == tray_tooltip)
         return;
     tray_tooltip = text;
-    tray_icon->setToolTip(text);
+    if (tray_icon)
+        tray_icon->setToolTip(text);
 }
 
 // Run once at start: on a desktop without a tray (GNOME without an
-// extension) the menu is still reached through the floating bar.
+// extension) the menu is still reached through the floating bar. Asking
+// costs as much as making the icon, so it waits for the icon.
 void Vorlix2::report_tray_availability()
 {
+    if (!tray_icon) {
+        tray_report_due = true;
+        return;
+    }
+    tray_report_due = false;
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         write_log(QStringLiteral("INFO"), QStringLiteral("系统托盘不可用，右键单击悬浮条打开菜单"));
 }
 
 void Vorlix2::show_bar_menu(const QPoint &pos)
 {
-    tray_icon->contextMenu()->popup(mapToGlobal(pos));
+    tray_menu->popup(mapToGlobal(pos));
 }

@@ -13,13 +13,12 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSequentialAnimationGroup>
-#include <QSoundEffect>
 #include <QSpinBox>
 #include <QTimer>
 #include <QTranslator>
-#include <QUrl>
 #include <QtGlobal>
 
+#include "app/start_up_stages.h"
 #include "countdown/bar_layout.h"
 #include "countdown/reminder_window.h"
 #include "countdown/tick_timing.h"
@@ -66,23 +65,24 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
 
-    // The translator and the two sounds exist from the start, so that the load
-    // and a reminder only fill or play them.
-    translator = new QTranslator(this);
-    countdown_sound = new QSoundEffect(this);
-    countdown_sound->setSource(QUrl::fromLocalFile(QStringLiteral("./sound/countdown.wav")));
-    heartbeat_sound = new QSoundEffect(this);
-    heartbeat_sound->setSource(QUrl::fromLocalFile(QStringLiteral("./sound/heartbeat.wav")));
+    start_up_stage_done("bar widget");
 
-    // The tray comes before the load, whose error boxes leave its Quit as the
-    // way out.
-    create_tray_icon();
+    // The translator exists from the start, so that the load only fills it.
+    // The sounds come with the second step of the start (app/start_up.cpp).
+    translator = new QTranslator(this);
+
+    // The tray's menu comes before the load, whose error boxes leave its Quit
+    // as the way out (on the bar's right click, and on the icon as soon as it
+    // is there: a box's own event loop runs the second step of the start).
+    create_tray_menu();
+    start_up_stage_done("tray menu");
 
     // The full-screen window, a second top-level window, of the screen's size.
     BigWindow = new QWidget(nullptr);
     // Shown without taking the keyboard; the pages that take input activate it.
     make_reminder_window(BigWindow, screen_rect, false);
     prepare_full_screen_window(BigWindow, screen_rect);
+    start_up_stage_done("full-screen window made ready");
 
     // The floating bar's label, which carries its text and its rounded look.
     SmallWindow_label = new QLabel(this);
@@ -91,14 +91,17 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
                                      bar_style_sheet(border_radius));
     SmallWindow_label->setAlignment(Qt::AlignCenter);
     SmallWindow_label->show();
+    start_up_stage_done("bar label");
 
     // The full-screen window's contents: backdrop, pages, countdown labels,
     // blocks, red panel.
     create_reminder_window();
+    start_up_stage_done("reminder pages");
 
     // The settings page exists before the load, which puts the values into its
     // controls.
     create_settings_page();
+    start_up_stage_done("settings page");
 
     // The animations of the full-screen window: the red panel's sweep and the fade.
     sweep_in = new QPropertyAnimation(sweep_label, "pos");
@@ -121,17 +124,21 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     sweep_sequence->addAnimation(sweep_in);
     sweep_sequence->addAnimation(sweep_out);
     prepare_reminder_window();
+    start_up_stage_done("animations");
     create_dismiss_button();
     create_focus_ring();
+    start_up_stage_done("accessibility");
     // The window manager's close goes through the window's state.
     BigWindow->installEventFilter(this);
     // The reminder on the other screens follows BigWindow from now on, the
     // load's reminder included.
     watch_screens();
+    start_up_stage_done("screens watched");
 
     // No control is connected yet, so the values the load puts into
     // them cause no save.
     load_config();
+    start_up_stage_done("first load (rest)");
 
     // The tick. Its period is fixed here for the life of the process.
     // A precise single shot, re-armed by every tick for just after the next
@@ -150,6 +157,7 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     connect_handlers();
     // The bar follows its chosen screen as screens come and go.
     follow_screens_for_bar();
+    start_up_stage_done("timer, handlers, screen controls");
 
     // Follow the primary screen when it changes or changes its geometry.
     connect(qApp, &QGuiApplication::primaryScreenChanged, this, &Vorlix2::watch_primary_screen);
@@ -161,6 +169,8 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     SmallWindow_label->setContextMenuPolicy(Qt::NoContextMenu);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &Vorlix2::show_bar_menu);
+
+    begin_start_up_second_step();
 }
 
 Vorlix2::~Vorlix2()

@@ -62,7 +62,7 @@ public:
     ~Vorlix2() override;
 
     // application core (app/)
-    void create_tray_icon();
+    void create_tray_menu();
     void connect_handlers();
 
     // persistence (persistence/)
@@ -545,4 +545,28 @@ public:
     void announce_reminder();
     void let_return_press_buttons(QWidget *page);
     void order_settings_tab_chain();
+
+    // Start-up in two steps (app/start_up.cpp). The constructor makes what the
+    // floating bar and a reminder at start need, and the tray's menu (the
+    // bar's right click opens it from the first moment). The tray icon and
+    // the two sounds, whose platform parts (a tray service, the audio output)
+    // are the slowest to start, follow the bar's first frame; without one (the
+    // bar off, or a reminder at start holding the screen) start_up_deadline
+    // brings them a second after the start. A sound needed earlier (a flash,
+    // the test button) is made then. Tests call finish_start_up() where they
+    // need the icon or the sounds at once. The controls of the hidden pages
+    // are neither shown nor sized one by one at construction (either
+    // polishes a control and lays out its text): they show with their page,
+    // and the countdown page's labels take their sizes at its layout.
+    QMenu *tray_menu = nullptr;
+    bool start_up_finished = false;
+    bool start_up_queued = false;
+    bool tray_report_due = false;
+    QTimer *start_up_deadline = nullptr;
+    void finish_start_up();
+    void queue_finish_start_up();
+    bool start_up_event(QObject *watched, QEvent *event);
+    void create_sounds();
+    void show_tray_icon();
+    void begin_start_up_second_step();
 };

@@ -254,6 +254,8 @@ void Vorlix2::play_effect(QSoundEffect *effect)
 void Vorlix2::stop_effects()
 {
     for (QSoundEffect *effect : {countdown_sound, heartbeat_sound}) {
+        if (!effect)
+            continue; // not made yet: nothing plays
         if (stop_sound)
             stop_sound(effect);
         else
@@ -268,6 +270,8 @@ void Vorlix2::flash_blocks(quint16 k)
     flash_number = k;
     const FlashSounds sounds = flash_sounds(remaining_days(remaining_seconds), remaining_days_to_play_countdown_sound,
                                             remaining_days_to_play_heartbeat_sound, k);
+    if (sounds.countdown || sounds.heartbeat)
+        create_sounds();
     if (sounds.countdown)
         play_effect(countdown_sound);
     if (sounds.heartbeat)
@@ -333,6 +337,8 @@ void Vorlix2::dismiss_reminder()
 // that way hides it. Once the program quits, a close is only a close.
 bool Vorlix2::eventFilter(QObject *watched, QEvent *event)
 {
+    if (start_up_event(watched, event))
+        return true;
     if (timelist_editor_event(watched, event))
         return true;
     full_screen_window_event(watched, event);

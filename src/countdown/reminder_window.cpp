@@ -34,6 +34,10 @@ CountdownPageWidgets create_countdown_page(QWidget *window, QFont &font, QSize s
     CountdownPageWidgets p;
     p.page = new QLabel(window);
     p.page->hide();
+    // The labels show with the page. They are neither shown nor sized here:
+    // either would polish them and lay out their text in three large fonts,
+    // which the page's layout does anyway before it first shows (a second
+    // after the start at the latest), and the start-up is quicker without.
 
     const CountdownFontSizes sizes = countdown_font_sizes(screen.height(), 1.0);
 
@@ -41,38 +45,29 @@ CountdownPageWidgets create_countdown_page(QWidget *window, QFont &font, QSize s
     p.text = new QLabel(text, p.page);
     p.text->setTextFormat(Qt::PlainText);
     font.setPixelSize(sizes.text);
-    p.text->adjustSize();
     p.text->setFont(font);
     p.text->setStyleSheet(style_white);
-    p.text->show();
 
     for (QLabel **label : {&p.remaining, &p.unit}) {
         *label = new QLabel(p.page);
         (*label)->setFont(font);
         (*label)->setStyleSheet(style_white);
-        (*label)->adjustSize();
-        (*label)->show();
     }
 
     p.days = new QLabel(QStringLiteral("0"), p.page);
     font.setPixelSize(sizes.days);
     p.days->setFont(font);
     p.days->setStyleSheet(style_red);
-    p.days->adjustSize();
-    p.days->show();
 
     p.small = new QLabel(small_text, p.page);
     p.small->setTextFormat(Qt::PlainText);
     font.setPixelSize(sizes.small);
     p.small->setFont(font);
     p.small->setStyleSheet(style_white);
-    p.small->adjustSize();
-    p.small->show();
 
     p.red_bar = new QLabel(p.page);
     p.red_bar->setStyleSheet(style_block);
     p.red_bar->resize(red_bar_size(p.page, font, screen));
-    p.red_bar->show();
     return p;
 }
 

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "app/start_up_stages.h"
 #include "persistence/config_format.h"
 #include "persistence/config_keys.h"
 #include "persistence/config_text.h"
@@ -313,7 +314,6 @@ void Vorlix2::read_config(ConfigRead how)
         SmallWindow_height_spin->setValue(height);
 
         BigWindow_text_label->setText(main_text);
-        BigWindow_text_label->adjustSize();
         BigWindow_text_edit->setText(main_text);
 
         BigWindow_small_text_edit->setText(small_text);
@@ -329,7 +329,9 @@ void Vorlix2::read_config(ConfigRead how)
         // The bar's screen: the list shows the one read, connected or not.
         fill_bar_screen_combo();
 
+        start_up_stage_done("first load");
         fill_language_combo();
+        start_up_stage_done("language scan");
         select_configured_language();
         keep_language_without_file(!merge);
         switch_language();

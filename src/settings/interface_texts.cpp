@@ -21,7 +21,8 @@ void Vorlix2::retranslate()
     // The time left joins the tooltip at the next tick.
     tray_tooltip = tr("Vorlix");
     tray_tooltip_valid = false;
-    tray_icon->setToolTip(tray_tooltip);
+    if (tray_icon)
+        tray_icon->setToolTip(tray_tooltip);
     settings_action->setText(tr("设置"));
     refresh_action->setText(tr("刷新"));
     autostart_action->setText(tr("开机启动"));

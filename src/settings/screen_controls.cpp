@@ -16,16 +16,13 @@ void Vorlix2::create_screen_controls()
 {
     reminder_all_screens_check = new QCheckBox(reminder_group);
     reminder_all_screens_check->setChecked(reminder_all_screens);
-    reminder_all_screens_check->show();
 
     SmallWindow_screen_caption = new QLabel(bar_group);
     // White on the dark page, as the group's buttons; grey while the bar is off.
     SmallWindow_screen_caption->setStyleSheet(QStringLiteral("QLabel {color: white;} QLabel:disabled {color: gray;}"));
-    SmallWindow_screen_caption->show();
     SmallWindow_screen_combo = new QComboBox(bar_group);
     SmallWindow_screen_combo->setEditable(false);
     SmallWindow_screen_caption->setBuddy(SmallWindow_screen_combo);
-    SmallWindow_screen_combo->show();
 
     // After the full-screen check boxes; after the bar's position.
     setTabOrder(hold_in_fullscreen_check, reminder_all_screens_check);

@@ -23,7 +23,6 @@ QSpinBox *new_spin(QWidget *parent, int value, int minimum, int maximum)
     auto *spin = new QSpinBox(parent);
     spin->setValue(value);
     spin->setRange(minimum, maximum);
-    spin->show();
     return spin;
 }
 
@@ -60,15 +59,12 @@ void Vorlix2::create_settings_page()
 
     text_group = new QGroupBox(settings_page);
     text_group->resize(m.group_width, 0);
-    text_group->show();
 
     reminder_group = new QGroupBox(settings_page);
     reminder_group->setGeometry(static_cast<int>(text_group->width() + w * 0.1), 0, m.group_width, 0);
-    reminder_group->show();
 
     bar_group = new QGroupBox(settings_page);
     bar_group->setGeometry(0, static_cast<int>(text_group->height() + h * 0.1), m.group_width, 0);
-    bar_group->show();
 
     layer_buttons = new QButtonGroup(bar_group);
     layer_buttons->setExclusive(true);
@@ -78,39 +74,29 @@ void Vorlix2::create_settings_page()
     for (QLabel **caption :
          {&SmallWindow_text_caption, &BigWindow_text_caption, &BigWindow_small_text_caption, &targetDateTime_caption}) {
         *caption = new QLabel(text_group);
-        (*caption)->show();
     }
 
     preview_button = new QPushButton(reminder_group);
-    preview_button->show();
     close_settings_button = new QPushButton(settings_page);
-    close_settings_button->show();
 
     SmallWindow_text_edit = new QLineEdit(SmallWindow_text, text_group);
     BigWindow_text_edit = new QLineEdit(BigWindow_text, text_group);
     BigWindow_small_text_edit = new QLineEdit(BigWindow_small_text, text_group);
-    for (QLineEdit *edit : {SmallWindow_text_edit, BigWindow_text_edit, BigWindow_small_text_edit})
-        edit->show();
 
     targetDateTime_edit = new QDateTimeEdit(text_group);
     targetDateTime_edit->setDateTime(targetDateTime);
     targetDateTime_edit->setCalendarPopup(true);
     targetDateTime_edit->setDisplayFormat(config_date_time_format());
-    targetDateTime_edit->show();
 
     is_show_BigWindow_check = new QCheckBox(reminder_group);
     is_show_BigWindow_check->setChecked(is_show_BigWindow);
-    is_show_BigWindow_check->show();
     hold_in_fullscreen_check = new QCheckBox(reminder_group);
     hold_in_fullscreen_check->setChecked(hold_in_fullscreen);
-    hold_in_fullscreen_check->show();
     is_show_SmallWindow_check = new QCheckBox(bar_group);
     is_show_SmallWindow_check->setChecked(is_show_SmallWindow);
-    is_show_SmallWindow_check->show();
 
     language_combo = new QComboBox(text_group);
     language_combo->setEditable(false);
-    language_combo->show();
     language_caption = new QLabel(text_group);
     language_caption->setBuddy(language_combo);
     language_caption->hide();
@@ -130,7 +116,6 @@ void Vorlix2::create_settings_page()
     on_bottom_radio = new QRadioButton(bar_group);
     on_bottom_radio->setChecked(!SmallWindow_on_top);
     for (QRadioButton *radio : {on_top_radio, on_bottom_radio}) {
-        radio->show();
         layer_buttons->addButton(radio);
     }
 
@@ -141,7 +126,6 @@ void Vorlix2::create_settings_page()
     position_right_radio = new QRadioButton(bar_group);
     position_right_radio->setChecked(SmallWindow_position == 2);
     for (QRadioButton *radio : {position_left_radio, position_centre_radio, position_right_radio}) {
-        radio->show();
         position_buttons->addButton(radio);
     }
 

@@ -13,12 +13,9 @@ void Vorlix2::create_sound_controls()
     sound_volume_spin = new QSpinBox(reminder_group);
     sound_volume_spin->setRange(0, 100);
     sound_volume_spin->setValue(sound_volume);
-    sound_volume_spin->show();
     sound_muted_check = new QCheckBox(reminder_group);
     sound_muted_check->setChecked(sound_muted);
-    sound_muted_check->show();
     test_sound_button = new QPushButton(reminder_group);
-    test_sound_button->show();
 
     // After the flash count, before the preview.
     setTabOrder(block_show_times_spin, sound_volume_spin);
@@ -32,6 +29,8 @@ void Vorlix2::create_sound_controls()
 void Vorlix2::apply_sound_volume()
 {
     for (QSoundEffect *effect : {countdown_sound, heartbeat_sound}) {
+        if (!effect)
+            continue; // made later, with these settings
         effect->setVolume(sound_effect_volume(sound_volume));
         effect->setMuted(sound_muted);
     }
@@ -55,6 +54,7 @@ void Vorlix2::choose_sound_muted()
 // reminder that starts meanwhile stops it with its own sounds.
 void Vorlix2::play_test_sound()
 {
+    create_sounds();
     if (stop_sound)
         stop_sound(countdown_sound);
     else

@@ -27,24 +27,18 @@ constexpr int list_rows = 5;
 void Vorlix2::create_timelist_editor()
 {
     times_group = new QGroupBox(settings_page);
-    times_group->show();
     timelist_list = new QListWidget(times_group);
     timelist_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    timelist_list->show();
     // A mask rather than a time edit: typed digits fill the field from the
     // left and the colons come by themselves, so "0930" Return adds 09:30:00.
     time_edit = new QLineEdit(times_group);
     time_edit->setInputMask(QStringLiteral("99:99:99;_"));
-    time_edit->show();
     add_time_button = new QPushButton(times_group);
     change_time_button = new QPushButton(times_group);
     remove_time_button = new QPushButton(times_group);
-    for (QPushButton *button : {add_time_button, change_time_button, remove_time_button})
-        button->show();
     next_reminder_label = new QLabel(times_group);
     next_reminder_label->setTextFormat(Qt::PlainText);
     next_reminder_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    next_reminder_label->show();
 
     // The keyboard walks the list, the field, then the buttons.
     setTabOrder(timelist_list, time_edit);

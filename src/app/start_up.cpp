@@ -1,0 +1,83 @@
+#include "app/vorlix2.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QSoundEffect>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/start_up_stages.h"
+
+namespace {
+
+// The latest moment for the second step, when no frame of the bar triggers it
+// (a hidden bar, or a reminder or the welcome page on screen at start).
+constexpr int start_up_deadline_ms = 1000;
+
+} // namespace
+
+// The second step of the start-up: the sounds, then the tray icon (and the
+// line of the log that says when there is no tray). Runs once.
+void Vorlix2::finish_start_up()
+{
+    if (start_up_finished)
+        return;
+    start_up_finished = true;
+    start_up_deadline->stop();
+    SmallWindow_label->removeEventFilter(this);
+    start_up_stage_done("(second step queued)");
+    create_sounds();
+    start_up_stage_done("sounds (second step)");
+    show_tray_icon();
+    start_up_stage_done("tray icon (second step)");
+    if (tray_report_due)
+        report_tray_availability();
+    start_up_stage_done("tray availability (second step)");
+}
+
+// After the event that painted the bar's first frame, so that the frame is on
+// screen before the slow parts start. While the full-screen window is up at
+// start (a reminder sweeping in, the welcome page) its frames come first: the
+// deadline finishes the start then.
+void Vorlix2::queue_finish_start_up()
+{
+    if (start_up_queued || start_up_finished)
+        return;
+    if (BigWindow->isVisible())
+        return;
+    start_up_queued = true;
+    QTimer::singleShot(0, this, &Vorlix2::finish_start_up);
+}
+
+// The filter on the bar's label, until the second step ran.
+bool Vorlix2::start_up_event(QObject *watched, QEvent *event)
+{
+    if (watched == SmallWindow_label && event->type() == QEvent::Paint)
+        queue_finish_start_up();
+    return false;
+}
+
+// The two reminder sounds. Making a sound effect starts Qt Multimedia's audio
+// (the default output device); the files load in the background.
+void Vorlix2::create_sounds()
+{
+    if (countdown_sound)
+        return;
+    countdown_sound = new QSoundEffect(this);
+    countdown_sound->setSource(QUrl::fromLocalFile(QStringLiteral("./sound/countdown.wav")));
+    heartbeat_sound = new QSoundEffect(this);
+    heartbeat_sound->setSource(QUrl::fromLocalFile(QStringLiteral("./sound/heartbeat.wav")));
+    apply_sound_volume();
+}
+
+// Called at the end of the constructor: the bar's first paint, or the
+// deadline, starts the second step.
+void Vorlix2::begin_start_up_second_step()
+{
+    SmallWindow_label->installEventFilter(this);
+    start_up_deadline = new QTimer(this);
+    start_up_deadline->setSingleShot(true);
+    start_up_deadline->setInterval(start_up_deadline_ms);
+    connect(start_up_deadline, &QTimer::timeout, this, &Vorlix2::finish_start_up);
+    start_up_deadline->start();
+}

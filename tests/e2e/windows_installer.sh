@@ -106,8 +106,10 @@ info "the shortcut starts vorlix.exe in its folder; the entry names Vorlix $vers
 
 step "3. Started from the shortcut, the program writes its files in the install folder"
 (cd "$top" && wine start /unix "$link") >>"$top/wine.out" 2>&1
-wait_until 60 eval 'test -s "$inst/config.ini" && test -s "$inst/timelist" && test -s "$inst/Vorlix.log"' \
-    || fail "no config.ini, timelist and Vorlix.log in the install folder 60 s after the start"
+# Its files are there once its first load is logged (a copy ended before
+# that, by the upgrade below, would have written only part of its log).
+wait_until 60 eval 'test -s "$inst/config.ini" && test -s "$inst/timelist" && grep -q "配置文件读取成功！" "$inst/Vorlix.log"' \
+    || fail "no config.ini, timelist and Vorlix.log with its load in the install folder 60 s after the start"
 info "config.ini, timelist and Vorlix.log beside the installed vorlix.exe"
 
 step "4. An upgrade closes the running copy"

@@ -156,7 +156,16 @@ void Vorlix2::check_full_screen_windows()
         facts.minimized = native && native->windowStates().testFlag(Qt::WindowMinimized);
         facts.ms_since_shown = monotonic_ms() - watch.shown_ms;
         facts.geometry = window->geometry();
-        switch (full_screen_verdict(watch, facts)) {
+        FullScreenVerdict verdict = full_screen_verdict(watch, facts);
+#ifdef Q_OS_WIN
+        // The watch reads what an X server and its window manager did. On
+        // Windows a topmost window without a task button stays as it was
+        // made, and what Qt hears of its exposure says nothing of it being
+        // gone: a page is never put away there on that account.
+        if (verdict == FullScreenVerdict::TakenAway)
+            verdict = FullScreenVerdict::Fine;
+#endif
+        switch (verdict) {
         case FullScreenVerdict::Fine:
             keep_keyboard_where_it_was(window, watch, true);
             break;

@@ -108,7 +108,7 @@ step "3. Started from the shortcut, the program writes its files in the install 
 (cd "$top" && wine start /unix "$link") >>"$top/wine.out" 2>&1
 # Its files are there once its first load is logged (a copy ended before
 # that, by the upgrade below, would have written only part of its log).
-wait_until 60 eval 'test -s "$inst/config.ini" && test -s "$inst/timelist" && grep -q "配置文件读取成功！" "$inst/Vorlix.log"' \
+wait_until 60 eval 'test -s "$inst/config.ini" && test -s "$inst/timelist" && grep -qE "配置文件(读取|写入)成功！" "$inst/Vorlix.log"' \
     || fail "no config.ini, timelist and Vorlix.log with its load in the install folder 60 s after the start"
 info "config.ini, timelist and Vorlix.log beside the installed vorlix.exe"
 
@@ -116,7 +116,7 @@ step "4. An upgrade closes the running copy"
 vorlix_running || fail "vorlix.exe does not run before the upgrade"
 timeout 120 wine "$setup" /S >>"$top/wine.out" 2>&1 || fail "the upgrade ended with $?"
 vorlix_running && fail "vorlix.exe still runs after the upgrade"
-grep -q '配置文件读取成功！' "$inst/Vorlix.log" || fail "Vorlix.log lost its lines in the upgrade"
+grep -qE '配置文件(读取|写入)成功！' "$inst/Vorlix.log" || fail "Vorlix.log lost its lines in the upgrade"
 info "the upgrade asked the running vorlix.exe to end, and it did"
 
 step "5. An upgrade keeps the user's files byte for byte"

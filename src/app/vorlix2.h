@@ -240,6 +240,10 @@ public:
     QString timelist_file_stamp() const;
     void watch_timelist();
     void timelist_changed_on_disk();
+    // Shared by "timelist" and "config.ini": `settled` runs once `file` (or
+    // the folder, for a rename over it) has been still for `settle_ms`.
+    void watch_file(QFileSystemWatcher *&watcher, QTimer *&settle, const QString &file, int settle_ms,
+                    void (Vorlix2::*settled)());
 
     // The welcome page of the first start (countdown/welcome_page.cpp). After
     // it, the settings page opens with the keyboard in the target date's field.

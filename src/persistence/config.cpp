@@ -478,28 +478,9 @@ bool Vorlix2::config_settling() const
     return info.isFile() && info.lastModified().msecsTo(QDateTime::currentDateTime()) < config_settle_ms;
 }
 
-// The file itself is watched, and the folder for an editor that replaces it
-// by renaming a new file over it.
 void Vorlix2::watch_config()
 {
-    if (!config_watcher) {
-        config_watcher = new QFileSystemWatcher(this);
-        config_settle = new QTimer(this);
-        config_settle->setSingleShot(true);
-        config_settle->setInterval(config_settle_ms);
-        connect(config_settle, &QTimer::timeout, this, &Vorlix2::config_settled);
-        const auto settle = [this] {
-            config_settle->start();
-        };
-        connect(config_watcher, &QFileSystemWatcher::fileChanged, this, settle);
-        connect(config_watcher, &QFileSystemWatcher::directoryChanged, this, settle);
-    }
-    if (!config_watcher->files().isEmpty())
-        config_watcher->removePaths(config_watcher->files());
-    if (QFile::exists(config_file))
-        config_watcher->addPath(config_file);
-    if (config_watcher->directories().isEmpty())
-        config_watcher->addPath(QStringLiteral("."));
+    watch_file(config_watcher, config_settle, config_file, config_settle_ms, &Vorlix2::config_settled);
 }
 
 // The file has been still for the settle time. A save that waited for it

@@ -136,28 +136,35 @@ QString Vorlix2::timelist_file_stamp() const
         .arg(info.metadataChangeTime().toMSecsSinceEpoch());
 }
 
-// The file itself is watched, and the folder for an editor that replaces the
-// file by renaming a new one over it (the old watch then follows the old file).
 void Vorlix2::watch_timelist()
 {
-    if (!timelist_watcher) {
-        timelist_watcher = new QFileSystemWatcher(this);
-        timelist_settle = new QTimer(this);
-        timelist_settle->setSingleShot(true);
-        timelist_settle->setInterval(settle_ms);
-        connect(timelist_settle, &QTimer::timeout, this, &Vorlix2::timelist_changed_on_disk);
-        const auto settle = [this] {
-            timelist_settle->start();
+    watch_file(timelist_watcher, timelist_settle, timelist_file, settle_ms, &Vorlix2::timelist_changed_on_disk);
+}
+
+// The file itself is watched, and the folder for an editor that replaces the
+// file by renaming a new one over it (the old watch then follows the old file).
+void Vorlix2::watch_file(QFileSystemWatcher *&watcher, QTimer *&settle, const QString &file, int settle_ms,
+                         void (Vorlix2::*settled)())
+{
+    if (!watcher) {
+        watcher = new QFileSystemWatcher(this);
+        settle = new QTimer(this);
+        settle->setSingleShot(true);
+        settle->setInterval(settle_ms);
+        connect(settle, &QTimer::timeout, this, settled);
+        QTimer *timer = settle;
+        const auto start = [timer] {
+            timer->start();
         };
-        connect(timelist_watcher, &QFileSystemWatcher::fileChanged, this, settle);
-        connect(timelist_watcher, &QFileSystemWatcher::directoryChanged, this, settle);
+        connect(watcher, &QFileSystemWatcher::fileChanged, this, start);
+        connect(watcher, &QFileSystemWatcher::directoryChanged, this, start);
     }
-    if (!timelist_watcher->files().isEmpty())
-        timelist_watcher->removePaths(timelist_watcher->files());
-    if (QFile::exists(timelist_file))
-        timelist_watcher->addPath(timelist_file);
-    if (timelist_watcher->directories().isEmpty())
-        timelist_watcher->addPath(QStringLiteral("."));
+    if (!watcher->files().isEmpty())
+        watcher->removePaths(watcher->files());
+    if (QFile::exists(file))
+        watcher->addPath(file);
+    if (watcher->directories().isEmpty())
+        watcher->addPath(QStringLiteral("."));
 }
 
 // The file has been still for the settle time: it is read if it changed, and

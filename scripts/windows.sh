@@ -258,9 +258,9 @@ build_program() {
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_BUILD_TYPE=Release -DVORLIX_BUILD_TESTS=OFF -DVORLIX_BUILD_BENCH=ON \
         >"$out/configure.log" 2>&1 || { tail -40 "$out/configure.log" >&2; exit 1; }
-    # The two start-up benchmarks come along for bench/windows_startup.sh.
+    # The start-up benchmarks come along for bench/windows_startup.sh.
     cmake --build "$out/build" --parallel "$jobs" --target vorlix vorlix_translations bench_minimal \
-        bench_vorlix_main >"$out/build.log" 2>&1 \
+        bench_vorlix_main bench_stages >"$out/build.log" 2>&1 \
         || { grep -B2 -A12 -m5 'error' "$out/build.log" >&2; exit 1; }
 }
 
@@ -359,19 +359,9 @@ fi
 [ "$mode" = no-test ] && exit 0
 
 # ------------------------------------------------------------ tests under Wine
-# Wine's tray hand-over and its mapping of hidden windows are timing-sensitive
-# on a loaded machine: a failed run is tried again, twice at most, and every
-# failure is shown.
-# The test suite's run leaves out the tray, which Wine serves unreliably (see
-# tests/e2e/windows_wine.sh).
-[ "$mode" = ctest ] && export VORLIX_WINE_TRAY=0
-wine_run=1
-for attempt in 1 2 3; do
-    wine_run=0
-    bash "$root/tests/e2e/windows_wine.sh" "$folder" || wine_run=$?
-    ((wine_run == 0 || wine_run == 77)) && break
-    say "the Wine run failed (attempt $attempt of 3)"
-done
+# The portable folder in Wine's own Windows shell, every tray step included.
+wine_run=0
+bash "$root/tests/e2e/windows_wine.sh" "$folder" || wine_run=$?
 ((wine_run == 77)) && exit 77
 
 # The setup program, whatever the run above gave: install, start from its

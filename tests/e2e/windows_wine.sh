@@ -403,9 +403,8 @@ timeout 20 wineserver -w
 start_shell
 : >"$top/vorlix.out"
 start_program
-wait_until 60 has_full_screen_window || fail "no start reminder at 150 %"
-info "the countdown page covers the desktop"
-sleep 1.2
+wait_for_page 60 "start reminder at 150 %"
+check_covers_taskbar "the countdown page at 150 %"
 keep_shot reminder-wine-150
 wait_until 30 no_full_screen_window || fail "the start reminder did not end"
 wait_until 10 bar_on_screen 75 || fail "no floating bar on the screen at 150 %"

@@ -42,8 +42,9 @@ DISPLAY="" wineboot -i >/dev/null 2>&1
 # services.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
 if ((shell)); then
-    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d shell /f >/dev/null 2>&1
+    # The size before the name: see tests/e2e/windows_wine.sh.
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /t REG_SZ /d 1920x1080 /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d shell /f >/dev/null 2>&1
 fi
 wineserver -k || true
 wineserver -w || true

@@ -68,9 +68,15 @@ trap 'echo "FAIL: interrupted"; exit 1' INT
 trap 'echo "FAIL: watchdog: the test took longer than $BUDGET_SECONDS s"; fail_dump; exit 1' TERM
 
 fail_dump() {
+    local started=$SECONDS rc
     [ -s "$top/probe.exe" ] && [ -n "${DISPLAY:-}" ] && {
         echo "   the program's windows: x y w h style exstyle owner task-button title"
         probe windows vorlix.exe | sed 's/^/   | /'
+        rc=${PIPESTATUS[0]}
+        echo "   (the probe ended with $rc after $((SECONDS - started)) s); the window with the keyboard:"
+        probe foreground | sed 's/^/   | /'
+        echo "   Wine's processes:"
+        ps -eo pid,stat,etime,wchan:20,args | grep -i '[.]exe' | cut -c1-150 | sed 's/^/   | /'
     }
     screenshot_and_tails vorlix-wine-failure "$work/Vorlix.log" "$top/vorlix.out" "$top/wine.out"
 }
@@ -236,10 +242,13 @@ started=$SECONDS
 DISPLAY="" timeout 120 wineboot -i >"$top/wine.out" 2>&1 || fail "wineboot could not make a prefix"
 info "prefix made in $((SECONDS - started)) s"
 # Every program of the prefix runs in one desktop named "shell", with
-# Explorer's taskbar, as `wine explorer /desktop=shell,WxH` gives it.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d shell /f >>"$top/wine.out" 2>&1 &&
-    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /t REG_SZ /d "${SCREEN_W}x$SCREEN_H" /f \
-        >>"$top/wine.out" 2>&1 || fail "could not give the prefix its desktop"
+# Explorer's taskbar, as `wine explorer /desktop=shell,WxH` gives it. The size
+# comes first: a program started between the two would otherwise bring up a
+# "shell" desktop of Wine's default size.
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /t REG_SZ /d "${SCREEN_W}x$SCREEN_H" /f \
+    >>"$top/wine.out" 2>&1 &&
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d shell /f >>"$top/wine.out" 2>&1 ||
+    fail "could not give the prefix its desktop"
 timeout 30 wineserver -k
 timeout 30 wineserver -w
 system32="$WINEPREFIX/drive_c/windows/system32"

@@ -178,7 +178,7 @@ tray_menu() { # opens the tray's menu with a right click
     for attempt in 1 2 3; do
         point_at_icon && x click 3 || fail "xdotool right-click on the tray icon"
         wait_until 5 eval '(($(menus_open) > 0))' && return 0
-        info "no menu after a right click, try $attempt"
+        info "no menu after a right click, try $attempt; the keyboard is with: $(probe foreground | cut -c1-90)"
     done
     fail "no menu appeared after right-clicking the tray icon"
 }

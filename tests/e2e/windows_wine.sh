@@ -106,12 +106,23 @@ wait_for_page() {
     wait_until "$1" has_full_screen_window || fail "no $2"
     sleep 1.5
 }
+# close_page <key> <what>: the settings page has the keyboard, and the key
+# (Escape or Alt+F4) closes it.
+page_has_keyboard() { probe foreground | grep -q "^vorlix\.exe 0 0 $SCREEN_W $SCREEN_H "; }
+close_page() {
+    wait_until 5 page_has_keyboard || fail "$2 does not have the keyboard; it is with: $(probe foreground | cut -c1-90)"
+    x key "$1"
+    wait_until 10 no_full_screen_window || fail "$2 stayed after $1"
+}
 # The floating bar: at the top edge, <height> px high, wholly on the desktop.
 bar_on_screen() {
     program_windows | awk -v h="$1" -v sw="$SCREEN_W" '$2 == 0 && $4 == h && $1 >= 0 && $1 + $3 <= sw {f = 1} END {exit !f}'
 }
 # The tray menu or its submenu: any other window of the program, below the top.
 menus_open() { program_windows | awk -v sh="$SCREEN_H" '$2 > 0 && $4 < sh {n++} END {print n + 0}'; }
+# The menu has the keyboard: keys pressed before that go to whichever window
+# had it (Wine's tooltip of the icon, often), and are lost.
+menu_has_keyboard() { probe foreground | awk -v sh="$SCREEN_H" '$1 == "vorlix.exe" && $3 > 0 && $5 < sh {f = 1} END {exit !f}'; }
 
 # start_program: vorlix.exe started in its own folder, as a double click in
 # Explorer starts it; sets vorlix_pid to the Windows process's id.
@@ -177,7 +188,11 @@ tray_menu() { # opens the tray's menu with a right click
     local attempt
     for attempt in 1 2 3; do
         point_at_icon && x click 3 || fail "xdotool right-click on the tray icon"
-        wait_until 5 eval '(($(menus_open) > 0))' && return 0
+        if wait_until 5 eval '(($(menus_open) > 0))'; then
+            wait_until 5 menu_has_keyboard ||
+                fail "the menu did not take the keyboard; it is with: $(probe foreground | cut -c1-90)"
+            return 0
+        fi
         info "no menu after a right click, try $attempt; the keyboard is with: $(probe foreground | cut -c1-90)"
     done
     fail "no menu appeared after right-clicking the tray icon"
@@ -304,8 +319,7 @@ check_covers_taskbar "the settings page"
 check_task_buttons "settings page"
 keep_shot settings-wine-1920x1080
 # Alt+F4 asks the page to close, as its close button does.
-x key alt+F4
-wait_until 10 no_full_screen_window || fail "the settings page stayed after Alt+F4"
+close_page alt+F4 "the settings page"
 info "Alt+F4 closed the settings page"
 
 step "4. The tray: the icon, its tooltip, its left click"
@@ -329,9 +343,8 @@ info "tooltip: $(probe tip | head -n 1)"
 x click 1
 wait_for_page 10 "settings page after a left click on the icon"
 info "a left click on the icon opened the settings page"
-x key Escape
-wait_until 10 no_full_screen_window || fail "Escape did not close the settings page"
-info "Escape closed it"
+close_page Escape "the settings page"
+info "it had the keyboard, and Escape closed it"
 
 step "5. The tray's menu"
 tray_menu
@@ -341,8 +354,7 @@ wait_until 5 eval '(($(menus_open) == 0))' || fail "Escape left the menu open"
 tray_choose "${SETTINGS[@]}"
 wait_for_page 10 "settings page from \"设置\""
 info "\"设置\" opened the settings page"
-x key Escape
-wait_until 10 no_full_screen_window || fail "Escape did not close the settings page"
+close_page Escape "the settings page"
 loads=$(log_count '配置文件读取成功！')
 tray_choose "${REFRESH[@]}"
 wait_until 10 eval '(($(log_count "配置文件读取成功！") > loads))' || fail "\"刷新\" read no files"
@@ -380,8 +392,7 @@ wait_for_page 30 "settings page brought up by the Startup shortcut's copy"
 info "the shortcut's copy brought up the running copy's settings page"
 wait_until 20 eval '[ "$(pgrep -f "(^|[\\/])vorlix\.exe$" | sort)" = "$others" ]' \
     || fail "the shortcut's copy still runs beside the first"
-x key Escape
-wait_until 10 no_full_screen_window || fail "Escape did not close the settings page"
+close_page Escape "the settings page"
 tray_choose "${AUTOSTART[@]}"
 wait_until 10 eval '! test -e "$link"' || fail "Vorlix.lnk still there after \"开机启动\" again"
 grep -q '开机启动已关闭' "$work/Vorlix.log" || fail "no \"开机启动已关闭\" in the log"
@@ -422,8 +433,7 @@ keep_shot bar-wine-150
 point_at_icon && x click 1
 wait_for_page 10 "settings page at 150 %"
 keep_shot settings-wine-150
-x key alt+F4
-wait_until 10 no_full_screen_window || fail "the settings page stayed after Alt+F4 at 150 %"
+close_page alt+F4 "the settings page at 150 %"
 quit_from_tray
 echo
 echo "PASS: vorlix.exe under Wine's own shell"

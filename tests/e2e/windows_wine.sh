@@ -48,7 +48,7 @@ fi
 portable=$(realpath -e "$1") || { echo "FAIL: no folder at '$1'"; exit 1; }
 shots=${VORLIX_WINDOWS_SHOTS:-}
 
-missing=$(missing_tools wine wineserver Xvfb xdotool import convert python3 \
+missing=$(missing_tools wine wineserver Xvfb xdotool xwininfo xprop import convert python3 \
     x86_64-w64-mingw32-objdump x86_64-w64-mingw32-gcc)
 if [ -n "$missing" ]; then
     echo "SKIP: missing $missing (scripts/windows.sh installs them)"
@@ -120,9 +120,27 @@ bar_on_screen() {
 }
 # The tray menu or its submenu: any other window of the program, below the top.
 menus_open() { program_windows | awk -v sh="$SCREEN_H" '$2 > 0 && $4 < sh {n++} END {print n + 0}'; }
-# The menu has the keyboard: keys pressed before that go to whichever window
-# had it (Wine's tooltip of the icon, often), and are lost.
-menu_has_keyboard() { probe foreground | awk -v sh="$SCREEN_H" '$1 == "vorlix.exe" && $3 > 0 && $5 < sh {f = 1} END {exit !f}'; }
+# The menu has the keyboard, in Wine and in X: keys pressed before Wine made
+# it the foreground window go to whichever window had it (Wine's tooltip of
+# the icon, often), and keys that reach the X server before Wine has moved the
+# X focus onto the menu's own X window (a new one each time the menu opens)
+# were seen lost under load.
+menu_is_foreground() { probe foreground | awk -v sh="$SCREEN_H" '$1 == "vorlix.exe" && $3 > 0 && $5 < sh {f = 1} END {exit !f}'; }
+# The menu's X window: the program's viewable X window below the top edge.
+menu_x_window() {
+    local w
+    for w in $(x search --onlyvisible --class '^vorlix\.exe$' 2>/dev/null); do
+        [ "$(geometry "$w" | cut -d' ' -f2)" -gt 0 ] 2>/dev/null && { echo "$w"; return 0; }
+    done
+    return 1
+}
+x_focus_on_menu() {
+    local focus
+    focus=$(x getwindowfocus 2>/dev/null) || return 1
+    timeout 10 xwininfo -id "$focus" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+        timeout 10 xprop -id "$focus" WM_CLASS 2>/dev/null | grep -q '"vorlix.exe"' &&
+        [ "$(geometry "$focus" | cut -d' ' -f2)" -gt 0 ]
+}
 
 # start_program: vorlix.exe started in its own folder, as a double click in
 # Explorer starts it; sets vorlix_pid to the Windows process's id.
@@ -189,8 +207,19 @@ tray_menu() { # opens the tray's menu with a right click
     for attempt in 1 2 3; do
         point_at_icon && x click 3 || fail "xdotool right-click on the tray icon"
         if wait_until 5 eval '(($(menus_open) > 0))'; then
-            wait_until 5 menu_has_keyboard ||
+            wait_until 5 menu_is_foreground ||
                 fail "the menu did not take the keyboard; it is with: $(probe foreground | cut -c1-90)"
+            # A menu opened again right after Escape closed it is the same
+            # Windows window, still Wine's foreground: Wine then activates
+            # nothing and leaves the X focus where it was. Windows has no X
+            # focus; here it is handed to the menu's X window as Wine would.
+            if ! wait_until 2 x_focus_on_menu; then
+                local target
+                target=$(menu_x_window) && x windowfocus "$target" ||
+                    fail "the menu has no X window to take the X focus"
+                info "Wine left the X focus on $(x getwindowfocus); it was given to the menu's X window $target"
+                wait_until 5 x_focus_on_menu || fail "the X focus did not go to the menu"
+            fi
             return 0
         fi
         info "no menu after a right click, try $attempt; the keyboard is with: $(probe foreground | cut -c1-90)"

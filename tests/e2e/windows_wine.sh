@@ -209,15 +209,18 @@ tray_menu() { # opens the tray's menu with a right click
         if wait_until 5 eval '(($(menus_open) > 0))'; then
             wait_until 5 menu_is_foreground ||
                 fail "the menu did not take the keyboard; it is with: $(probe foreground | cut -c1-90)"
-            # A menu opened again right after Escape closed it is the same
-            # Windows window, still Wine's foreground: Wine then activates
-            # nothing and leaves the X focus where it was. Windows has no X
-            # focus; here it is handed to the menu's X window as Wine would.
+            # Wine can make the menu its foreground window before the menu's
+            # X window is viewable and holds the X focus (about one run in
+            # ten, at a menu opened again after Escape closed it); keys sent
+            # then are lost. Windows has no X focus: where it is not on the
+            # menu after 2 s, it is handed to the menu's X window, and said.
             if ! wait_until 2 x_focus_on_menu; then
-                local target
+                local target focus
+                focus=$(x getwindowfocus)
                 target=$(menu_x_window) && x windowfocus "$target" ||
                     fail "the menu has no X window to take the X focus"
-                info "Wine left the X focus on $(x getwindowfocus); it was given to the menu's X window $target"
+                info "after 2 s the X focus was on $focus ($(timeout 10 xwininfo -id "$focus" 2>/dev/null |
+                    sed -n 's/ *Map State: *//p')); it was given to the menu's X window $target"
                 wait_until 5 x_focus_on_menu || fail "the X focus did not go to the menu"
             fi
             return 0

@@ -104,10 +104,17 @@ compositor_process() {
     pgrep -P "$compositor_pid" -x "$name" 2>/dev/null | head -n 1
 }
 
+# dbus-run-session ends its bus once its child ended: it is given the time.
 stop_compositor() {
     local child
     child=$(compositor_process)
     [ -n "$child" ] && stop_pid "$child"
+    if [ -n "$compositor_pid" ]; then
+        for _ in $(seq 50); do
+            kill -0 "$compositor_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    fi
     stop_pid "$compositor_pid"
     compositor_pid=""
     stop_pid "$system_bus_pid"
@@ -131,7 +138,10 @@ start_kwin() {
     compositor=kwin
     # The installed binary carries a file capability (CAP_SYS_RESOURCE) that
     # a sandbox may refuse to execute; a copy carries none and runs the same.
-    mkdir -p "$top/bin" && cp "$(command -v kwin_wayland)" "$top/bin/kwin_wayland" || fail "copying kwin_wayland"
+    mkdir -p "$top/bin" || fail "mkdir $top/bin"
+    cp "$(command -v kwin_wayland)" "$top/bin/kwin_wayland" || fail "copying kwin_wayland"
+    # What KWin starts once it runs: it writes the session's variables.
+    # shellcheck disable=SC2016
     printf '#!/bin/sh\nenv >"$HOME/session.env.new" && mv "$HOME/session.env.new" "$HOME/session.env"\n' \
         >"$top/bin/tell_session" && chmod 755 "$top/bin/tell_session" "$top/bin/kwin_wayland"
     give_to_user "$top/bin"
@@ -264,7 +274,9 @@ XML
     local x
     x=$(gnome_eval 'imports.gi.GLib.getenv("DISPLAY") + " " + imports.gi.GLib.getenv("XAUTHORITY")')
     session_display=${x%% *} session_xauthority=${x#* }
-    [ -n "$session_display" ] && [ "$session_display" != null ] || skip_now "gnome-shell offers no XWayland here"
+    if [ -z "$session_display" ] || [ "$session_display" = null ]; then
+        skip_now "gnome-shell offers no XWayland here"
+    fi
     info "gnome-shell (pid $(compositor_process)) on $session_wayland, XWayland on $session_display"
 }
 

@@ -566,7 +566,7 @@ void tst_file_keeping::unreadable_file_is_never_written_over()
     } else if (edit) {
         const QByteArray now = read_bytes(QStringLiteral("timelist"));
         QVERIFY2(now != before && now.contains("# \xe5\xa4\x87\xe6\xb3\xa8\n"), now.constData());
-        QCOMPARE(time_texts(w.timelist), time_texts(times_of(split_timelist(now))));
+        QCOMPARE(time_texts(w.timelist), time_texts(times_of(split_lines(now))));
     }
 }
 
@@ -756,20 +756,20 @@ void tst_file_keeping::timelist_encodings_round_trip_data()
 
     const QString text = QStringLiteral("08:00:00\r\n备注 \U0001F600\r\n12:30\n");
     const QStringList times{QStringLiteral("08:00:00"), QStringLiteral("invalid"), QStringLiteral("12:30:00")};
-    QTest::newRow("plain") << encoded(text, QStringLiteral("plain")) << int(TimelistEncoding::Bytes) << times;
-    QTest::newRow("UTF-8 BOM") << encoded(text, QStringLiteral("UTF-8 BOM")) << int(TimelistEncoding::Utf8Bom) << times;
-    QTest::newRow("UTF-16LE") << encoded(text, QStringLiteral("UTF-16LE")) << int(TimelistEncoding::Utf16Le) << times;
-    QTest::newRow("UTF-16BE") << encoded(text, QStringLiteral("UTF-16BE")) << int(TimelistEncoding::Utf16Be) << times;
+    QTest::newRow("plain") << encoded(text, QStringLiteral("plain")) << int(TextEncoding::Bytes) << times;
+    QTest::newRow("UTF-8 BOM") << encoded(text, QStringLiteral("UTF-8 BOM")) << int(TextEncoding::Utf8Bom) << times;
+    QTest::newRow("UTF-16LE") << encoded(text, QStringLiteral("UTF-16LE")) << int(TextEncoding::Utf16Le) << times;
+    QTest::newRow("UTF-16BE") << encoded(text, QStringLiteral("UTF-16BE")) << int(TextEncoding::Utf16Be) << times;
     QTest::newRow("UTF-16LE, a lone surrogate")
         << encoded(QStringLiteral("07:00:00\n") + QChar(0xdc00) + QStringLiteral("x\n"), QStringLiteral("UTF-16LE"))
-        << int(TimelistEncoding::Utf16Le) << QStringList{QStringLiteral("07:00:00"), QStringLiteral("invalid")};
+        << int(TextEncoding::Utf16Le) << QStringList{QStringLiteral("07:00:00"), QStringLiteral("invalid")};
     QTest::newRow("UTF-16 mark on an odd size: bytes")
         << QByteArray("\xff\xfe"
                       "0\0"
                       "8\0"
                       "\n",
                       7)
-        << int(TimelistEncoding::Bytes) << QStringList{QStringLiteral("invalid")};
+        << int(TextEncoding::Bytes) << QStringList{QStringLiteral("invalid")};
 }
 
 // The text the lines are cut from, and back to the same bytes.
@@ -779,11 +779,11 @@ void tst_file_keeping::timelist_encodings_round_trip()
     QFETCH(int, encoding);
     QFETCH(QStringList, times);
 
-    const TimelistEncoding e = timelist_encoding_of(file);
+    const TextEncoding e = timelist_encoding_of(file);
     QCOMPARE(int(e), encoding);
-    const QByteArray text = timelist_text_of(file, e);
-    QCOMPARE(time_texts(times_of(split_timelist(text))), times);
-    QCOMPARE(timelist_file_text(text, e), file);
+    const QByteArray text = text_of_file(file, e);
+    QCOMPARE(time_texts(times_of(split_lines(text))), times);
+    QCOMPARE(file_of_text(text, e), file);
 
     // Any bytes after each mark come back as they were.
     QRandomGenerator random(7);
@@ -793,9 +793,9 @@ void tst_file_keeping::timelist_encodings_round_trip()
             c = char(random.bounded(256));
         for (const QByteArray &mark : {QByteArray("\xef\xbb\xbf"), QByteArray("\xff\xfe"), QByteArray("\xfe\xff")}) {
             const QByteArray bytes = mark + tail;
-            const TimelistEncoding form = timelist_encoding_of(bytes);
-            QVERIFY(form != TimelistEncoding::Bytes);
-            QCOMPARE(timelist_file_text(timelist_text_of(bytes, form), form), bytes);
+            const TextEncoding form = timelist_encoding_of(bytes);
+            QVERIFY(form != TextEncoding::Bytes);
+            QCOMPARE(file_of_text(text_of_file(bytes, form), form), bytes);
         }
     }
 }

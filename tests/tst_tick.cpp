@@ -126,7 +126,7 @@ void tst_tick::gap_or_jump_back_replays_nothing_data()
     QTest::addColumn<int>("previous_offset");
     QTest::addColumn<int>("listed_offset");
     QTest::newRow("one-hour gap") << -3600 << -1800;
-    QTest::newRow("gap just over a minute") << -62 << -30;
+    QTest::newRow("gap just over two minutes") << -122 << -30;
     QTest::newRow("clock went back ten seconds") << 10 << 5;
 }
 

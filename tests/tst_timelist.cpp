@@ -246,7 +246,7 @@ void tst_timelist::timelist_file_lines_keep_what_is_no_time()
     QFETCH(QList<QTime>, times);
     QFETCH(QByteArray, written);
 
-    QCOMPARE(timelist_file_bytes(times, split_timelist(read)), written);
+    QCOMPARE(timelist_file_bytes(times, split_lines(read)), written);
 }
 
 // The README's own workflow: the list edited in a text editor while the

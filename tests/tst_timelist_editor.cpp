@@ -217,16 +217,16 @@ void tst_timelist_editor::edits_keep_other_lines()
     QFETCH(QString, edit);
     QFETCH(QByteArray, expected);
 
-    const QList<TimelistLine> lines = split_timelist(file);
-    QList<TimelistLine> edited;
+    const QList<FileLine> lines = split_lines(file);
+    QList<FileLine> edited;
     if (edit.startsWith(QLatin1Char('+')))
         edited = lines_with_time_added(lines, t(qPrintable(edit.mid(1))));
     else if (edit.startsWith(QLatin1Char('-')))
         edited = lines_with_time_removed(lines, t(qPrintable(edit.mid(1))));
     else
         edited = lines_with_time_changed(lines, t(qPrintable(edit.left(8))), t(qPrintable(edit.mid(9))));
-    QCOMPARE(timelist_bytes_of(edited), expected);
-    QCOMPARE(timelist_bytes_of(lines), file);
+    QCOMPARE(join_lines(edited, line_end_of(edited)), expected);
+    QCOMPARE(join_lines(lines, line_end_of(lines)), file);
 }
 
 void tst_timelist_editor::listed_times_are_sorted_once_data()
@@ -244,7 +244,7 @@ void tst_timelist_editor::listed_times_are_sorted_once()
     QFETCH(QByteArray, file);
     QFETCH(QStringList, expected);
     QStringList texts;
-    for (const QTime &time : listed_times(split_timelist(file)))
+    for (const QTime &time : listed_times(split_lines(file)))
         texts.append(time.toString(QStringLiteral("hh:mm:ss")));
     QCOMPARE(texts, expected);
 }
@@ -319,7 +319,7 @@ void tst_timelist_editor::round_trip_against_the_file()
     QCOMPARE(read_bytes(QStringLiteral("timelist")), added);
     QCOMPARE(list_texts(v), (QStringList{"08:13:00", "09:00:00", "12:00:00"}));
     QCOMPARE(selected_text(v), QStringLiteral("09:00:00"));
-    QCOMPARE(v.timelist, times_of(split_timelist(added)));
+    QCOMPARE(v.timelist, times_of(split_lines(added)));
     QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表写入成功！")), 1);
 
     v.timelist_list->setCurrentRow(0);
@@ -561,7 +561,7 @@ void tst_timelist_editor::failing_save_changes_nothing_and_says_so()
     }
     QCOMPARE(read_bytes(QStringLiteral("timelist")), file);
     QCOMPARE(list_texts(v), QStringList{"08:00:00"});
-    QCOMPARE(v.timelist, times_of(split_timelist(file)));
+    QCOMPARE(v.timelist, times_of(split_lines(file)));
     const QString open_error = QString::number(QFileDevice::OpenError);
     const QString write_error = QString::number(QFileDevice::WriteError);
     QTRY_COMPARE(box_texts(rig.catcher),

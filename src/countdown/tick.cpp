@@ -1,5 +1,6 @@
 #include "app/vorlix2.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QTimer>
 
@@ -15,19 +16,39 @@ void Vorlix2::tick()
     remaining_seconds = seconds_until(now, targetDateTime);
     if (is_show_SmallWindow)
         update_SmallWindow();
-    // Every second since the previous tick is examined, so a late tick still
-    // starts a reminder whose second it jumped over; seconds that pass while
-    // the window is up (a reminder, the settings or welcome page) are skipped.
+    // Every second since the previous tick is examined, so a late tick (or a
+    // tick of a minute) still starts a reminder whose second it jumped over;
+    // seconds that pass while the window is up (a reminder, the settings or
+    // welcome page) are skipped.
     const QDateTime previous = previous_tick;
     previous_tick = now;
     // A quiet time ends on the clock the tick reads, not on a timer of its own.
     if (quiet_until.isValid() && !reminders_quiet(quiet_until, now))
         resume_reminders();
-    if (is_show_BigWindow && !BigWindow->isVisible() && listed_time_due(previous, now, timelist))
+    QList<ListedSecond> due;
+    if (is_show_BigWindow && !BigWindow->isVisible())
+        due = listed_seconds_due(previous, now, timelist, rung_times);
+    if (!due.isEmpty()) {
+        // One reminder answers every time it found; each has rung for its
+        // day, shown, held or kept quiet alike.
+        for (const ListedSecond &listed : std::as_const(due))
+            rung_times.add(listed);
         offer_reminder();
-    else
+    } else {
         settle_held_reminder();
+    }
     update_tray_tooltip();
     if (settings_page->isVisible())
         update_next_reminder_label();
+}
+
+// The window goes away: the seconds up to now passed while it was up, and the
+// next tick examines only those after them.
+void Vorlix2::tick_window_event(QObject *watched, QEvent *event)
+{
+    if (watched != BigWindow || event->type() != QEvent::Hide)
+        return;
+    const QDateTime hidden = current_date_time();
+    if (!previous_tick.isValid() || hidden > previous_tick)
+        previous_tick = hidden;
 }

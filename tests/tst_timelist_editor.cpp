@@ -202,6 +202,12 @@ void tst_timelist_editor::edits_keep_other_lines_data()
         << QByteArray("12:00\r\nx\r\n12:00:00\r\n13:00:00") << "-12:00:00" << QByteArray("x\r\n13:00:00");
     QTest::newRow("remove the last time line") << QByteArray("a\n08:00:00") << "-08:00:00" << QByteArray("a\n");
     QTest::newRow("remove what is not listed") << notes << "-09:00:00" << notes;
+    // Without the time, the CR and the blank line's LF would read back as one
+    // CR LF, and the blank line would be gone: the CR line ends in CR LF.
+    QTest::newRow("remove between a CR and a blank line")
+        << QByteArray("note\r12:00:00\n\n") << "-12:00:00" << QByteArray("note\r\n\n");
+    QTest::newRow("add with the file's CR before a blank line")
+        << QByteArray("a\r08:00:00\n\n") << "+09:00:00" << QByteArray("a\r08:00:00\n09:00:00\r\n\n");
     QTest::newRow("change in place, line end kept")
         << QByteArray("a\r\n08:00\r\nb\r\n09:00:00\r\n") << "08:00:00>10:00:00"
         << QByteArray("a\r\n10:00:00\r\nb\r\n09:00:00\r\n");
@@ -227,6 +233,8 @@ void tst_timelist_editor::edits_keep_other_lines()
         edited = lines_with_time_changed(lines, t(qPrintable(edit.left(8))), t(qPrintable(edit.mid(9))));
     QCOMPARE(join_lines(edited, line_end_of(edited)), expected);
     QCOMPARE(join_lines(lines, line_end_of(lines)), file);
+    // Read back, the edited lines are the lines the edit made.
+    QCOMPARE(split_lines(expected).size(), edited.size());
 }
 
 void tst_timelist_editor::listed_times_are_sorted_once_data()

@@ -331,6 +331,8 @@ void Vorlix2::fail_waiting_timelist_edits()
     for (const PendingTimelistEdit &edit : failed)
         if (edit.after)
             edit.after(false);
+    // What the other program writes is read once it is done.
+    wait_for_timelist();
 }
 
 // Waits a settle time more for another program's write (the settle timer

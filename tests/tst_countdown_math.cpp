@@ -51,6 +51,8 @@ private slots:
     void next_tick_delay_lands_after_the_second();
     void listed_seconds_due_examine_seconds_since_previous_tick_data();
     void listed_seconds_due_examine_seconds_since_previous_tick();
+    void seconds_while_the_window_was_up_are_skipped_data();
+    void seconds_while_the_window_was_up_are_skipped();
     void clock_going_back_rings_each_time_once_data();
     void clock_going_back_rings_each_time_once();
     void rung_times_keep_the_newest_three_days();
@@ -598,6 +600,42 @@ void tst_countdown_math::listed_seconds_due_examine_seconds_since_previous_tick(
     for (const ListedSecond &listed : listed_seconds_due(previous, current, times))
         rung.add(listed);
     QCOMPARE(listed_seconds_due(previous, current, times, rung), QList<ListedSecond>());
+}
+
+void tst_countdown_math::seconds_while_the_window_was_up_are_skipped_data()
+{
+    QTest::addColumn<QStringList>("spans"); // "hh:mm:ss.zzz-hh:mm:ss.zzz": shown, hidden
+    QTest::addColumn<QStringList>("due");
+
+    QTest::newRow("none") << QStringList()
+                          << QStringList{"10:00:03", "10:00:05", "10:00:06", "10:00:30", "10:00:31", "10:01:00"};
+    // The second it came in is examined (a tick of a second at its start
+    // found the window gone), the one it went in is not.
+    QTest::newRow("up from 10:00:05 to 10:00:30")
+        << QStringList{"10:00:05.000-10:00:30.500"} << QStringList{"10:00:03", "10:00:05", "10:00:31", "10:01:00"};
+    QTest::newRow("up twice") << QStringList{"10:00:02.100-10:00:04.000", "10:00:29.900-10:00:40.000"}
+                              << QStringList{"10:00:05", "10:00:06", "10:01:00"};
+    QTest::newRow("up all the while") << QStringList{"09:59:00.000-10:01:00.004"} << QStringList();
+}
+
+void tst_countdown_math::seconds_while_the_window_was_up_are_skipped()
+{
+    QFETCH(QStringList, spans);
+    QFETCH(QStringList, due);
+    const QDate day(2026, 3, 4);
+    const auto at = [day](const QString &text) {
+        return QDateTime(day, QTime::fromString(text, QStringLiteral("hh:mm:ss.zzz")));
+    };
+    QList<ClockSpan> skipped;
+    for (const QString &span : spans)
+        skipped.append(ClockSpan{at(span.section(QLatin1Char('-'), 0, 0)), at(span.section(QLatin1Char('-'), 1))});
+    const QList<QTime> times{QTime(10, 0, 3),  QTime(10, 0, 5),  QTime(10, 0, 6),
+                             QTime(10, 0, 30), QTime(10, 0, 31), QTime(10, 1, 0)};
+    QStringList texts;
+    for (const ListedSecond &listed :
+         listed_seconds_due(at(QStringLiteral("10:00:00.004")), at(QStringLiteral("10:01:00.004")), times, {}, skipped))
+        texts.append(listed.time.toString(QStringLiteral("hh:mm:ss")));
+    QCOMPARE(texts, due);
 }
 
 // Runs of ticks on an injected clock ("yyyy-MM-dd hh:mm:ss.zzz NxS": N ticks,

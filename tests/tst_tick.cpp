@@ -94,6 +94,7 @@ private slots:
     void first_tick_examines_from_the_start();
     void late_ticks_lose_no_second_data();
     void late_ticks_lose_no_second();
+    void long_tick_skips_what_passed_while_the_window_was_up_data();
     void long_tick_skips_what_passed_while_the_window_was_up();
     void clock_set_back_rings_nothing_again_data();
     void clock_set_back_rings_nothing_again();
@@ -324,29 +325,44 @@ void tst_tick::late_ticks_lose_no_second()
     QCOMPARE(d.rang.size(), rings ? 1 : 0);
 }
 
-// A one-minute tick: a listed second that passed while the settings page was
-// up is skipped, one after it closed rings at the next tick.
+void tst_tick::long_tick_skips_what_passed_while_the_window_was_up_data()
+{
+    QTest::addColumn<QTime>("listed");
+    QTest::addColumn<bool>("rings");
+    QTest::newRow("before the page came") << QTime(10, 0, 3) << true;
+    QTest::newRow("while the page was up") << QTime(10, 0, 20) << false;
+    QTest::newRow("the second the page went") << QTime(10, 0, 30) << false;
+    QTest::newRow("after the page went") << QTime(10, 0, 45) << true;
+}
+
+// A one-minute tick, the settings page up from 10:00:05 to 10:00:30: a
+// listed second that passed while it was up is skipped, one before or after
+// it rings at the next tick.
 void tst_tick::long_tick_skips_what_passed_while_the_window_was_up()
 {
+    QFETCH(QTime, listed);
+    QFETCH(bool, rings);
+
     TempWorkDir work;
     DrivenTicks d(60000);
     Vorlix2 &w = *d.w;
-    w.timelist = {QTime(10, 0, 20), QTime(10, 0, 45)};
-    d.tick_at(QDateTime(QDate(2026, 3, 4), QTime(10, 0, 0, 4)));
-    d.clock = QDateTime(QDate(2026, 3, 4), QTime(10, 0, 5));
+    const QDate day(2026, 3, 4);
+    w.timelist = {listed};
+    d.tick_at(QDateTime(day, QTime(10, 0, 0, 4)));
+    d.clock = QDateTime(day, QTime(10, 0, 5));
     w.settings_action->trigger();
     QVERIFY(run_out_sweep(w));
     QCOMPARE(w.window_state, WindowState::SettingsPage);
-    d.clock = QDateTime(QDate(2026, 3, 4), QTime(10, 0, 30));
+    d.clock = QDateTime(day, QTime(10, 0, 30, 500));
     w.close_settings();
     run_reminder_out(w);
     QVERIFY(!w.BigWindow->isVisible());
 
-    d.tick_at(QDateTime(QDate(2026, 3, 4), QTime(10, 1, 0, 4)));
-    QCOMPARE(d.rang, QStringList{QStringLiteral("2026-03-04 10:01:00")});
-    // 10:00:20 is not caught up later either.
-    d.tick_at(QDateTime(QDate(2026, 3, 4), QTime(10, 2, 0, 4)));
-    QCOMPARE(d.rang.size(), 1);
+    d.tick_at(QDateTime(day, QTime(10, 1, 0, 4)));
+    QCOMPARE(d.rang.size(), rings ? 1 : 0);
+    // Not caught up later either.
+    d.tick_at(QDateTime(day, QTime(10, 2, 0, 4)));
+    QCOMPARE(d.rang.size(), rings ? 1 : 0);
 }
 
 void tst_tick::clock_set_back_rings_nothing_again_data()

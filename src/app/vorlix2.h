@@ -275,12 +275,14 @@ public:
 
     // The tick (countdown/tick.cpp): its period in whole seconds, fixed at
     // start-up, and the time of the previous tick, which bounds the seconds a
-    // tick examines for listed times (BigWindow's hiding moves it on: what
-    // passed while the window was up is skipped, however long the tick); the
-    // listed times of each day that have rung, so that none rings twice when
-    // the clock goes back.
+    // tick examines for listed times; the stretches since then while BigWindow
+    // was up, whose seconds are skipped however long the tick; the listed
+    // times of each day that have rung, so that none rings twice when the
+    // clock goes back.
     int tick_period = 1;
     QDateTime previous_tick;
+    QDateTime window_up_since; // invalid: BigWindow is not up
+    QList<ClockSpan> window_up_spans;
     RungTimes rung_times;
     void tick_window_event(QObject *watched, QEvent *event);
 

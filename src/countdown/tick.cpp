@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <utility>
+
 #include "countdown/remaining_time.h"
 #include "countdown/tick_timing.h"
 
@@ -25,9 +27,10 @@ void Vorlix2::tick()
     // A quiet time ends on the clock the tick reads, not on a timer of its own.
     if (quiet_until.isValid() && !reminders_quiet(quiet_until, now))
         resume_reminders();
+    const QList<ClockSpan> window_was_up = std::exchange(window_up_spans, {});
     QList<ListedSecond> due;
     if (is_show_BigWindow && !BigWindow->isVisible())
-        due = listed_seconds_due(previous, now, timelist, rung_times);
+        due = listed_seconds_due(previous, now, timelist, rung_times, window_was_up);
     if (!due.isEmpty()) {
         // One reminder answers every time it found; each has rung for its
         // day, shown, held or kept quiet alike.
@@ -42,13 +45,16 @@ void Vorlix2::tick()
         update_next_reminder_label();
 }
 
-// The window goes away: the seconds up to now passed while it was up, and the
-// next tick examines only those after them.
+// The seconds while the window is up are skipped by the next tick that finds
+// it gone: it examines those before it came and after it went.
 void Vorlix2::tick_window_event(QObject *watched, QEvent *event)
 {
-    if (watched != BigWindow || event->type() != QEvent::Hide)
+    if (watched != BigWindow)
         return;
-    const QDateTime hidden = current_date_time();
-    if (!previous_tick.isValid() || hidden > previous_tick)
-        previous_tick = hidden;
+    if (event->type() == QEvent::Show && !window_up_since.isValid()) {
+        window_up_since = current_date_time();
+    } else if (event->type() == QEvent::Hide && window_up_since.isValid()) {
+        window_up_spans.append(ClockSpan{window_up_since, current_date_time()});
+        window_up_since = QDateTime();
+    }
 }

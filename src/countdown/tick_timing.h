@@ -64,10 +64,19 @@ private:
     qint64 newest_day = 0;
 };
 
+// A stretch of the clock: the seconds after `from`'s, up to and including
+// `to`'s.
+struct ClockSpan
+{
+    QDateTime from;
+    QDateTime to;
+};
+
 // The listed times that ring at a tick at `current`: the time of day of
 // every second that passed after the one `previous` fell in, up to and
 // including the current one, on the local date of that second, less those
-// `rung` holds. The seconds are those of the clock's count (since the epoch),
+// `rung` holds and the seconds of the `skipped` spans (while the window was
+// up). The seconds are those of the clock's count (since the epoch),
 // so a change of summer time shifts no second: the repeated hour is examined
 // again (and `rung` refuses its times), the skipped one never comes. The first
 // tick without a `previous`, a clock that went back and a gap of more than
@@ -75,4 +84,4 @@ private:
 // replayed after a suspend or a change of the clock. Invalid entries, and
 // times with milliseconds, never match; each time comes once, oldest first.
 QList<ListedSecond> listed_seconds_due(const QDateTime &previous, const QDateTime &current, const QList<QTime> &times,
-                                       const RungTimes &rung = RungTimes());
+                                       const RungTimes &rung = RungTimes(), const QList<ClockSpan> &skipped = {});

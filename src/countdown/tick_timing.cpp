@@ -49,7 +49,7 @@ void RungTimes::add(const ListedSecond &listed)
 }
 
 QList<ListedSecond> listed_seconds_due(const QDateTime &previous, const QDateTime &current, const QList<QTime> &times,
-                                       const RungTimes &rung)
+                                       const RungTimes &rung, const QList<ClockSpan> &skipped)
 {
     const qint64 now = current.toSecsSinceEpoch();
     qint64 seconds = 1;
@@ -64,7 +64,15 @@ QList<ListedSecond> listed_seconds_due(const QDateTime &previous, const QDateTim
     QList<ListedSecond> examined;
     QSet<qint64> named;
     QHash<int, QList<qsizetype>> by_second_of_day;
+    const auto within_skipped = [&skipped](qint64 second) {
+        for (const ClockSpan &span : skipped)
+            if (span.from.toSecsSinceEpoch() < second && second <= span.to.toSecsSinceEpoch())
+                return true;
+        return false;
+    };
     for (qint64 k = seconds - 1; k >= 0; --k) {
+        if (within_skipped(now - k))
+            continue;
         const QDateTime at = current.addSecs(-k);
         const QTime exact = at.time();
         const ListedSecond second{at.date(), QTime(exact.hour(), exact.minute(), exact.second())};

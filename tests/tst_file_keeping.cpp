@@ -786,7 +786,11 @@ void tst_file_keeping::timelist_written_in_steps_is_waited_for()
     };
     // The settle time passes while the other program still writes: the edit
     // waits on.
+    // Written longer than the settle time ago (0.4 s apart, as in the
+    // report): only that the file is held open for writing keeps the edit
+    // waiting.
     const auto settled_still_waiting = [&w, &success](const QByteArray &on_disk) {
+        make_old(QStringLiteral("timelist"));
         w.timelist_settle->stop();
         w.timelist_changed_on_disk();
         QCOMPARE(read_bytes(QStringLiteral("timelist")), on_disk);
@@ -845,9 +849,6 @@ void tst_file_keeping::timelist_written_in_steps_is_waited_for()
             process.write(line + '\n');
             so_far += line + '\n';
             QTRY_COMPARE(read_bytes(QStringLiteral("timelist")), so_far);
-            // Changed long ago as far as its time says: only that it is held
-            // open for writing keeps the edit waiting.
-            make_old(QStringLiteral("timelist"));
             if (line == lines.first())
                 add();
             settled_still_waiting(so_far);

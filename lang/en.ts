@@ -439,6 +439,10 @@
         <source>打开设置页面</source>
         <translation>Opens the settings page</translation>
     </message>
+    <message>
+        <source>时间列表正被其他程序写入，修改未保存</source>
+        <translation>Another program is still writing the time list; the change was not saved.</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

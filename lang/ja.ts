@@ -439,6 +439,10 @@
         <source>打开设置页面</source>
         <translation>設定ページを開きます</translation>
     </message>
+    <message>
+        <source>时间列表正被其他程序写入，修改未保存</source>
+        <translation>時刻リストは別のプログラムが書き込み中のため、変更は保存されませんでした</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

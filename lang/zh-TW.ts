@@ -439,6 +439,10 @@
         <source>打开设置页面</source>
         <translation>開啟設定頁面</translation>
     </message>
+    <message>
+        <source>时间列表正被其他程序写入，修改未保存</source>
+        <translation>時間清單正被其他程式寫入，修改未儲存</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -23,12 +23,40 @@
 #include <QTest>
 #include <QTimer>
 
+#include <ctime>
 #include <memory>
 
 #include "app/vorlix2.h"
 #include "box_counter.h"
 #include "persistence/config_keys.h"
 #include "persistence/file_write.h"
+
+// The process's local time zone for the object's lifetime (the zone's name as
+// TZ takes it). Qt reads local time through the C library, which reads TZ
+// again at every conversion.
+class ScopedLocalZone
+{
+public:
+    explicit ScopedLocalZone(const QByteArray &zone) : had(qEnvironmentVariableIsSet("TZ")), previous(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedLocalZone()
+    {
+        if (had)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    ScopedLocalZone(const ScopedLocalZone &) = delete;
+    ScopedLocalZone &operator=(const ScopedLocalZone &) = delete;
+
+private:
+    bool had;
+    QByteArray previous;
+};
 
 // A read-only folder or a full disk under the files the program writes, for
 // the lifetime of the object: the failures run for an ordinary user, without

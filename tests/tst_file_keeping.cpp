@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSpinBox>
@@ -28,6 +29,7 @@
 
 #include "fixture.h"
 #include "persistence/config_format.h"
+#include "persistence/line_file.h"
 #include "persistence/timelist_text.h"
 
 namespace {
@@ -128,6 +130,17 @@ QStringList ringing_times(const Vorlix2 &v)
             times.append(time);
     std::sort(times.begin(), times.end());
     return time_texts(times);
+}
+
+// The times the page lists for a file's bytes.
+QStringList listed_texts(const QByteArray &file)
+{
+    QStringList texts;
+    for (const QTime &time : times_of(split_lines(file)))
+        if (time.isValid() && !texts.contains(time.toString(QStringLiteral("hh:mm:ss"))))
+            texts.append(time.toString(QStringLiteral("hh:mm:ss")));
+    texts.sort();
+    return texts;
 }
 
 // A text as Windows Notepad's "Unicode" saves it: UTF-16 with its mark.
@@ -234,12 +247,15 @@ private slots:
     void config_hand_edit_is_kept_through_a_save_data();
     void config_hand_edit_is_kept_through_a_save();
     void config_written_in_steps_is_waited_for();
+    void timelist_written_in_steps_is_waited_for_data();
     void timelist_written_in_steps_is_waited_for();
 
     void timelist_encodings_round_trip_data();
     void timelist_encodings_round_trip();
     void encoded_timelist_is_read_and_edited_data();
     void encoded_timelist_is_read_and_edited();
+    void timelist_keeps_its_encoding_and_line_ends_data();
+    void timelist_keeps_its_encoding_and_line_ends();
     void utf16_config_is_read_as_text_data();
     void utf16_config_is_read_as_text();
     void byte_order_mark_in_a_value_is_kept_data();
@@ -276,8 +292,11 @@ void tst_file_keeping::ini_text_is_what_qsettings_writes_data()
                                                       u"ab9");
     QTest::newRow("an at sign first") << text(u"@Variant(x)");
     QTest::newRow("two at signs") << text(u"@@x");
-    QTest::newRow("byte order mark first") << text(u"\xfeff"
-                                                   u"x");
+    // QString::fromUtf16 would take a leading U+FEFF for a byte order mark
+    // and drop it.
+    const QString mark_first = QChar(0xfeff) + QStringLiteral("x");
+    QCOMPARE(mark_first.size(), 2);
+    QTest::newRow("byte order mark first") << QVariant(mark_first);
     QTest::newRow("outside the BMP") << text(u"\U0001F600 \U00020000");
     QTest::newRow("lone surrogate") << QVariant(QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b"));
     QTest::newRow("true") << QVariant(true);
@@ -566,7 +585,7 @@ void tst_file_keeping::unreadable_file_is_never_written_over()
     } else if (edit) {
         const QByteArray now = read_bytes(QStringLiteral("timelist"));
         QVERIFY2(now != before && now.contains("# \xe5\xa4\x87\xe6\xb3\xa8\n"), now.constData());
-        QCOMPARE(time_texts(w.timelist), time_texts(times_of(split_timelist(now))));
+        QCOMPARE(time_texts(w.timelist), time_texts(times_of(split_lines(now))));
     }
 }
 
@@ -713,37 +732,183 @@ void tst_file_keeping::config_written_in_steps_is_waited_for()
     QCOMPARE(box_texts(boxes), QStringList());
 }
 
-// A script writes "timelist" as `generate > timelist` does: cut to nothing,
-// then, a moment later, its lines, through the same open file. An edit on the
-// page in between waits until the file has been still for the settle time
-// and lands on what the script wrote.
+void tst_file_keeping::timelist_written_in_steps_is_waited_for_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("written"); // by the other program
+    QTest::addColumn<QByteArray>("result");  // "" for the other program's bytes, the edit failed
+
+    const QByteArray four = "09:00:00\n10:00:00\n11:00:00\n12:00:00\n";
+    QTest::newRow("cut to nothing, the rest a moment later")
+        << "cut" << QByteArray("# generated\n10:00:00\n11:00:00\n")
+        << QByteArray("# generated\n09:30:00\n10:00:00\n11:00:00\n");
+    // The report: four lines 0.4 s apart, "添加" 0.1 s after the start. The
+    // writer here is driven line by line, the settle time passed by hand.
+    QTest::newRow("four lines apart, the edit after the first")
+        << "lines" << four << QByteArray("09:00:00\n09:30:00\n10:00:00\n11:00:00\n12:00:00\n");
+    QTest::newRow("another process, fed line by line")
+        << "process" << four << QByteArray("09:00:00\n09:30:00\n10:00:00\n11:00:00\n12:00:00\n");
+    QTest::newRow("changed between the read and the replacement")
+        << "changed" << QByteArray("# new\n10:00:00\n") << QByteArray("# new\n09:30:00\n10:00:00\n");
+    QTest::newRow("opened for writing between the check and the replacement")
+        << "overtaken" << QByteArray("07:00:00\n11:00:00\n") << QByteArray("07:00:00\n09:30:00\n11:00:00\n");
+    QTest::newRow("held open for writing past the wait") << "held" << QByteArray("10:00:00\n") << QByteArray();
+}
+
+// Another program writes "timelist" while "添加" is pressed on the page. No
+// edit replaces the file while it is still being written (held open for
+// writing, or changed less than the settle time ago); the edit is made on
+// what the other program left, also when the file changed between the read
+// and the replacement, or when that program wrote into the file the
+// replacement took the place of. "时间列表写入成功！" comes only once the file
+// holds both; an edit that waited too long fails and says so.
 void tst_file_keeping::timelist_written_in_steps_is_waited_for()
 {
+    QFETCH(QString, how);
+    QFETCH(QByteArray, written);
+    QFETCH(QByteArray, result);
+
     TempWorkDir dir;
     write_quiet_config();
     write_bytes(QStringLiteral("timelist"), "08:00:00\n");
     MessageBoxCatcher boxes;
     Vorlix2 w;
     w.layout_settings_page();
+    qint64 ms = 1000;
+    w.monotonic_clock = [&ms] {
+        return ms;
+    };
+    const QString success = QStringLiteral("时间列表写入成功！");
+    const QList<QByteArray> lines = written.split('\n').mid(0, written.count('\n'));
+    const auto add = [&w] {
+        w.time_edit->setText(QStringLiteral("09:30:00"));
+        w.add_time_button->click();
+    };
+    // The settle time passes while the other program still writes: the edit
+    // waits on.
+    // Written longer than the settle time ago (0.4 s apart, as in the
+    // report): only that the file is held open for writing keeps the edit
+    // waiting.
+    const auto settled_still_waiting = [&w, &success](const QByteArray &on_disk) {
+        make_old(QStringLiteral("timelist"));
+        w.timelist_settle->stop();
+        w.timelist_changed_on_disk();
+        QCOMPARE(read_bytes(QStringLiteral("timelist")), on_disk);
+        QCOMPARE(count_log(QStringLiteral("INFO"), success), 0);
+        QCOMPARE(w.pending_timelist_edits.size(), 1);
+    };
 
     QFile writer(QStringLiteral("timelist"));
-    QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    w.time_edit->setText(QStringLiteral("09:00:00"));
-    w.add_time_button->click();
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray()); // the edit waits
-    QCOMPARE(list_texts(w), QStringList{QStringLiteral("08:00:00")});
-    QCOMPARE(list_texts(w), ringing_times(w));
-    QTimer::singleShot(100, &w, [&] {
-        writer.write("# generated\n10:00:00\n11:00:00\n");
+    QProcess process;
+    if (how == QLatin1String("cut")) {
+        // As `generate > timelist` does: cut to nothing, then the lines
+        // through the same open file a moment later.
+        QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        add();
+        QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray()); // the edit waits
+        QCOMPARE(list_texts(w), QStringList{QStringLiteral("08:00:00")});
+        QCOMPARE(list_texts(w), ringing_times(w));
+        QTimer::singleShot(100, &w, [&] {
+            writer.write(written);
+            writer.close();
+        });
+    } else if (how == QLatin1String("lines") || how == QLatin1String("held")) {
+        QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(writer.write(lines.first() + '\n') > 0 && writer.flush());
+        add();
+        QByteArray so_far = lines.first() + '\n';
+        if (how == QLatin1String("held")) {
+            settled_still_waiting(so_far);
+            // Ten seconds of waiting: the edit fails, the other program's
+            // bytes stay.
+            ms += 10000;
+            w.timelist_settle->stop();
+            w.timelist_changed_on_disk();
+            QVERIFY(w.pending_timelist_edits.isEmpty());
+            QCOMPARE(box_texts(boxes), QStringList{QStringLiteral("错误|时间列表正被其他程序写入，修改未保存")});
+            QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("时间列表正被其他程序写入，修改未保存")), 1);
+            boxes.boxes.clear();
+        } else {
+            for (const QByteArray &line : lines.mid(1)) {
+                settled_still_waiting(so_far);
+                QVERIFY(writer.write(line + '\n') > 0 && writer.flush());
+                so_far += line + '\n';
+            }
+        }
         writer.close();
-    });
-    QTRY_COMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("# generated\n09:00:00\n10:00:00\n11:00:00\n"));
-    QCOMPARE(list_texts(w), (QStringList{"09:00:00", "10:00:00", "11:00:00"}));
-    QCOMPARE(list_texts(w), ringing_times(w));
-    QCOMPARE(w.timelist_list->currentItem()->text(), QStringLiteral("09:00:00"));
-    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表文件已更改，已重新读取！")), 1);
-    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表写入成功！")), 1);
+    } else if (how == QLatin1String("process")) {
+        // Its own open file, cut at its start; a line written as it is fed.
+        process.setWorkingDirectory(QDir::currentPath());
+        process.start(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("exec 3>timelist; while IFS= read -r line; do printf '%s\\n' \"$line\" >&3; done")});
+        QVERIFY(process.waitForStarted());
+        QByteArray so_far;
+        for (const QByteArray &line : lines) {
+            process.write(line + '\n');
+            so_far += line + '\n';
+            QTRY_COMPARE(read_bytes(QStringLiteral("timelist")), so_far);
+            if (line == lines.first())
+                add();
+            settled_still_waiting(so_far);
+        }
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 0);
+    } else if (how == QLatin1String("changed")) {
+        // Between the edit's read and its replacement (the new bytes are on
+        // disk beside the file), another program writes the file whole.
+        bool wrote = false;
+        set_write_step_seam([&](const char *step) {
+            if (!wrote && QByteArray(step) == "sync file") {
+                wrote = true;
+                write_bytes(QStringLiteral("timelist"), written);
+            }
+        });
+        add();
+        set_write_step_seam(nullptr);
+        QVERIFY(wrote);
+        QCOMPARE(count_log(QStringLiteral("INFO"), success), 0); // made again once the file is still
+    } else if (how == QLatin1String("overtaken")) {
+        // After the check and before the replacement, another program opens
+        // the file, cuts it and writes; it goes on writing into the file the
+        // replacement took the place of.
+        bool opened = false;
+        set_replace_checked_seam([&](const QString &) {
+            if (opened)
+                return;
+            opened = writer.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            writer.write(lines.first() + '\n');
+            writer.flush();
+        });
+        add();
+        set_replace_checked_seam(nullptr);
+        QVERIFY(opened);
+        // The edit on what was there is on disk, and is no success yet.
+        QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("08:00:00\n09:30:00\n"));
+        QCOMPARE(count_log(QStringLiteral("INFO"), success), 0);
+        settled_still_waiting("08:00:00\n09:30:00\n");
+        for (const QByteArray &line : lines.mid(1))
+            QVERIFY(writer.write(line + '\n') > 0 && writer.flush());
+        writer.close();
+    }
+
+    const QByteArray expected = result.isEmpty() ? written : result;
+    QTRY_COMPARE(read_bytes(QStringLiteral("timelist")), expected);
+    if (!result.isEmpty()) {
+        QTRY_VERIFY(w.pending_timelist_edits.isEmpty());
+        QCOMPARE(list_texts(w), listed_texts(expected));
+        QCOMPARE(w.timelist_list->currentItem()->text(), QStringLiteral("09:30:00"));
+    }
+    QCOMPARE(count_log(QStringLiteral("INFO"), success), result.isEmpty() ? 0 : 1);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), expected);
     QCOMPARE(box_texts(boxes), QStringList());
+    // Once the other program is done, the page lists what rings.
+    QTRY_COMPARE(list_texts(w), listed_texts(expected));
+    QCOMPARE(list_texts(w), ringing_times(w));
+    QCOMPARE(entries_in(dir.path()),
+             (QStringList{QStringLiteral("Vorlix.log"), QStringLiteral("config.ini"), QStringLiteral("timelist")}));
 }
 
 // --- encodings ---------------------------------------------------------------
@@ -756,20 +921,31 @@ void tst_file_keeping::timelist_encodings_round_trip_data()
 
     const QString text = QStringLiteral("08:00:00\r\n备注 \U0001F600\r\n12:30\n");
     const QStringList times{QStringLiteral("08:00:00"), QStringLiteral("invalid"), QStringLiteral("12:30:00")};
-    QTest::newRow("plain") << encoded(text, QStringLiteral("plain")) << int(TimelistEncoding::Bytes) << times;
-    QTest::newRow("UTF-8 BOM") << encoded(text, QStringLiteral("UTF-8 BOM")) << int(TimelistEncoding::Utf8Bom) << times;
-    QTest::newRow("UTF-16LE") << encoded(text, QStringLiteral("UTF-16LE")) << int(TimelistEncoding::Utf16Le) << times;
-    QTest::newRow("UTF-16BE") << encoded(text, QStringLiteral("UTF-16BE")) << int(TimelistEncoding::Utf16Be) << times;
+    QTest::newRow("plain") << encoded(text, QStringLiteral("plain")) << int(TextEncoding::Bytes) << times;
+    QTest::newRow("UTF-8 BOM") << encoded(text, QStringLiteral("UTF-8 BOM")) << int(TextEncoding::Utf8Bom) << times;
+    QTest::newRow("UTF-16LE") << encoded(text, QStringLiteral("UTF-16LE")) << int(TextEncoding::Utf16Le) << times;
+    QTest::newRow("UTF-16BE") << encoded(text, QStringLiteral("UTF-16BE")) << int(TextEncoding::Utf16Be) << times;
     QTest::newRow("UTF-16LE, a lone surrogate")
         << encoded(QStringLiteral("07:00:00\n") + QChar(0xdc00) + QStringLiteral("x\n"), QStringLiteral("UTF-16LE"))
-        << int(TimelistEncoding::Utf16Le) << QStringList{QStringLiteral("07:00:00"), QStringLiteral("invalid")};
+        << int(TextEncoding::Utf16Le) << QStringList{QStringLiteral("07:00:00"), QStringLiteral("invalid")};
+    // ASCII lines after FF FE or FE FF, of an even size: their UTF-16 reading
+    // holds no time, the bytes as they stand do.
+    QTest::newRow("FF FE before ASCII times, an even size: bytes")
+        << QByteArray("\xff\xfe\n12:30\n13:00:00\n") << int(TextEncoding::Bytes)
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("12:30:00"), QStringLiteral("13:00:00")};
+    QTest::newRow("FE FF before ASCII times, an even size: bytes")
+        << QByteArray("\xfe\xff\r\n07:00:00\r\n") << int(TextEncoding::Bytes)
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("07:00:00")};
+    QTest::newRow("UTF-16LE of notes only: UTF-16")
+        << encoded(QStringLiteral("备注\r\nnote\r\n"), QStringLiteral("UTF-16LE")) << int(TextEncoding::Utf16Le)
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("invalid")};
     QTest::newRow("UTF-16 mark on an odd size: bytes")
         << QByteArray("\xff\xfe"
                       "0\0"
                       "8\0"
                       "\n",
                       7)
-        << int(TimelistEncoding::Bytes) << QStringList{QStringLiteral("invalid")};
+        << int(TextEncoding::Bytes) << QStringList{QStringLiteral("invalid")};
 }
 
 // The text the lines are cut from, and back to the same bytes.
@@ -779,11 +955,11 @@ void tst_file_keeping::timelist_encodings_round_trip()
     QFETCH(int, encoding);
     QFETCH(QStringList, times);
 
-    const TimelistEncoding e = timelist_encoding_of(file);
+    const TextEncoding e = timelist_encoding_of(file);
     QCOMPARE(int(e), encoding);
-    const QByteArray text = timelist_text_of(file, e);
-    QCOMPARE(time_texts(times_of(split_timelist(text))), times);
-    QCOMPARE(timelist_file_text(text, e), file);
+    const QByteArray text = text_of_file(file, e);
+    QCOMPARE(time_texts(times_of(split_lines(text))), times);
+    QCOMPARE(file_of_text(text, e), file);
 
     // Any bytes after each mark come back as they were.
     QRandomGenerator random(7);
@@ -793,9 +969,9 @@ void tst_file_keeping::timelist_encodings_round_trip()
             c = char(random.bounded(256));
         for (const QByteArray &mark : {QByteArray("\xef\xbb\xbf"), QByteArray("\xff\xfe"), QByteArray("\xfe\xff")}) {
             const QByteArray bytes = mark + tail;
-            const TimelistEncoding form = timelist_encoding_of(bytes);
-            QVERIFY(form != TimelistEncoding::Bytes);
-            QCOMPARE(timelist_file_text(timelist_text_of(bytes, form), form), bytes);
+            const TextEncoding form = timelist_encoding_of(bytes);
+            QVERIFY(form != TextEncoding::Bytes);
+            QCOMPARE(file_of_text(text_of_file(bytes, form), form), bytes);
         }
     }
 }
@@ -838,6 +1014,98 @@ void tst_file_keeping::encoded_timelist_is_read_and_edited()
     QCOMPARE(read_bytes(QStringLiteral("timelist")),
              encoded(QStringLiteral("09:30:00\r\n# 早读\r\n12:00:00\r\n"), form));
     QCOMPARE(list_texts(w), (QStringList{"09:30:00", "12:00:00"}));
+    QCOMPARE(box_texts(boxes), QStringList());
+}
+
+void tst_file_keeping::timelist_keeps_its_encoding_and_line_ends_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("edit"); // "+hh:mm:ss" added, "-hh:mm:ss" removed on the page
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QStringList>("times"); // of the lines written, "invalid" for a note
+    QTest::addColumn<int>("encoding");      // after the edit and Refresh
+
+    const QStringList invalid_1230_1300{QStringLiteral("invalid"), QStringLiteral("12:30:00"),
+                                        QStringLiteral("13:00:00")};
+    // 9 bytes, read as bytes (a UTF-16 mark on an odd size): the added time
+    // makes 18.
+    QTest::newRow("FF FE on bytes, a time added makes the size even")
+        << QByteArray("\xff\xfe\n12:30\n") << "+13:00:00" << QByteArray("\xff\xfe\n12:30\n13:00:00\n")
+        << invalid_1230_1300 << int(TextEncoding::Bytes);
+    QTest::newRow("FE FF on bytes, a time added makes the size even")
+        << QByteArray("\xfe\xff\n12:30\n") << "+13:00:00" << QByteArray("\xfe\xff\n12:30\n13:00:00\n")
+        << invalid_1230_1300 << int(TextEncoding::Bytes);
+    QTest::newRow("FF FE on bytes, a time removed makes the size even")
+        << QByteArray("\xff\xfe\n12:30\n08:00:00\n13:00:00\n") << "-08:00:00"
+        << QByteArray("\xff\xfe\n12:30\n13:00:00\n") << invalid_1230_1300 << int(TextEncoding::Bytes);
+    // Nothing but notes left: only the encoding decided at the read keeps it.
+    QTest::newRow("FF FE on bytes, the last time removed")
+        << QByteArray("\xff\xfe\nnote\n12:00:00\n") << "-12:00:00" << QByteArray("\xff\xfe\nnote\n")
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("invalid")} << int(TextEncoding::Bytes);
+    // A CR line end, the time, a blank line: without the time, the CR and the
+    // blank line's LF would read as one CR LF.
+    QTest::newRow("a time removed between a CR and a blank line")
+        << QByteArray("note\r12:00:00\n\n13:00:00\n") << "-12:00:00" << QByteArray("note\r\n\n13:00:00\n")
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("invalid"), QStringLiteral("13:00:00")}
+        << int(TextEncoding::Bytes);
+    QTest::newRow("a time removed between a CR and a blank CR LF line")
+        << QByteArray("note\r12:00:00\n\r\n") << "-12:00:00" << QByteArray("note\r\r\n")
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("invalid")} << int(TextEncoding::Bytes);
+    QTest::newRow("UTF-16LE, a time removed between a CR and a blank line")
+        << encoded(QStringLiteral("备注\r12:00:00\n\n13:00:00\n"), QStringLiteral("UTF-16LE")) << "-12:00:00"
+        << encoded(QStringLiteral("备注\r\n\n13:00:00\n"), QStringLiteral("UTF-16LE"))
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("invalid"), QStringLiteral("13:00:00")}
+        << int(TextEncoding::Utf16Le);
+    // The new line takes the file's first line end, a CR, and stands before
+    // a blank line.
+    QTest::newRow("a time added with a CR line end before a blank line")
+        << QByteArray("a\r08:00:00\n\n") << "+09:00:00" << QByteArray("a\r08:00:00\n09:00:00\r\n\n")
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("08:00:00"), QStringLiteral("09:00:00"),
+                       QStringLiteral("invalid")}
+        << int(TextEncoding::Bytes);
+}
+
+// An edit on the page writes the file in the encoding it was read in, every
+// line with its own line end; Refresh and a new start read the same lines.
+void tst_file_keeping::timelist_keeps_its_encoding_and_line_ends()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, written);
+    QFETCH(QStringList, times);
+    QFETCH(int, encoding);
+
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(QStringLiteral("timelist"), file);
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    w.layout_settings_page();
+    const QString time = edit.mid(1);
+    if (edit.startsWith(QLatin1Char('+'))) {
+        w.time_edit->setText(time);
+        w.add_time_button->click();
+    } else {
+        const QList<QListWidgetItem *> items = w.timelist_list->findItems(time, Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        w.timelist_list->setCurrentItem(items.first());
+        w.remove_time_button->click();
+    }
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), written);
+    QCOMPARE(time_texts(w.timelist), times);
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表写入成功！")), 1);
+
+    w.refresh_action->trigger();
+    QCOMPARE(int(w.timelist_file.encoding), encoding);
+    QCOMPARE(time_texts(w.timelist), times);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), written);
+    // The valid times are what a new start rings too.
+    Vorlix2 again;
+    QStringList valid = times;
+    valid.removeAll(QStringLiteral("invalid"));
+    QStringList again_valid = time_texts(again.timelist);
+    again_valid.removeAll(QStringLiteral("invalid"));
+    QCOMPARE(again_valid, valid);
     QCOMPARE(box_texts(boxes), QStringList());
 }
 

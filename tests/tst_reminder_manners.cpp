@@ -15,8 +15,6 @@
 #include <QTest>
 #include <QWindow>
 
-#include <ctime>
-
 #include "app/fullscreen_watch.h"
 #include "countdown/reminder_manners.h"
 #include "fixture.h"
@@ -44,33 +42,6 @@ QDateTime at(const QString &text)
 {
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
-
-// The process's local time zone for the object's lifetime (the zone's name as
-// TZ takes it). Qt reads local time through the C library, which reads TZ
-// again at every conversion.
-class ScopedLocalZone
-{
-public:
-    explicit ScopedLocalZone(const QByteArray &zone) : had(qEnvironmentVariableIsSet("TZ")), previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedLocalZone()
-    {
-        if (had)
-            qputenv("TZ", previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    ScopedLocalZone(const ScopedLocalZone &) = delete;
-    ScopedLocalZone &operator=(const ScopedLocalZone &) = delete;
-
-private:
-    bool had;
-    QByteArray previous;
-};
 
 // The main object driven by hand: its full-screen check, wall clock and
 // monotonic clock answer what the test holds in `full_screen`, `clock` and

@@ -20,7 +20,9 @@
 #include "countdown/full_screen_check.h"
 #include "countdown/reminder_manners.h"
 #include "countdown/reminder_window.h"
+#include "countdown/tick_timing.h"
 #include "countdown/window_state.h"
+#include "persistence/line_file.h"
 #include "persistence/timelist_text.h"
 
 class QAction;
@@ -228,17 +230,15 @@ public:
     bool save_failure_shown = false;
     bool settings_in_memory_only = false;
 
-    // The time list on disk (persistence/timelist.cpp). Every line of
-    // "timelist" as last read or written, parallel to `timelist`, so that a
-    // line that is no time is written back as it was; the file's bytes and its
-    // size and times then, to tell a change on disk from a touch.
-    QList<TimelistLine> timelist_lines;
-    QByteArray timelist_bytes;
-    QString timelist_stamp;
+    // The time list on disk (persistence/timelist.cpp; the keeping of its
+    // bytes, persistence/line_file.h). Every line of "timelist" as last read
+    // or written, parallel to `timelist`, so that a line that is no time is
+    // written back as it was; the file's bytes, encoding and its size and
+    // times then, to tell a change on disk from a touch.
+    LineFile timelist_file{QStringLiteral("timelist"), is_time_line};
     QFileSystemWatcher *timelist_watcher = nullptr;
     QTimer *timelist_settle = nullptr;
     void read_timelist_file(bool changed_on_disk);
-    QString timelist_file_stamp() const;
     void watch_timelist();
     void timelist_changed_on_disk();
     // Shared by "timelist" and "config.ini": `settled` runs once `file` (or
@@ -276,9 +276,16 @@ public:
 
     // The tick (countdown/tick.cpp): its period in whole seconds, fixed at
     // start-up, and the time of the previous tick, which bounds the seconds a
-    // tick examines for listed times.
+    // tick examines for listed times; the stretches since then while BigWindow
+    // was up, whose seconds are skipped however long the tick; the listed
+    // times of each day that have rung, so that none rings twice when the
+    // clock goes back.
     int tick_period = 1;
     QDateTime previous_tick;
+    QDateTime window_up_since; // invalid: BigWindow is not up
+    QList<ClockSpan> window_up_spans;
+    RungTimes rung_times;
+    void tick_window_event(QObject *watched, QEvent *event);
 
     // The reminder window made ready at start-up for a quick first frame
     // (countdown/reminder_window.cpp).
@@ -378,9 +385,9 @@ public:
     QTime selected_listed_time() const;
     QTime entered_time();
     bool timelist_editor_event(QObject *watched, QEvent *event);
-    void edit_timelist(const std::function<QList<TimelistLine>(const QList<TimelistLine> &)> &edit,
+    void edit_timelist(const std::function<QList<FileLine>(const QList<FileLine> &)> &edit,
                        const std::function<void(bool)> &after = {});
-    QFileDevice::FileError write_timelist_bytes(const QByteArray &bytes);
+    Replaced write_timelist_text(const QByteArray &text);
 
     // The reminder sounds' volume (settings/sound_controls.cpp): both sounds
     // play at sound_volume percent, or not at all while muted; the blocks
@@ -497,14 +504,7 @@ public:
     // key's stored form as last read or written); "timelist" whole, the edit
     // then made on what the other program finished writing. "timelist" is
     // written back in the encoding it was read in.
-    TimelistEncoding timelist_encoding = TimelistEncoding::Bytes;
-    bool timelist_unreadable = false;
-    QFileDevice::FileError timelist_read_error = QFileDevice::NoError;
-    QList<std::function<void()>> pending_timelist_edits;
-    bool timelist_settling() const;
-    void take_timelist_changes();
-    void apply_timelist_edit(const std::function<QList<TimelistLine>(const QList<TimelistLine> &)> &edit,
-                             const std::function<void(bool)> &after);
+    void take_timelist_changes(bool look_at_bytes = false);
     void show_times_in_memory();
     QString config_stamp;
     QByteArray config_bytes;
@@ -580,4 +580,26 @@ public:
     // one log line says which platform the program runs on, and under
     // Wayland one line each says what it cannot have there.
     void report_platform(const PlatformChoice &choice);
+
+    // Edits of the time list that race another program's write
+    // (settings/timelist_editor.cpp; the checks, persistence/line_file.h).
+    // Edits wait, in order, while another program holds "timelist" open for
+    // writing or changed it less than the settle time ago, for
+    // timelist_wait_limit_ms at most (then they fail and say so); each is made
+    // on what the file holds then, and made again when the file changed between
+    // that read and the replacement, or when a program wrote into the file the
+    // replacement took the place of. "时间列表写入成功！" is logged only once
+    // the file on disk holds the edit.
+    struct PendingTimelistEdit
+    {
+        std::function<QList<FileLine>(const QList<FileLine> &)> edit;
+        std::function<void(bool)> after;
+    };
+    QList<PendingTimelistEdit> pending_timelist_edits;
+    qint64 timelist_waiting_since = -1; // monotonic ms; -1: not waiting
+    bool making_timelist_edits = false;
+    bool timelist_settling();
+    void make_timelist_edits();
+    bool wait_for_timelist();
+    void fail_waiting_timelist_edits();
 };

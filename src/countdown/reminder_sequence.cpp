@@ -342,6 +342,7 @@ bool Vorlix2::eventFilter(QObject *watched, QEvent *event)
     if (timelist_editor_event(watched, event))
         return true;
     full_screen_window_event(watched, event);
+    tick_window_event(watched, event);
     if (companion_event(watched, event))
         return true;
     if (watched == settings_page && event->type() == QEvent::KeyPress &&

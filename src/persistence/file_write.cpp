@@ -88,7 +88,8 @@ QFileDevice::FileError read_file_whole(const QString &name, QByteArray &bytes)
 
 #ifdef Q_OS_WIN
 
-QFileDevice::FileError write_file_whole(const QString &name, const QByteArray &bytes)
+QFileDevice::FileError write_file_whole(const QString &name, const QByteArray &bytes,
+                                        const std::function<bool()> &still_current)
 {
     const WriteRoom room = room_seam() ? room_seam()(name) : WriteRoom();
     // A read-only file stays as it is; QSaveFile would fail only at the
@@ -108,6 +109,11 @@ QFileDevice::FileError write_file_whole(const QString &name, const QByteArray &b
         file.cancelWriting();
         file.commit();
         return QFileDevice::WriteError;
+    }
+    if (still_current && !still_current()) {
+        file.cancelWriting();
+        file.commit();
+        return QFileDevice::AbortError;
     }
     if (!file.commit())
         return QFileDevice::RenameError;
@@ -339,7 +345,8 @@ QByteArray final_link_target(const QByteArray &name)
 
 // QSaveFile makes its names absolute through QString, which garbles a folder
 // whose name is not valid UTF-8; the calls below keep the caller's bytes.
-QFileDevice::FileError write_file_whole(const QString &name, const QByteArray &bytes)
+QFileDevice::FileError write_file_whole(const QString &name, const QByteArray &bytes,
+                                        const std::function<bool()> &still_current)
 {
     const WriteRoom room = room_seam() ? room_seam()(name) : WriteRoom();
     // Links are followed, so that the file they lead to gets the new text.
@@ -370,6 +377,10 @@ QFileDevice::FileError write_file_whole(const QString &name, const QByteArray &b
     if (!written) {
         ::unlink(temporary.constData());
         return QFileDevice::WriteError;
+    }
+    if (still_current && !still_current()) {
+        ::unlink(temporary.constData());
+        return QFileDevice::AbortError;
     }
     if (!kept) {
         ::unlink(temporary.constData());

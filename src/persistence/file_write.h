@@ -54,7 +54,12 @@ void set_write_step_seam(WriteStepSeam seam);
 // one before it is renamed over the old; where they cannot, the new bytes are
 // written into the old file itself, after a copy of it that puts it back
 // should that write fail. NoError only when every byte reached the disk.
-QFileDevice::FileError write_file_whole(const QString &name, const QByteArray &bytes);
+// `still_current`, when given, is asked once the new bytes are complete on
+// disk, just before they take the old file's place: false leaves the old file
+// as it is and gives AbortError (a caller that made the new bytes from the old
+// ones sees there whether the old ones are still what it read).
+QFileDevice::FileError write_file_whole(const QString &name, const QByteArray &bytes,
+                                        const std::function<bool()> &still_current = {});
 
 constexpr int max_link_hops = 40;
 

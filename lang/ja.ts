@@ -439,6 +439,10 @@
         <source>打开设置页面</source>
         <translation>設定ページを開きます</translation>
     </message>
+    <message>
+        <source>无法确保此文件夹中只运行一份程序，本次照常运行&lt;br&gt;错误代码：</source>
+        <translation>このフォルダーでプログラムが一つだけ動作することを保証できません。このまま起動します&lt;br&gt;エラーコード：</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -439,6 +439,10 @@
         <source>打开设置页面</source>
         <translation>開啟設定頁面</translation>
     </message>
+    <message>
+        <source>无法确保此文件夹中只运行一份程序，本次照常运行&lt;br&gt;错误代码：</source>
+        <translation>無法確保此資料夾中只執行一份程式，本次照常執行&lt;br&gt;錯誤代碼：</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -1,5 +1,6 @@
 #include "app/vorlix2.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -46,6 +47,8 @@ void Vorlix2::show_message_box(const QString &title, const QString &text)
         box.winId();
         box.windowHandle()->setTransientParent(BigWindow->windowHandle());
     }
+    // Qt hands the keyboard back only to a box's parent widget.
+    const QPointer<QWidget> had_keyboard = QApplication::activeWindow();
     KeepBoxInFront keeper(&box);
     if (BigWindow)
         BigWindow->installEventFilter(&keeper);
@@ -54,6 +57,8 @@ void Vorlix2::show_message_box(const QString &title, const QString &text)
     open_boxes.removeOne(&box);
     if (BigWindow)
         BigWindow->removeEventFilter(&keeper);
+    if (had_keyboard && had_keyboard->isVisible() && !QApplication::activeWindow())
+        had_keyboard->activateWindow();
     if (open_boxes.isEmpty() && settings_after_boxes) {
         settings_after_boxes = false;
         QTimer::singleShot(0, this, &Vorlix2::open_settings);

@@ -13,8 +13,9 @@
 #include "app/vorlix2.h"
 
 #ifdef Q_OS_WIN
-#include <sddl.h>
 #include <windows.h>
+
+#include <sddl.h> // after windows.h, whose macros it takes
 #else
 #include <cerrno>
 #include <fcntl.h>

@@ -618,30 +618,37 @@ qint64 resident_kib(qint64 pid)
 void tst_two_processes::channel_takes_one_short_line_data()
 {
     QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<bool>("at_once"); // closed without waiting for the request's time to run out
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<int>("requests");
 
-    QTest::newRow("the request") << QByteArray("settings\n") << QByteArray("ok\n") << 1;
-    QTest::newRow("the request twice in one go") << QByteArray("settings\nsettings\n") << QByteArray("ok\n") << 1;
-    QTest::newRow("another line") << QByteArray("show\n") << QByteArray() << 0;
-    QTest::newRow("a line longer than the limit") << QByteArray(200, 's') + "\n" << QByteArray() << 0;
-    QTest::newRow("64 KiB without a line end") << QByteArray(65536, 'x') << QByteArray() << 0;
-    QTest::newRow("half a line, then nothing") << QByteArray("sett") << QByteArray() << 0;
-    QTest::newRow("nothing") << QByteArray() << QByteArray() << 0;
+    QTest::newRow("the request") << QByteArray("settings\n") << true << QByteArray("ok\n") << 1;
+    QTest::newRow("the request twice in one go")
+        << QByteArray("settings\nsettings\n") << true << QByteArray("ok\n") << 1;
+    QTest::newRow("another line") << QByteArray("show\n") << true << QByteArray() << 0;
+    QTest::newRow("a line longer than the limit") << QByteArray(200, 's') + "\n" << true << QByteArray() << 0;
+    QTest::newRow("64 KiB without a line end") << QByteArray(65536, 'x') << true << QByteArray() << 0;
+    QTest::newRow("half a line, then nothing") << QByteArray("sett") << false << QByteArray() << 0;
+    QTest::newRow("nothing") << QByteArray() << false << QByteArray() << 0;
 }
 
 // Whatever comes in, the connection closes: after the one request (which is
-// answered and honoured once), at once for anything longer or another line,
-// and after request_ms for a line that does not come.
+// answered and honoured once), at once for anything longer or another line
+// (the time for the request is far longer than the test waits), and after
+// request_ms for a line that does not come.
 void tst_two_processes::channel_takes_one_short_line()
 {
     QFETCH(QByteArray, sent);
+    QFETCH(bool, at_once);
     QFETCH(QByteArray, answer);
     QFETCH(int, requests);
 
     TempWorkDir dir;
     PrivateRuntime runtime;
-    SingleInstance instance(test_limits());
+    ChannelLimits limits = test_limits();
+    if (at_once)
+        limits.request_ms = 60000; // far beyond the wait below
+    SingleInstance instance(limits);
     QVERIFY(!instance.another_copy_runs());
     QCOMPARE(instance.trouble(), SingleInstance::Trouble::None);
     QVERIFY(instance.channel().startsWith(runtime.path() + QLatin1Char('/')));
@@ -794,6 +801,8 @@ void tst_two_processes::a_guard_that_cannot_be_had_is_said_data()
     QTest::newRow("the folder is open to others") << "open" << int(SingleInstance::Trouble::NoPrivateFolder);
     QTest::newRow("the folder is another user's") << "others" << int(SingleInstance::Trouble::NoPrivateFolder);
     QTest::newRow("the guard's holder never answers") << "private" << int(SingleInstance::Trouble::NoAnswer);
+    QTest::newRow("the channel served by another user")
+        << "served by nobody" << int(SingleInstance::Trouble::TakenByAnotherUser);
 }
 
 // No runtime folder and a fallback taken by someone else (or a copy that
@@ -803,28 +812,49 @@ void tst_two_processes::a_guard_that_cannot_be_had_is_said()
 {
     QFETCH(QString, fallback);
     QFETCH(int, code);
+    const bool served = fallback == QLatin1String("served by nobody");
     if (fallback == QLatin1String("others") && !running_as_root())
         QSKIP("a folder of another user is made by chown, which needs root");
+    if (served && !running_as_root())
+        QSKIP(no_other_user);
+    if (served && program("VORLIX_CHANNEL_CLIENT").isEmpty())
+        QSKIP("VORLIX_CHANNEL_CLIENT is not set");
 
     QTemporaryDir top;
     const QString temp = make_shared_temp(top);
     const QString fallback_path = temp + QStringLiteral("/vorlix-") + QString::number(::geteuid());
-    QVERIFY(make_folder_kind(fallback_path, fallback, top.filePath(QStringLiteral("elsewhere"))));
+    QVERIFY(make_folder_kind(fallback_path, served ? QStringLiteral("private") : fallback,
+                             top.filePath(QStringLiteral("elsewhere"))));
     ScopedEnv no_runtime("XDG_RUNTIME_DIR", QByteArray());
     ScopedEnv tmp("TMPDIR", QFile::encodeName(temp));
     TempWorkDir dir;
     write_quiet_config();
     write_bytes(QStringLiteral("timelist"), "12:00:00\n");
 
-    // The guard held by a copy of this user that does not listen.
+    // The guard held by a copy of this user that does not listen; or, where
+    // the channel should be, a socket that another user's process serves
+    // (reached through a link, as the folder keeps that user out).
     int holder = -1;
-    if (fallback == QLatin1String("private")) {
+    QProcess other;
+    if (fallback == QLatin1String("private") || served) {
         char cwd[4096];
         QVERIFY(::getcwd(cwd, sizeof cwd));
         const QString key = instance_key(QByteArray(cwd), QByteArray::number(::geteuid()));
-        holder = ::open(channel_lock_path(QFile::encodeName(fallback_path), key).constData(),
-                        O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const QByteArray folder = QFile::encodeName(fallback_path);
+        holder = ::open(channel_lock_path(folder, key).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         QVERIFY(holder >= 0 && ::flock(holder, LOCK_EX | LOCK_NB) == 0);
+        if (served) {
+            const QString open = top.filePath(QStringLiteral("door"));
+            QVERIFY(QDir().mkdir(open));
+            ::chmod(QFile::encodeName(open).constData(), 0777);
+            const QString socket = open + QStringLiteral("/socket");
+            other.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                                    QStringLiteral("--clear-groups"), program("VORLIX_CHANNEL_CLIENT"),
+                                                    socket, QStringLiteral("serve"), QStringLiteral("4")});
+            QVERIFY(QTest::qWaitFor([&] { return other.canReadLine(); }, 10000));
+            QCOMPARE(other.readLine(), QByteArray("listening\n"));
+            QVERIFY(::link(QFile::encodeName(socket).constData(), channel_socket_path(folder, key).constData()) == 0);
+        }
     }
     SingleInstance instance;
     const bool handed_over = instance.another_copy_runs();
@@ -832,6 +862,11 @@ void tst_two_processes::a_guard_that_cannot_be_had_is_said()
         ::close(holder);
     QVERIFY(!handed_over);
     QCOMPARE(int(instance.trouble()), code);
+    if (served) {
+        // Nothing was sent to it.
+        QVERIFY(other.waitForFinished(20000));
+        QCOMPARE(other.readAllStandardOutput(), QByteArray("got (nothing)\n"));
+    }
 
     MessageBoxCatcher boxes;
     Vorlix2 w;

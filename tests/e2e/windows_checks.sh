@@ -33,8 +33,8 @@ mkdir "$top/work" "$top/bin"
 cp "$checks" "$top/bin/"
 cp "$portable"/*.dll "$top/bin/"
 rc=0
-(cd "$top/work" && DISPLAY="" timeout 120 wine "$top/bin/$(basename "$checks")" 2>>"$top/wine.out") \
-    | tr -d '\r' | sed 's/^/   /' || rc=$?
-rc=${PIPESTATUS[0]}
+(cd "$top/work" && DISPLAY="" timeout 120 wine "$top/bin/$(basename "$checks")" >"$top/checks.out" 2>>"$top/wine.out") \
+    || rc=$?
+tr -d '\r' <"$top/checks.out" | sed 's/^/   /'
 ((rc == 0)) || { echo "FAIL: $rc check(s) failed"; tail -5 "$top/wine.out" | sed 's/^/   | /'; exit 1; }
 echo "PASS: the file writes and the channel's names under Wine"

@@ -719,7 +719,7 @@ void tst_two_processes::channel_is_opened_again_after_qt_closes_it()
 
 void tst_two_processes::channel_folder_data()
 {
-    QTest::addColumn<QString>("runtime");  // private, open, missing, link, others, relative
+    QTest::addColumn<QString>("runtime");  // private, open, missing, link, others, relative, long
     QTest::addColumn<QString>("fallback"); // absent, private, open, link, others
     QTest::addColumn<QString>("taken");    // runtime, fallback, none
 
@@ -753,6 +753,9 @@ void tst_two_processes::channel_folder_data()
     QTest::newRow("another user's fallback") << "missing"
                                              << "others"
                                              << "none";
+    QTest::newRow("a runtime folder too long for a socket's path") << "long"
+                                                                   << "absent"
+                                                                   << "fallback";
 }
 
 // The channel lives in $XDG_RUNTIME_DIR when it is this user's alone, else
@@ -769,9 +772,12 @@ void tst_two_processes::channel_folder()
     QTemporaryDir top;
     const QString temp = make_shared_temp(top);
     const uid_t uid = ::geteuid();
-    const QString runtime_path = top.filePath(QStringLiteral("runtime"));
+    const bool long_name = runtime == QLatin1String("long");
+    const QString runtime_path = top.filePath(long_name ? QStringLiteral("runtime-") + QString(60, QLatin1Char('r'))
+                                                        : QStringLiteral("runtime"));
     const QString fallback_path = temp + QStringLiteral("/vorlix-") + QString::number(uid);
-    QVERIFY(make_folder_kind(runtime_path, runtime == QLatin1String("relative") ? QStringLiteral("private") : runtime,
+    const bool made_private = runtime == QLatin1String("relative") || long_name;
+    QVERIFY(make_folder_kind(runtime_path, made_private ? QStringLiteral("private") : runtime,
                              top.filePath(QStringLiteral("runtime elsewhere"))));
     QVERIFY(make_folder_kind(fallback_path, fallback, top.filePath(QStringLiteral("fallback elsewhere"))));
     QByteArray runtime_name = runtime == QLatin1String("missing") ? QByteArray() : QFile::encodeName(runtime_path);

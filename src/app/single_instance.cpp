@@ -157,8 +157,10 @@ QByteArray private_channel_folder(const QByteArray &runtime, const QByteArray &t
 {
     if (private_folder(runtime, uid))
         return runtime;
-    const QByteArray base = temp.startsWith('/') ? temp : QByteArrayLiteral("/tmp");
-    const QByteArray own = base + "/vorlix-" + QByteArray::number(uid);
+    const QByteArray name = "/vorlix-" + QByteArray::number(uid);
+    // $TMPDIR where the socket's path fits in it.
+    const QByteArray base = temp.startsWith('/') && temp.size() + name.size() <= 64 ? temp : QByteArrayLiteral("/tmp");
+    const QByteArray own = base + name;
     // Made here, it is this user's; the mode is set whatever the umask. One
     // found is taken only as it is: another user may have made it.
     if (::mkdir(own.constData(), 0700) == 0)

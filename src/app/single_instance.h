@@ -103,8 +103,9 @@ QString instance_key(const QByteArray &canonical_folder, const QByteArray &user)
 #ifndef Q_OS_WIN
 // Linux: the folder for the channel of user `uid`: `runtime` ($XDG_RUNTIME_DIR)
 // when it is a folder (no link) owned by the user with mode 0700, else
-// "<temp>/vorlix-<uid>", made with mode 0700 when missing and taken only
-// when it is such a folder too. Empty when neither is.
+// "<temp>/vorlix-<uid>" ($TMPDIR, or /tmp when that is unset or too long for
+// a socket's path), made with mode 0700 when missing and taken only when it
+// is such a folder too. Empty when neither is.
 QByteArray private_channel_folder(const QByteArray &runtime, const QByteArray &temp, uint uid);
 
 // The socket's and the lock file's paths in that folder.

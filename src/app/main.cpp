@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDateTime>
 
+#include "app/platform_choice.h"
 #include "app/single_instance.h"
 #include "app/vorlix2.h"
 #include "persistence/file_write.h"
@@ -8,6 +9,7 @@
 int main(int argc, char **argv)
 {
     const QDateTime started = QDateTime::currentDateTime();
+    const PlatformChoice platform = choose_platform_at_start();
     QApplication app(argc, argv);
     // One copy per working folder: a second start hands over to the running
     // one and ends before it reads or writes anything here.
@@ -19,6 +21,7 @@ int main(int argc, char **argv)
     // object's: it takes the notes once it is made.
     const QList<FileNote> notes = clean_up_after_killed_copy(started);
     Vorlix2 window;
+    window.report_platform(platform);
     for (const FileNote &note : notes)
         window.write_log(note.level, note.message);
     window.show_bar_at_start();

@@ -443,6 +443,10 @@
         <source>时间列表正被其他程序写入，修改未保存</source>
         <translation>Another program is still writing the time list; the change was not saved.</translation>
     </message>
+    <message>
+        <source>无法确保此文件夹中只运行一份程序，本次照常运行&lt;br&gt;错误代码：</source>
+        <translation>Cannot make sure that only one copy runs in this folder; this copy runs all the same.&lt;br&gt;Error code: </translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -443,6 +443,10 @@
         <source>时间列表正被其他程序写入，修改未保存</source>
         <translation>時刻リストは別のプログラムが書き込み中のため、変更は保存されませんでした</translation>
     </message>
+    <message>
+        <source>无法确保此文件夹中只运行一份程序，本次照常运行&lt;br&gt;错误代码：</source>
+        <translation>このフォルダーでプログラムが一つだけ動作することを保証できません。このまま起動します&lt;br&gt;エラーコード：</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

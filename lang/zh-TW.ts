@@ -443,6 +443,10 @@
         <source>时间列表正被其他程序写入，修改未保存</source>
         <translation>時間清單正被其他程式寫入，修改未儲存</translation>
     </message>
+    <message>
+        <source>无法确保此文件夹中只运行一份程序，本次照常运行&lt;br&gt;错误代码：</source>
+        <translation>無法確保此資料夾中只執行一份程式，本次照常執行&lt;br&gt;錯誤代碼：</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -260,7 +260,7 @@ build_program() {
         >"$out/configure.log" 2>&1 || { tail -40 "$out/configure.log" >&2; exit 1; }
     # The start-up benchmarks come along for bench/windows_startup.sh.
     cmake --build "$out/build" --parallel "$jobs" --target vorlix vorlix_translations bench_minimal \
-        bench_vorlix_main bench_stages >"$out/build.log" 2>&1 \
+        bench_vorlix_main bench_stages vorlix_windows_checks >"$out/build.log" 2>&1 \
         || { grep -B2 -A12 -m5 'error' "$out/build.log" >&2; exit 1; }
 }
 
@@ -368,4 +368,7 @@ bash "$root/tests/e2e/windows_wine.sh" "$folder" || wine_run=$?
 # shortcut, upgrade, uninstall.
 setup_run=0
 bash "$root/tests/e2e/windows_installer.sh" "$out/vorlix-$version-setup.exe" "$folder" || setup_run=$?
-((wine_run == 0 && setup_run == 0)) || exit 1
+# The file writes and the channel's names as the Windows build does them.
+checks_run=0
+bash "$root/tests/e2e/windows_checks.sh" "$out/build/vorlix_windows_checks.exe" "$folder" || checks_run=$?
+((wine_run == 0 && setup_run == 0 && checks_run == 0)) || exit 1

@@ -58,7 +58,7 @@ private:
     QByteArray previous;
 };
 
-// A read-only folder or a full disk under the files the program writes, for
+// A read-only file system or folder, or a full disk under the files the program writes, for
 // the lifetime of the object: the failures run for an ordinary user, without
 // mounts. `names` are the names as the program passes them ("config.ini",
 // "timelist", the login entry's path); empty means every file.
@@ -78,9 +78,22 @@ public:
     ScopedWriteRoom(const ScopedWriteRoom &) = delete;
     ScopedWriteRoom &operator=(const ScopedWriteRoom &) = delete;
 
+    // Nothing can be written: no new file, nor the old file in place (a
+    // read-only file system).
     static WriteRoom read_only()
     {
-        return WriteRoom{false, -1};
+        WriteRoom room;
+        room.can_create = false;
+        room.can_write_file = false;
+        return room;
+    }
+    // A folder that takes no new file, whose files are writable (a shared
+    // folder an administrator set up).
+    static WriteRoom read_only_folder()
+    {
+        WriteRoom room;
+        room.can_create = false;
+        return room;
     }
     static WriteRoom bytes_free(qint64 bytes)
     {

@@ -21,8 +21,12 @@
 
 #include <optional>
 
+#include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <utime.h>
@@ -30,6 +34,7 @@
 #include "fixture.h"
 #include "persistence/config_format.h"
 #include "persistence/line_file.h"
+#include "persistence/file_write_format.h"
 #include "persistence/timelist_text.h"
 
 namespace {
@@ -268,6 +273,16 @@ private slots:
     void owner_group_acl_and_attributes_are_kept_data();
     void owner_group_acl_and_attributes_are_kept();
     void writes_are_synced_around_the_rename();
+    void scratch_file_is_never_readable_by_more_users_data();
+    void scratch_file_is_never_readable_by_more_users();
+    void written_in_place_where_the_folder_takes_no_new_file_data();
+    void written_in_place_where_the_folder_takes_no_new_file();
+    void a_failed_write_in_place_keeps_the_old_bytes_data();
+    void a_failed_write_in_place_keeps_the_old_bytes();
+    void a_killed_write_in_place_is_ended_at_the_next_start_data();
+    void a_killed_write_in_place_is_ended_at_the_next_start();
+    void an_interrupted_write_is_told_by_its_record_data();
+    void an_interrupted_write_is_told_by_its_record();
     void stale_scratch_files_are_removed_data();
     void stale_scratch_files_are_removed();
 
@@ -1297,7 +1312,7 @@ void tst_file_keeping::link_chains_lead_to_the_last_file()
         QCOMPARE(quiet_start && quiet, written);
     }
     QVERIFY(links_as_made());
-    QCOMPARE(entries_in(root.file(QStringLiteral("stow"))).filter(QStringLiteral(".new-")), QStringList());
+    QCOMPARE(entries_in(root.file(QStringLiteral("stow"))).filter(QStringLiteral(".vorlix-new-")), QStringList());
     QCOMPARE(entries_in(root.file(QStringLiteral("dotfiles"))), QStringList{file});
     if (!written) {
         QCOMPARE(read_bytes(real), before);
@@ -1451,33 +1466,340 @@ void tst_file_keeping::writes_are_synced_around_the_rename()
     w.SmallWindow_text_edit->setText(QStringLiteral("synced"));
     w.time_edit->setText(QStringLiteral("09:00:00"));
     w.add_time_button->click();
-    const QStringList one{QStringLiteral("sync file"), QStringLiteral("rename"), QStringLiteral("sync folder")};
+    const QStringList one{QStringLiteral("made scratch"), QStringLiteral("sync file"), QStringLiteral("rename"),
+                          QStringLiteral("sync folder")};
     QCOMPARE(steps.steps, one + one);
     QCOMPARE(box_texts(boxes), QStringList());
+}
+
+void tst_file_keeping::scratch_file_is_never_readable_by_more_users_data()
+{
+    QTest::addColumn<int>("mode"); // the old file's; -1: no old file
+    for (const int mode : {0600, 0640, 0644, 0660, 0664})
+        QTest::addRow("old file %o", mode) << mode;
+    QTest::newRow("no old file") << -1;
+}
+
+// The scratch file is made with the old file's permissions (as far as the
+// umask lets them through), never first readable by everyone: what the old
+// file kept from other users, the new one keeps from its first moment.
+void tst_file_keeping::scratch_file_is_never_readable_by_more_users()
+{
+    QFETCH(int, mode);
+    TempWorkDir dir;
+    const QString name = QStringLiteral("timelist");
+    if (mode >= 0) {
+        write_bytes(name, "12:00:00\n");
+        QVERIFY(::chmod("timelist", mode_t(mode)) == 0);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode_t made = mode_t(-1);
+    set_write_step_seam([&made](const char *step) {
+        if (qstrcmp(step, "made scratch") != 0)
+            return;
+        const QStringList scratch = entries_in(QStringLiteral(".")).filter(QStringLiteral(".vorlix-new-"));
+        if (scratch.size() == 1)
+            made = mode_of(scratch.first());
+    });
+    const QFileDevice::FileError error = write_file_whole(name, "09:00:00\n");
+    set_write_step_seam(nullptr);
+    QCOMPARE(error, QFileDevice::NoError);
+    const mode_t expected = mode >= 0 ? mode_t(mode) & ~mask : 0666 & ~mask;
+    QCOMPARE(int(made), int(expected));
+    QCOMPARE(int(mode_of(name)), mode >= 0 ? mode : int(0666 & ~mask));
+    QCOMPARE(read_bytes(name), QByteArray("09:00:00\n"));
+}
+
+void tst_file_keeping::written_in_place_where_the_folder_takes_no_new_file_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("seam"); // the write seam's folder, or a real folder the user may not write to
+    for (const char *file : {"config.ini", "timelist"})
+        for (const bool seam : {true, false})
+            QTest::addRow("%s, %s", file, seam ? "the write seam's read-only folder" : "a real read-only folder")
+                << QString::fromLatin1(file) << seam;
+}
+
+// A writable file in a folder that takes no new file (one an administrator
+// set up) is saved all the same: written in place, the same file (inode),
+// every step on disk, no box, no other file left. A real folder is tested as
+// an ordinary user: in this process for one, as "nobody" in a child process
+// for root (whom no folder refuses).
+void tst_file_keeping::written_in_place_where_the_folder_takes_no_new_file()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, seam);
+    const bool config = file == QLatin1String("config.ini");
+    const bool as_nobody = !seam && ::geteuid() == 0;
+
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(QStringLiteral("timelist"), "12:00:00\n");
+    write_bytes(QStringLiteral("Vorlix.log"), "");
+    const ino_t inode = inode_of(file);
+    const QByteArray path = QFile::encodeName(file);
+    const QByteArray folder = QFile::encodeName(dir.path());
+    if (as_nobody) {
+        // The files are nobody's, the folder is root's: nobody may write the
+        // files and make nothing beside them.
+        for (const char *name : {"config.ini", "timelist", "Vorlix.log"})
+            QVERIFY(::chown(name, 65534, 65534) == 0);
+        QVERIFY(::chmod(folder.constData(), 0755) == 0);
+        QByteArray bytes = read_bytes(file);
+        bytes += config ? QByteArray("SmallWindow_text=nobody\n") : QByteArray("09:00:00\n");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(100);
+            const int fd = ::open("probe", O_WRONLY | O_CREAT | O_EXCL, 0600);
+            if (fd >= 0)
+                ::_exit(101); // the folder took a new file after all
+            ::_exit(int(write_file_whole(file, bytes)));
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), int(QFileDevice::NoError));
+        QCOMPARE(read_bytes(file), bytes);
+    } else {
+        std::optional<ScopedWriteRoom> room;
+        if (seam)
+            room.emplace(ScopedWriteRoom::read_only_folder());
+        else
+            QVERIFY(::chmod(folder.constData(), 0555) == 0);
+        MessageBoxCatcher boxes;
+        Vorlix2 w;
+        w.layout_settings_page();
+        WriteSteps steps;
+        const bool quiet =
+            save_through_the_page(w, file, boxes, config ? QStringLiteral("原地") : QStringLiteral("09:00:00"));
+        ::chmod(folder.constData(), 0755);
+        QVERIFY2(quiet, qPrintable(box_texts(boxes).join(QLatin1Char('\n'))));
+        QCOMPARE(steps.steps, (QStringList{QStringLiteral("write record"), QStringLiteral("sync record"),
+                                           QStringLiteral("write in place"), QStringLiteral("sync file")}));
+        if (config)
+            QCOMPARE(stored_value(QStringLiteral("SmallWindow_text")), QStringLiteral("原地"));
+        else
+            QCOMPARE(read_bytes(file), QByteArray("09:00:00\n12:00:00\n"));
+        QCOMPARE(count_log(QStringLiteral("INFO"),
+                           config ? QStringLiteral("配置文件写入成功！") : QStringLiteral("时间列表写入成功！")),
+                 1);
+    }
+    QCOMPARE(inode_of(file), inode);
+    QVERIFY(find_interrupted_write(read_bytes(file)).state == InterruptedWrite::State::None);
+    QCOMPARE(entries_in(dir.path()),
+             (QStringList{QStringLiteral("Vorlix.log"), QStringLiteral("config.ini"), QStringLiteral("timelist")}));
+}
+
+void tst_file_keeping::a_failed_write_in_place_keeps_the_old_bytes_data()
+{
+    QTest::addColumn<qint64>("room"); // bytes that fit behind the old end; -1: no limit
+    QTest::addColumn<bool>("file_writable");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("no room at all") << qint64(0) << true << int(QFileDevice::WriteError);
+    QTest::newRow("room for half the record") << qint64(60) << true << int(QFileDevice::WriteError);
+    QTest::newRow("a read-only file system") << qint64(-1) << false << int(QFileDevice::OpenError);
+}
+
+// A write in place that cannot finish leaves the old bytes as they were, and
+// nothing behind them: the same size, no record.
+void tst_file_keeping::a_failed_write_in_place_keeps_the_old_bytes()
+{
+    QFETCH(qint64, room);
+    QFETCH(bool, file_writable);
+    QFETCH(int, error);
+
+    TempWorkDir dir;
+    const QByteArray old = "08:00:00\n# my note\n";
+    write_bytes(QStringLiteral("timelist"), old);
+    WriteRoom limits = ScopedWriteRoom::read_only_folder();
+    limits.bytes = room;
+    limits.can_write_file = file_writable;
+    ScopedWriteRoom scoped(limits);
+    QCOMPARE(int(write_file_whole(QStringLiteral("timelist"), "08:00:00\n# my note\n09:00:00\n")), error);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), old);
+    QCOMPARE(entries_in(dir.path()), QStringList{QStringLiteral("timelist")});
+}
+
+void tst_file_keeping::a_killed_write_in_place_is_ended_at_the_next_start_data()
+{
+    QTest::addColumn<QString>("step"); // killed as it reached it
+    QTest::addColumn<bool>("longer");  // the new content longer than the old
+    QTest::addColumn<QString>("ends"); // old, new
+    QTest::addColumn<QString>("note");
+
+    for (const bool longer : {true, false}) {
+        const char *size = longer ? "longer" : "shorter";
+        QTest::addRow("killed before the record, %s", size) << "write record" << longer << "old"
+                                                            << "";
+        QTest::addRow("killed with the record on disk, %s", size) << "sync record" << longer << "new"
+                                                                  << "INFO|上次运行未写完的文件已写完：timelist";
+        QTest::addRow("killed before the old bytes were overwritten, %s", size)
+            << "write in place" << longer << "new"
+            << "INFO|上次运行未写完的文件已写完：timelist";
+        QTest::addRow("killed after the end, %s", size) << "sync file" << longer << "new"
+                                                        << "";
+    }
+}
+
+// A copy killed at any step of a write in place: the next start (the same
+// clean-up main runs) leaves the old file or the new one, whole, and one
+// line says what it did.
+void tst_file_keeping::a_killed_write_in_place_is_ended_at_the_next_start()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, longer);
+    QFETCH(QString, ends);
+    QFETCH(QString, note);
+
+    TempWorkDir dir;
+    const QByteArray old = longer ? QByteArray("08:00:00\n") : QByteArray("08:00:00\n10:00:00\n# a note of mine\n");
+    const QByteArray fresh = longer ? QByteArray("08:00:00\n09:00:00\n11:00:00\n") : QByteArray("07:00:00\n");
+    write_bytes(QStringLiteral("timelist"), old);
+    ScopedWriteRoom room(ScopedWriteRoom::read_only_folder());
+    const QByteArray killed_at = step.toLatin1();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        set_write_step_seam([killed_at](const char *reached) {
+            if (killed_at == reached)
+                ::raise(SIGKILL);
+        });
+        write_file_whole(QStringLiteral("timelist"), fresh);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the write was not killed");
+
+    const QList<FileNote> notes = clean_up_after_killed_copy(QDateTime::currentDateTime());
+    QStringList said;
+    for (const FileNote &n : notes)
+        said.append(n.level + QLatin1Char('|') + n.message);
+    QCOMPARE(said, note.isEmpty() ? QStringList() : QStringList{note});
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), ends == QLatin1String("old") ? old : fresh);
+    QCOMPARE(entries_in(dir.path()), QStringList{QStringLiteral("timelist")});
+    // Nothing more to do at a later start.
+    QCOMPARE(clean_up_after_killed_copy(QDateTime::currentDateTime()).size(), 0);
+}
+
+void tst_file_keeping::an_interrupted_write_is_told_by_its_record_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("state"); // none, incomplete, complete
+    QTest::addColumn<QByteArray>("ends");
+
+    const QByteArray old = "[General]\nborder_radius=17\n";
+    const QByteArray longer = "[General]\nborder_radius=17\nsound_volume=33\n";
+    const QByteArray shorter = "[General]\n";
+    const auto state_a = [&old](const QByteArray &fresh) {
+        // The new bytes' tail behind the old end, then the record.
+        QByteArray file = old;
+        if (fresh.size() > old.size())
+            file += fresh.mid(old.size());
+        return file + in_place_record(old.size(), fresh);
+    };
+    const QByteArray whole_longer = state_a(longer);
+    const QByteArray whole_shorter = state_a(shorter);
+    QTest::newRow("a user's file") << old << "none" << old;
+    QTest::newRow("the record's mark in a user's text")
+        << QByteArray(old + QByteArray("\0\x7fvorlix-in-place-write\0", 24) + "more text of mine\n") << "none"
+        << QByteArray(old + QByteArray("\0\x7fvorlix-in-place-write\0", 24) + "more text of mine\n");
+    QTest::newRow("a record with text after it")
+        << QByteArray(whole_longer + "x") << "none" << QByteArray(whole_longer + "x");
+    QTest::newRow("the record whole, longer") << whole_longer << "complete" << longer;
+    QTest::newRow("the record whole, shorter") << whole_shorter << "complete" << shorter;
+    QTest::newRow("the record cut in the middle") << whole_longer.left(whole_longer.size() - 5) << "incomplete" << old;
+    QTest::newRow("the record's header cut")
+        << whole_shorter.left(old.size() + 40) << "none" << whole_shorter.left(old.size() + 40);
+    QTest::newRow("the record whole, a byte of it changed")
+        << QByteArray(whole_shorter).replace(whole_shorter.size() - 2, 1, "X") << "incomplete" << old;
+    QByteArray front = whole_longer;
+    front.replace(0, 12, longer.left(12));
+    QTest::newRow("the front half overwritten") << front << "complete" << longer;
+    QByteArray front_shorter = whole_shorter;
+    front_shorter.replace(0, shorter.size(), shorter);
+    QTest::newRow("the front overwritten, not yet cut") << front_shorter << "complete" << shorter;
+}
+
+// What a file tells of a write in place, and what the next start makes of it.
+void tst_file_keeping::an_interrupted_write_is_told_by_its_record()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, state);
+    QFETCH(QByteArray, ends);
+
+    const InterruptedWrite found = find_interrupted_write(file);
+    const QString seen = found.state == InterruptedWrite::State::None         ? QStringLiteral("none")
+                         : found.state == InterruptedWrite::State::Incomplete ? QStringLiteral("incomplete")
+                                                                              : QStringLiteral("complete");
+    QCOMPARE(seen, state);
+    TempWorkDir dir;
+    write_bytes(QStringLiteral("config.ini"), file);
+    const QList<FileNote> notes = finish_interrupted_writes({QStringLiteral("config.ini")});
+    QCOMPARE(notes.size(), state == QLatin1String("none") ? 0 : 1);
+    QCOMPARE(read_bytes(QStringLiteral("config.ini")), ends);
 }
 
 void tst_file_keeping::stale_scratch_files_are_removed_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("old"); // modified before the start
+    QTest::addColumn<QString>("kind"); // file, link (to a file of the user's), others (a file of another user)
+    QTest::addColumn<int>("age");      // seconds between its last change and the start; -1: after the start
     QTest::addColumn<bool>("removed");
 
-    QTest::newRow("config.ini's, from before") << "config.ini.new-1x3k9" << true << true;
-    QTest::newRow("timelist's, from before") << "timelist.new-z" << true << true;
-    QTest::newRow("beside the file a link leads to") << "../dotfiles/config.ini.new-ab12" << true << true;
-    QTest::newRow("made after the start") << "config.ini.new-1x3k9" << false << false;
-    QTest::newRow("capitals: not of this naming") << "config.ini.new-ABC" << true << false;
-    QTest::newRow("nothing after the dash") << "config.ini.new-" << true << false;
-    QTest::newRow("a user's file") << "config.ini.new-notes.txt" << true << false;
-    QTest::newRow("the copy of a write in place") << "timelist.old-1x3k9" << true << false;
-    QTest::newRow("another file's") << "Vorlix.log.new-1x3k9" << true << false;
+    const int hour = 3600;
+    const int two_days = 2 * 86400;
+    QTest::newRow("config.ini's, from before") << "config.ini.vorlix-new-0123456789abcdef"
+                                               << "file" << hour << true;
+    QTest::newRow("timelist's, from before") << "timelist.vorlix-new-00000000000000ff"
+                                             << "file" << hour << true;
+    QTest::newRow("beside the file a link leads to") << "../dotfiles/config.ini.vorlix-new-fedcba9876543210"
+                                                     << "file" << hour << true;
+    QTest::newRow("made after the start") << "config.ini.vorlix-new-0123456789abcdef"
+                                          << "file" << -1 << false;
+    QTest::newRow("made 10 s before the start: maybe a write going on") << "config.ini.vorlix-new-0123456789abcdef"
+                                                                        << "file" << 10 << false;
+    QTest::newRow("15 digits") << "config.ini.vorlix-new-0123456789abcde"
+                               << "file" << hour << false;
+    QTest::newRow("17 digits") << "config.ini.vorlix-new-0123456789abcdef0"
+                               << "file" << hour << false;
+    QTest::newRow("capitals") << "config.ini.vorlix-new-0123456789ABCDEF"
+                              << "file" << hour << false;
+    QTest::newRow("not hexadecimal") << "config.ini.vorlix-new-0123456789abcdeg"
+                                     << "file" << hour << false;
+    QTest::newRow("a user's config.ini.backup") << "config.ini.backup"
+                                                << "file" << two_days << false;
+    QTest::newRow("a user's timelist.spring") << "timelist.spring"
+                                              << "file" << two_days << false;
+    QTest::newRow("a user's timelist.new-term") << "timelist.new-term"
+                                                << "file" << two_days << false;
+    QTest::newRow("a user's config.ini.new-year") << "config.ini.new-year"
+                                                  << "file" << two_days << false;
+    QTest::newRow("an earlier version's scratch name") << "config.ini.new-1x3k9"
+                                                       << "file" << hour << false;
+    QTest::newRow("an earlier version's copy of a write in place") << "timelist.old-1x3k9"
+                                                                   << "file" << hour << false;
+    QTest::newRow("another file's") << "Vorlix.log.vorlix-new-0123456789abcdef"
+                                    << "file" << hour << false;
+    QTest::newRow("a link of that name") << "timelist.vorlix-new-0123456789abcdef"
+                                         << "link" << hour << false;
+    QTest::newRow("another user's file of that name") << "timelist.vorlix-new-0123456789abcdef"
+                                                      << "others" << hour << false;
 }
 
+// Only what the writes themselves leave is removed: a name of exactly their
+// form, a regular file of this user, last changed a minute or more before
+// the start; each with one INFO note. Whatever else looks like one stays.
 void tst_file_keeping::stale_scratch_files_are_removed()
 {
     QFETCH(QString, name);
-    QFETCH(bool, old);
+    QFETCH(QString, kind);
+    QFETCH(int, age);
     QFETCH(bool, removed);
+    if (kind == QLatin1String("others") && ::geteuid() != 0)
+        QSKIP("a file of another user is made by chown, which needs root");
 
     TempWorkDir root;
     QVERIFY(QDir().mkdir(QStringLiteral("work")) && QDir().mkdir(QStringLiteral("dotfiles")));
@@ -1485,21 +1807,35 @@ void tst_file_keeping::stale_scratch_files_are_removed()
     write_bytes(QStringLiteral("../dotfiles/config.ini"), "[General]\n");
     QVERIFY(QFile::link(QStringLiteral("../dotfiles/config.ini"), QStringLiteral("config.ini")));
     write_bytes(QStringLiteral("timelist"), "12:00:00\n");
-    QDateTime started = QDateTime::currentDateTime();
-    if (!old)
-        QTest::qWait(20); // the file comes after the start
-    write_bytes(name, "half a save");
-    if (old)
-        make_old(name);
-    else
-        started = started.addMSecs(-1000); // a start a second before the file
+    write_bytes(QStringLiteral("../dotfiles/notes"), "my notes\n");
+    const QByteArray path = QFile::encodeName(name);
+    if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(QStringLiteral("../dotfiles/notes"), name));
+    } else {
+        write_bytes(name, "half a save");
+        if (kind == QLatin1String("others"))
+            QVERIFY(::chown(path.constData(), 65534, 65534) == 0);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime started = age < 0 ? now.addSecs(-1) : now;
+    if (age >= 0) {
+        struct timeval times[2];
+        times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - age;
+        times[0].tv_usec = times[1].tv_usec = 0;
+        QVERIFY(::lutimes(path.constData(), times) == 0);
+    }
 
-    const int count = remove_stale_scratch_files({QStringLiteral("config.ini"), QStringLiteral("timelist")},
-                                                 old ? QDateTime::currentDateTime() : started);
-    QCOMPARE(count, removed ? 1 : 0);
-    QCOMPARE(QFileInfo::exists(name), !removed);
+    const QList<FileNote> notes =
+        remove_stale_scratch_files({QStringLiteral("config.ini"), QStringLiteral("timelist")}, started);
+    QStringList said;
+    for (const FileNote &note : notes)
+        said.append(note.level + QLatin1Char('|') + note.message);
+    QCOMPARE(said, removed ? QStringList{QStringLiteral("INFO|已删除上次运行留下的临时文件：") + name} : QStringList());
+    struct stat info;
+    QCOMPARE(::lstat(path.constData(), &info) == 0, !removed);
     QCOMPARE(read_bytes(QStringLiteral("config.ini")), QByteArray("[General]\n"));
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("12:00:00\n"));
+    QCOMPARE(read_bytes(QStringLiteral("../dotfiles/notes")), QByteArray("my notes\n"));
 }
 
 // --- languages ---------------------------------------------------------------

@@ -16,13 +16,18 @@ int main(int argc, char **argv)
     SingleInstance instance;
     if (instance.another_copy_runs())
         return 0;
-    // A copy killed between writing a file and renaming it left its scratch
-    // file; none of this run exists yet.
-    remove_stale_scratch_files({QStringLiteral("config.ini"), QStringLiteral("timelist")}, started);
+    // A copy killed while it wrote a file left a scratch file or a write in
+    // place half done; none of this run exists yet. The log is the main
+    // object's: it takes the notes once it is made.
+    const QList<FileNote> notes = clean_up_after_killed_copy(started);
     Vorlix2 window;
     window.report_platform(platform);
+    for (const FileNote &note : notes)
+        window.write_log(note.level, note.message);
     window.show_bar_at_start();
     window.report_tray_availability();
     instance.serve([&window] { window.show_settings_for_another_start(); });
+    if (instance.trouble() != SingleInstance::Trouble::None)
+        window.report_unguarded_start(int(instance.trouble()));
     return app.exec();
 }

@@ -37,6 +37,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMessageBox;
 class QPropertyAnimation;
 class QPushButton;
 class QRadioButton;
@@ -602,4 +603,21 @@ public:
     void make_timelist_edits();
     bool wait_for_timelist();
     void fail_waiting_timelist_edits();
+
+    // Message boxes (app/message_box.cpp; report_failure shows them). Every
+    // box the program shows goes through show_message_box: it stays above the
+    // program's own windows, the full-screen window included, also when that
+    // window comes up while the box waits. While a box waits for its answer
+    // a request for the settings page (the tray, another start) brings the
+    // box to the front and the page follows once the last box is answered,
+    // so that no page lies over a box that holds its input.
+    QList<QMessageBox *> open_boxes;
+    bool settings_after_boxes = false;
+    void show_message_box(const QString &title, const QString &text);
+    bool hold_settings_for_open_box();
+
+    // A start whose single-copy guard could not be had says so
+    // (app/single_instance.cpp): the box and the ERROR line with the code of
+    // SingleInstance::Trouble.
+    void report_unguarded_start(int code);
 };

@@ -33,8 +33,8 @@
 
 #include "fixture.h"
 #include "persistence/config_format.h"
-#include "persistence/line_file.h"
 #include "persistence/file_write_format.h"
+#include "persistence/line_file.h"
 #include "persistence/timelist_text.h"
 
 namespace {

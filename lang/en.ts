@@ -439,6 +439,14 @@
         <source>打开设置页面</source>
         <translation>Opens the settings page</translation>
     </message>
+    <message>
+        <source>找不到你的应用程序数据文件夹，Vorlix 无处保存你的设置。</source>
+        <translation>Vorlix cannot find your application data folder, so it has nowhere to keep your settings.</translation>
+    </message>
+    <message>
+        <source>无法创建或打开你的 Vorlix 文件夹：&lt;br&gt;%1&lt;br&gt;Vorlix 无处保存你的设置。</source>
+        <translation>Vorlix cannot create or open your Vorlix folder:&lt;br&gt;%1&lt;br&gt;It has nowhere to keep your settings.</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

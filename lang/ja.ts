@@ -439,6 +439,14 @@
         <source>打开设置页面</source>
         <translation>設定ページを開きます</translation>
     </message>
+    <message>
+        <source>找不到你的应用程序数据文件夹，Vorlix 无处保存你的设置。</source>
+        <translation>アプリケーション データ フォルダーが見つからないため、Vorlix は設定を保存できません。</translation>
+    </message>
+    <message>
+        <source>无法创建或打开你的 Vorlix 文件夹：&lt;br&gt;%1&lt;br&gt;Vorlix 无处保存你的设置。</source>
+        <translation>Vorlix フォルダーを作成または開くことができません：&lt;br&gt;%1&lt;br&gt;Vorlix は設定を保存できません。</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -439,6 +439,14 @@
         <source>打开设置页面</source>
         <translation>開啟設定頁面</translation>
     </message>
+    <message>
+        <source>找不到你的应用程序数据文件夹，Vorlix 无处保存你的设置。</source>
+        <translation>找不到你的應用程式資料夾，Vorlix 無處儲存你的設定。</translation>
+    </message>
+    <message>
+        <source>无法创建或打开你的 Vorlix 文件夹：&lt;br&gt;%1&lt;br&gt;Vorlix 无处保存你的设置。</source>
+        <translation>無法建立或開啟你的 Vorlix 資料夾：&lt;br&gt;%1&lt;br&gt;Vorlix 無處儲存你的設定。</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -333,15 +333,19 @@ Function ${un}IsElevated
 FunctionEnd
 
 ; Starts the program $1 with the options $2 and administrator rights
-; ("runas": Windows asks through UAC), and waits for it to end. $0: its exit
-; code, or -1 when it did not start (the user said no).
+; ("runas": Windows asks through UAC), in this program's folder (an elevated
+; program starts in System32 otherwise), and waits for it to end. $0: its
+; exit code, or -1 when it did not start (the user said no).
 Function ${un}RunElevated
     Push $3
     Push $4
+    Push $5
+    ; In a register: a folder name may hold a quote.
+    StrCpy $5 $EXEDIR
     ; SHELLEXECUTEINFOW, 112 bytes on x64: nShow and dwHotKey are written
     ; pointer-sized, so that every member after the first two lies at its
     ; offset without padding. SEE_MASK_NOCLOSEPROCESS, SW_SHOWNORMAL.
-    System::Call "*(i 112, i 0x40, p $HWNDPARENT, w 'runas', w r1, w r2, p 0, p 1, p 0, p 0, p 0, p 0, p 0, p 0, p 0) p .r3"
+    System::Call "*(i 112, i 0x40, p $HWNDPARENT, w 'runas', w r1, w r2, w r5, p 1, p 0, p 0, p 0, p 0, p 0, p 0, p 0) p .r3"
     System::Call "shell32::ShellExecuteExW(p r3) i .r4"
     ${If} $4 = 0
         StrCpy $0 -1
@@ -352,6 +356,7 @@ Function ${un}RunElevated
         System::Call "kernel32::CloseHandle(p r4)"
     ${EndIf}
     System::Free $3
+    Pop $5
     Pop $4
     Pop $3
 FunctionEnd
@@ -390,15 +395,40 @@ Function RefuseBesideMsi
     ${EndIf}
 FunctionEnd
 
-; Quits with NEEDS_ELEVATION when the install for all users has no
-; administrator rights (a silent install, or the copy started for them).
+; Starts this setup program again for all users with administrator rights
+; (/ELEVATED: with the choice made and the welcome said) and ends with the
+; exit code of that copy. Returns only when the rights were not given.
+Function RelaunchElevated
+    StrCpy $1 $EXEPATH
+    StrCpy $2 "/ALLUSERS /ELEVATED"
+    ${If} $DefaultsFolder != ""
+        StrCpy $2 '$2 /DEFAULTS="$DefaultsFolder"'
+    ${EndIf}
+    HideWindow
+    Call RunElevated
+    ${If} $0 = -1
+        ShowWindow $HWNDPARENT ${SW_SHOW}
+        Return
+    ${EndIf}
+    SetErrorLevel $0
+    Quit
+FunctionEnd
+
+; An install for all users needs administrator rights: asked for when the
+; setup program runs with its pages; a silent install, or the copy started
+; for them, ends with NEEDS_ELEVATION without them.
 Function RequireElevation
     Call IsElevated
-    ${If} $0 <> 1
-        MessageBox MB_OK|MB_ICONSTOP "$(NeedsAdminText)" /SD IDOK
-        SetErrorLevel ${NEEDS_ELEVATION}
-        Quit
+    ${If} $0 = 1
+        Return
     ${EndIf}
+    ${IfNot} ${Silent}
+    ${AndIf} $Elevated = 0
+        Call RelaunchElevated
+    ${EndIf}
+    MessageBox MB_OK|MB_ICONSTOP "$(NeedsAdminText)" /SD IDOK
+    SetErrorLevel ${NEEDS_ELEVATION}
+    Quit
 FunctionEnd
 
 Function .onInit
@@ -490,20 +520,9 @@ Function ModePageLeave
         Call RefuseBesideMsi
         Return
     ${EndIf}
-    StrCpy $1 $EXEPATH
-    StrCpy $2 "/ALLUSERS /ELEVATED"
-    ${If} $DefaultsFolder != ""
-        StrCpy $2 '$2 /DEFAULTS="$DefaultsFolder"'
-    ${EndIf}
-    HideWindow
-    Call RunElevated
-    ${If} $0 = -1
-        ShowWindow $HWNDPARENT ${SW_SHOW}
-        MessageBox MB_OK|MB_ICONEXCLAMATION "$(NeedsAdminText)"
-        Abort
-    ${EndIf}
-    SetErrorLevel $0
-    Quit
+    Call RelaunchElevated
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$(NeedsAdminText)"
+    Abort
 FunctionEnd
 
 ; Installed for all users, the program starts in each user's own folder at

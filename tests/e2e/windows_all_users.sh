@@ -210,13 +210,23 @@ wait_until 30 page_shows "Vorlix Setup" "For &everyone" || fail "no \"Choose Use
 page_shows "Vorlix Setup" "Only for &me" || fail "the page offers no install for the user alone"
 press "Vorlix Setup" alt+e
 press "Vorlix Setup" Return
-wait_until 60 page_shows "Vorlix Setup" "needs administrator rights, which Windows did not give" \
-    || fail "the copy started for the rights said nothing: $(setup_texts "Vorlix Setup")"
-press "Vorlix Setup" Return
-wait_until 60 eval '! kill -0 "$limited_pid" 2>/dev/null' || fail "the setup program did not end after the refusal"
-grep -q '^exit code 740' "$top/limited.out" || fail "the page's setup program ended with: $(cat "$top/limited.out")"
-[ -e "$inst" ] && fail "the refused install for everyone installed files"
-info "the page asked for the rights (runas); the copy without them said so; exit code 740"
+refused_by_second_copy() { # <what>: the copy started for the rights says it has none, and both end with 740
+    wait_until 60 page_shows "Vorlix Setup" "needs administrator rights, which Windows did not give" \
+        || fail "$1: no copy said it has no rights: $(setup_texts "Vorlix Setup")"
+    # The one the user started waits, hidden, for the one it started.
+    (($(pgrep -fc "$(basename "$setup" | sed 's/\./\\./g')") >= 2)) \
+        || fail "$1: the setup program started no copy of itself: $(pgrep -af setup)"
+    press "Vorlix Setup" Return
+    wait_until 60 eval '! kill -0 "$limited_pid" 2>/dev/null' || fail "$1: the setup program did not end"
+    grep -q '^exit code 740' "$top/limited.out" || fail "$1: the setup program ended with: $(cat "$top/limited.out")"
+    [ -e "$inst" ] && fail "$1: the refused install for everyone installed files"
+}
+refused_by_second_copy "the page"
+info "the page asked for the rights (runas); the copy it started, without them, said so; exit code 740"
+(helper limited "\"$setup_win\" /ALLUSERS" >"$top/limited.out") &
+limited_pid=$!
+refused_by_second_copy "/ALLUSERS with its pages"
+info "/ALLUSERS with its pages: the same"
 # The per-user mode needs no rights, as before.
 code=$(limited "\"$setup_win\" /S")
 [ "$code" = 0 ] || fail "the per-user install without rights ended with '$code'"

@@ -12,8 +12,9 @@ DEFAULTS names a folder with the school's starting files (config.ini,
 timelist, countdowns), copied into Program Files\\Vorlix\\defaults in place of
 the ones there; without it those stay, also across upgrades and an uninstall.
 
-wixl 0.101 writes no component conditions, no MoveFile or RemoveFile rows and
-only advertised shortcuts: those rows are set with msibuild afterwards. The
+wixl 0.101 writes no component conditions, no MoveFile, RemoveFile or
+DrLocator rows and only advertised shortcuts: those rows are set with
+msibuild afterwards. The
 .wxs is left beside the package.
 """
 
@@ -167,6 +168,27 @@ def queries():
         "UPDATE `Property` SET `Value` = 'WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;DEFAULTS' "
         "WHERE `Property` = 'SecureCustomProperties'",
     ]
+    # DEFAULTS is checked before anything is installed, as the setup program
+    # checks /DEFAULTS: the folder must be there with a starting file in it.
+    q += [
+        "CREATE TABLE `DrLocator` (`Signature_` CHAR(72) NOT NULL, `Parent` CHAR(72), `Path` CHAR(255), "
+        "`Depth` SHORT PRIMARY KEY `Signature_`, `Parent`, `Path`)",
+        "INSERT INTO `DrLocator` (`Signature_`, `Path`, `Depth`) VALUES ('DefaultsFolder', '[DEFAULTS]', 0)",
+        "INSERT INTO `AppSearch` (`Property`, `Signature_`) VALUES ('DEFAULTS_FOLDER', 'DefaultsFolder')",
+        "INSERT INTO `LaunchCondition` (`Condition`, `Description`) VALUES ('NOT DEFAULTS OR DEFAULTS_FOLDER', "
+        "'There is no folder [DEFAULTS] with starting files (DEFAULTS).')",
+    ]
+    found = []
+    for i, name in enumerate(STARTING_FILES, 1):
+        q.append("INSERT INTO `Signature` (`Signature`, `FileName`) "
+                 f"VALUES ('DefaultsFile{i}', {sql(file_name(name))})")
+        q.append("INSERT INTO `DrLocator` (`Signature_`, `Parent`, `Depth`) "
+                 f"VALUES ('DefaultsFile{i}', 'DefaultsFolder', 0)")
+        q.append(f"INSERT INTO `AppSearch` (`Property`, `Signature_`) VALUES ('DEFAULTS_FILE{i}', 'DefaultsFile{i}')")
+        found.append(f"DEFAULTS_FILE{i}")
+    q.append("INSERT INTO `LaunchCondition` (`Condition`, `Description`) VALUES "
+             f"('NOT DEFAULTS OR {' OR '.join(found)}', "
+             "'The folder [DEFAULTS] holds none of the starting files config.ini, timelist and countdowns.')")
     for i, name in enumerate(STARTING_FILES, 1):
         # The set given replaces the one there (removed first, on install of
         # the component only), then each file is copied (Options 0).

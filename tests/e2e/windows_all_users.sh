@@ -404,6 +404,12 @@ info "ALLUSERS=1; shortcuts in ProgramMenuFolder and StartupFolder to [#vorlix.e
 
 step "12. A silent install of the MSI package with the school's starting files"
 new_prefix msi
+for case in "missing:$school_win\\nowhere" "empty:$(win_path "$top/empty")"; do
+    code=$(run "msiexec /i \"$(win_path "$msi")\" /qn DEFAULTS=\"${case#*:}\"")
+    [ "$code" = 1603 ] || fail "DEFAULTS (${case%%:*}) ended with '$code', not 1603"
+    [ -e "$inst" ] && fail "DEFAULTS (${case%%:*}) installed files"
+done
+info "DEFAULTS naming a missing folder or an empty one: exit code 1603, nothing installed"
 code=$(run "msiexec /i \"$(win_path "$msi")\" /qn DEFAULTS=\"$school_win\"")
 [ "$code" = 0 ] || fail "msiexec /i ended with '$code'"
 diff <( (portable_files && printf './%s\n' all-users defaults/config.ini defaults/timelist defaults/countdowns) \

@@ -52,7 +52,6 @@ private slots:
     void user_folder_lies_below_the_roaming_folder();
     void starting_files_fill_only_what_is_missing_data();
     void starting_files_fill_only_what_is_missing();
-    void a_read_only_starting_file_gives_a_writable_copy();
     void shared_folders_come_from_the_working_folder_first_data();
     void shared_folders_come_from_the_working_folder_first();
     void translation_file_lies_in_its_folder();
@@ -197,25 +196,6 @@ void tst_all_users::starting_files_fill_only_what_is_missing()
     // A second start copies nothing more.
     QCOMPARE(place_starting_files(defaults).copied, QStringList());
     QCOMPARE(working_directory_files(), expected);
-}
-
-void tst_all_users::a_read_only_starting_file_gives_a_writable_copy()
-{
-    TempWorkDir dir;
-    QVERIFY(QDir().mkdir(QStringLiteral("defaults")));
-    QVERIFY(QDir().mkdir(QStringLiteral("home")));
-    write_bytes(QStringLiteral("defaults/timelist"), school_timelist);
-    QVERIFY(QFile::setPermissions(QStringLiteral("defaults/timelist"), QFileDevice::ReadOwner | QFileDevice::ReadUser |
-                                                                           QFileDevice::ReadGroup |
-                                                                           QFileDevice::ReadOther));
-    QDir::setCurrent(dir.file(QStringLiteral("home")));
-    QCOMPARE(place_starting_files(dir.file(QStringLiteral("defaults"))).copied,
-             QStringList{QStringLiteral("timelist")});
-    QVERIFY(QFile::permissions(QStringLiteral("timelist")) & QFileDevice::WriteOwner);
-    QFile copy(QStringLiteral("timelist"));
-    QVERIFY(copy.open(QIODevice::Append));
-    // The school's own file keeps its mode.
-    QVERIFY(!(QFile::permissions(dir.file(QStringLiteral("defaults/timelist"))) & QFileDevice::WriteOwner));
 }
 
 void tst_all_users::shared_folders_come_from_the_working_folder_first_data()

@@ -292,14 +292,19 @@ for file in config.ini timelist countdowns Vorlix.log; do cp "$first/$file" "$to
 
 step "5. A second user: files of their own, the first user's untouched"
 second="$drive/users/second/AppData/Roaming/Vorlix"
+# A starting file marked read-only (Wine's read-only attribute: no write
+# bits): Windows' copy carries the attribute, the user's copy must not.
+chmod a-w "$inst/defaults/timelist"
 use_app_data "$drive/users/second/AppData/Roaming"
 start_from "$common_startup/Vorlix.lnk" "$second"
 use_app_data ""
+chmod u+w "$inst/defaults/timelist"
+[[ $(stat -c %A "$second/timelist") == ?rw* ]] || fail "the second user's timelist is $(stat -c %A "$second/timelist")"
 for file in config.ini timelist countdowns; do same_bytes "the second user's folder" "$second/$file" "$school/$file"; done
 for file in config.ini timelist countdowns; do same_bytes "the first user's folder" "$first/$file" "$top/first.$file"; done
 grep -qF '已创建用户文件夹：C:\users\second\AppData\Roaming\Vorlix' "$second/Vorlix.log" \
     || fail "the second user's log does not name their folder"
-info "C:\\users\\second\\AppData\\Roaming\\Vorlix holds the school's files; the first user's are as they were"
+info "C:\\users\\second\\AppData\\Roaming\\Vorlix holds the school's files (a read-only one made writable); the first user's are as they were"
 
 step "6. A user's own file is never replaced by the school's"
 third="$drive/users/third/AppData/Roaming/Vorlix"

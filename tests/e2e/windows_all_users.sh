@@ -110,7 +110,15 @@ limited() { helper limited "$1" | sed -n 's/^exit code //p'; }
 
 files_in() { (cd "$1" && find . -type f | LC_ALL=C sort); }
 portable_files() { (cd "$portable" && find . -type f) | LC_ALL=C sort; }
-vorlix_running() { pgrep -f '(^|[\\/])vorlix\.exe$' >/dev/null; }
+# prefix_pids <pattern>: the processes of this Wine prefix whose command line
+# matches; other tests on the machine run Wine programs of the same names.
+prefix_pids() {
+    local pid
+    for pid in $(pgrep -f "$1"); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+    done
+}
+vorlix_running() { [ -n "$(prefix_pids '(^|[\\/])vorlix\.exe$')" ]; }
 no_vorlix_running() { ! vorlix_running; }
 
 # check_link <shortcut>: it starts the installed vorlix.exe in its folder.
@@ -156,7 +164,7 @@ uninstall_setup() {
     timeout 60 wine "$inst/uninstall.exe" "$@" >>"$top/wine.out" 2>&1 || fail "the uninstaller ended with $?"
     # The uninstaller runs on as a copy of itself, which removes the original.
     wait_until 60 eval '! test -e "$inst/uninstall.exe"' || fail "the uninstaller did not finish within 60 s"
-    wait_until 30 eval '! pgrep -f "Un_A\.exe" >/dev/null' || fail "the uninstaller's copy did not end within 30 s"
+    wait_until 30 eval '[ -z "$(prefix_pids "Un_A\.exe")" ]' || fail "the uninstaller's copy did not end within 30 s"
 }
 
 # same_bytes <what> <file> <expected file>
@@ -214,8 +222,8 @@ refused_by_second_copy() { # <what>: the copy started for the rights says it has
     wait_until 60 page_shows "Vorlix Setup" "needs administrator rights, which Windows did not give" \
         || fail "$1: no copy said it has no rights: $(setup_texts "Vorlix Setup")"
     # The one the user started waits, hidden, for the one it started.
-    (($(pgrep -fc "$(basename "$setup" | sed 's/\./\\./g')") >= 2)) \
-        || fail "$1: the setup program started no copy of itself: $(pgrep -af setup)"
+    (($(prefix_pids "$(basename "$setup" | sed 's/\./\\./g')" | wc -l) >= 2)) \
+        || fail "$1: the setup program started no copy of itself"
     press "Vorlix Setup" Return
     wait_until 60 eval '! kill -0 "$limited_pid" 2>/dev/null' || fail "$1: the setup program did not end"
     grep -q '^exit code 740' "$top/limited.out" || fail "$1: the setup program ended with: $(cat "$top/limited.out")"
@@ -325,7 +333,8 @@ vorlix_running || fail "no copy runs before the upgrade"
 for file in config.ini timelist countdowns; do cp "$inst/defaults/$file" "$top/defaults.$file"; done
 timeout 120 wine "$setup" /S /ALLUSERS >>"$top/wine.out" 2>&1 || fail "the upgrade ended with $?"
 # A copy the upgrade ended outright may take a moment to leave Wine.
-wait_until 30 no_vorlix_running || fail "vorlix.exe still runs 30 s after the upgrade: $(pgrep -af 'vorlix\.exe')"
+wait_until 30 no_vorlix_running \
+    || fail "vorlix.exe still runs 30 s after the upgrade: $(ps -o pid,stat,etime,args -p "$(prefix_pids 'vorlix\.exe' | paste -sd,)")"
 for file in config.ini timelist countdowns; do
     same_bytes "the upgrade" "$first/$file" "$top/first.$file"
     same_bytes "the upgrade" "$inst/defaults/$file" "$top/defaults.$file"

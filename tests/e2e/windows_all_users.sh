@@ -17,6 +17,8 @@
 #     vorlix.exe and writes nothing beside it; a second user (the known folder
 #     AppData pointed elsewhere) gets files of their own, the first user's stay
 #     as they are, and a user's own file is never replaced by the school's;
+#     a user whose folder cannot be made gets a message box naming it, and the
+#     program ends without writing anywhere;
 #   - an upgrade (the setup program again; the MSI package of a higher
 #     version) closes the running copy and keeps every user's files and the
 #     school's starting files, which /DEFAULTS replaces as a set;
@@ -188,7 +190,7 @@ press() {
 # them, and a configuration in English that shows no reminder at start.
 school="$top/school files"
 mkdir -p "$school" "$top/empty"
-printf '[General]\r\nis_show_BigWindow=false\r\nlanguage=en\r\nSmallWindow_text=距期末还剩：\r\n' >"$school/config.ini"
+printf '[General]\r\nis_show_BigWindow=false\r\nlanguage=en\r\nSmallWindow_text=距期末还剩：\r\ntargetDateTime=2031-06-07 09:00:00\r\n' >"$school/config.ini"
 printf '# the school'"'"'s bells\r\n07:55:00\r\n12:10:00\r\n' >"$school/timelist"
 printf 'the countdowns of the school\r\n' >"$school/countdowns"
 
@@ -328,7 +330,28 @@ grep -qF '复制起始文件：config.ini, countdowns' "$third/Vorlix.log" || fa
 grep -q '已创建用户文件夹' "$third/Vorlix.log" && fail "the third user's folder was there already"
 info "a timelist of the user's own kept, the other two copied"
 
-step "7. An upgrade closes the running copies and keeps every user's files and the school's"
+step "7. A user whose folder cannot be made is told so, and the program ends"
+running_before=$(prefix_pids '(^|[\\/])vorlix\.exe$' | wc -l)
+mkdir -p "$drive/users/fourth/AppData/Roaming"
+printf 'not a folder\n' >"$drive/users/fourth/AppData/Roaming/Vorlix"
+use_app_data "$drive/users/fourth/AppData/Roaming"
+(cd "$top" && wine start /unix "$common_programs/Vorlix.lnk") >>"$top/wine.out" 2>&1
+# Qt draws the box's text itself: the window is found by its title, the
+# text is tst_all_users' to check.
+error_box() { x search --onlyvisible --name '^(Error|错误)$' 2>/dev/null | head -n 1; }
+wait_until 60 eval '[ -n "$(error_box)" ]' || fail "no message box for the fourth user, whose folder is a file"
+use_app_data ""
+box_title=$(x getwindowname "$(error_box)")
+press "$box_title" Return
+wait_until 30 eval '(($(prefix_pids "(^|[\\/])vorlix\.exe\$" | wc -l) == running_before))' \
+    || fail "the program went on after the message box"
+[ -f "$drive/users/fourth/AppData/Roaming/Vorlix" ] || fail "the file in the folder's place was touched"
+diff <( (portable_files && printf './%s\n' uninstall.exe all-users defaults/config.ini defaults/timelist \
+    defaults/countdowns) | LC_ALL=C sort) <(files_in "$inst") >"$top/files.diff" \
+    || fail "the program wrote beside vorlix.exe without a folder of its own: $(cat "$top/files.diff")"
+info "a message box \"$box_title\"; the program ended after it, and wrote nothing anywhere"
+
+step "8. An upgrade closes the running copies and keeps every user's files and the school's"
 vorlix_running || fail "no copy runs before the upgrade"
 for file in config.ini timelist countdowns; do cp "$inst/defaults/$file" "$top/defaults.$file"; done
 timeout 120 wine "$setup" /S /ALLUSERS >>"$top/wine.out" 2>&1 || fail "the upgrade ended with $?"
@@ -350,7 +373,7 @@ same_bytes "the new starting files" "$inst/defaults/timelist" "$top/new school/t
 same_bytes "the upgrade" "$first/timelist" "$top/first.timelist"
 info "users' files and the school's kept; /DEFAULTS put its one file in place of the three"
 
-step "8. The uninstaller without rights, then with them"
+step "9. The uninstaller without rights, then with them"
 code=$(limited "\"$(win_path "$inst/uninstall.exe")\" /S _?=C:\\Program Files\\Vorlix")
 [ "$code" = 740 ] || fail "the uninstaller without rights ended with '$code', not 740"
 [ -e "$inst/vorlix.exe" ] || fail "the uninstaller without rights removed the program"
@@ -369,7 +392,7 @@ uninstall_setup /S /REMOVESETTINGS
 same_bytes "the uninstall with /REMOVESETTINGS" "$first/timelist" "$top/first.timelist"
 info "with /REMOVESETTINGS the school's starting files go too; users' files stay"
 
-step "9. The \"Choose Users\" page with the rights"
+step "10. The \"Choose Users\" page with the rights"
 (timeout 180 wine "$setup" >>"$top/wine.out" 2>&1) &
 page_pid=$!
 wait_until 60 page_shows "Vorlix Setup" "&Next >" || fail "no welcome page"
@@ -388,7 +411,7 @@ wait_until 60 eval '! kill -0 "$page_pid" 2>/dev/null' || fail "the setup progra
 check_link "$common_startup/Vorlix.lnk"
 info "welcome, \"For everyone\", Program Files, finish without \"Run Vorlix\": installed for all users"
 
-step "10. The setup program refuses an install for everyone beside the MSI package's"
+step "11. The setup program refuses an install for everyone beside the MSI package's"
 uninstall_setup /S
 timeout 120 wine msiexec /i "$msi" /qn >>"$top/wine.out" 2>&1 || fail "the MSI package did not install: $?"
 timeout 120 wine "$setup" /S /ALLUSERS >>"$top/wine.out" 2>&1
@@ -400,7 +423,7 @@ info "exit code 2; the MSI package's install left alone"
 wineserver -k 2>/dev/null
 
 # ================================================================== MSI package
-step "11. The MSI package: what it declares"
+step "12. The MSI package: what it declares"
 msi_table() { msiinfo export "$1" "$2" | tr -d '\r'; }
 msi_table "$msi" Property >"$top/property.txt"
 grep -qx $'ALLUSERS\t1' "$top/property.txt" || fail "the package is not for all users (ALLUSERS)"
@@ -416,7 +439,7 @@ grep -qP '^SchoolDefaults\t\{[0-9A-F-]+\}\tDEFAULTSDIR\t\d+\tDEFAULTS\t' <(msi_t
     || fail "the package copies not the three starting files: $(msi_table "$msi" MoveFile)"
 info "ALLUSERS=1; shortcuts in ProgramMenuFolder and StartupFolder to [#vorlix.exe]; DEFAULTS copies three files"
 
-step "12. A silent install of the MSI package with the school's starting files"
+step "13. A silent install of the MSI package with the school's starting files"
 new_prefix msi
 for case in "missing:$school_win\\nowhere" "empty:$(win_path "$top/empty")"; do
     code=$(run "msiexec /i \"$(win_path "$msi")\" /qn DEFAULTS=\"${case#*:}\"")
@@ -452,7 +475,7 @@ startup_link=$(find "$common_startup" "$user_programs" -maxdepth 2 -ipath '*star
 menu_link=$(find "$common_programs" "$user_programs" -maxdepth 1 -iname vorlix.lnk | head -n 1)
 info "the files, the marker, the school's three files; the entry $product under HKLM"
 
-step "13. Started from the package's shortcut: the user's own folder"
+step "14. Started from the package's shortcut: the user's own folder"
 start_from "$menu_link" "$first"
 for file in config.ini timelist countdowns; do same_bytes "the user's folder" "$first/$file" "$school/$file"; done
 printf '# mine\r\n06:45:00\r\n' >"$first/timelist"
@@ -465,7 +488,7 @@ same_bytes "the second user's folder" "$second/timelist" "$school/timelist"
 same_bytes "the first user's folder" "$first/timelist" "$top/first.timelist"
 info "each user with files of their own"
 
-step "14. An upgrade to a higher version keeps every user's files and the school's"
+step "15. An upgrade to a higher version keeps every user's files and the school's"
 IFS=. read -r major minor patch <<<"$version"
 next="$major.$minor.$((patch + 1))"
 python3 "$root/packaging/windows/vorlix_msi.py" --folder "$portable" --version "$next" \
@@ -487,7 +510,7 @@ done
 if [ ! -e "$inst/all-users" ] || [ ! -e "$inst/vorlix.exe" ]; then fail "the upgrade left no program or no marker"; fi
 info "$version to $next: the entry replaced, users' files and the school's kept"
 
-step "15. The MSI package refuses to go beside the setup program's install for everyone"
+step "16. The MSI package refuses to go beside the setup program's install for everyone"
 timeout 120 wine msiexec /x "$top/vorlix-$next.msi" /qn >>"$top/wine.out" 2>&1 || fail "msiexec /x ended with $?"
 [ "$(files_in "$inst")" = "$(printf './defaults/%s\n' config.ini countdowns timelist)" ] \
     || fail "after msiexec /x: $(files_in "$inst" | tr '\n' ' ')"

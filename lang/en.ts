@@ -447,6 +447,14 @@
         <source>无法确保此文件夹中只运行一份程序，本次照常运行&lt;br&gt;错误代码：</source>
         <translation>Cannot make sure that only one copy runs in this folder; this copy runs all the same.&lt;br&gt;Error code: </translation>
     </message>
+    <message>
+        <source>找不到你的应用程序数据文件夹，Vorlix 无处保存你的设置。</source>
+        <translation>Vorlix cannot find your application data folder, so it has nowhere to keep your settings.</translation>
+    </message>
+    <message>
+        <source>无法创建或打开你的 Vorlix 文件夹：&lt;br&gt;%1&lt;br&gt;Vorlix 无处保存你的设置。</source>
+        <translation>Vorlix cannot create or open your Vorlix folder:&lt;br&gt;%1&lt;br&gt;It has nowhere to keep your settings.</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -447,6 +447,14 @@
         <source>无法确保此文件夹中只运行一份程序，本次照常运行&lt;br&gt;错误代码：</source>
         <translation>このフォルダーでプログラムが一つだけ動作することを保証できません。このまま起動します&lt;br&gt;エラーコード：</translation>
     </message>
+    <message>
+        <source>找不到你的应用程序数据文件夹，Vorlix 无处保存你的设置。</source>
+        <translation>アプリケーション データ フォルダーが見つからないため、Vorlix は設定を保存できません。</translation>
+    </message>
+    <message>
+        <source>无法创建或打开你的 Vorlix 文件夹：&lt;br&gt;%1&lt;br&gt;Vorlix 无处保存你的设置。</source>
+        <translation>Vorlix フォルダーを作成または開くことができません：&lt;br&gt;%1&lt;br&gt;Vorlix は設定を保存できません。</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -447,6 +447,14 @@
         <source>无法确保此文件夹中只运行一份程序，本次照常运行&lt;br&gt;错误代码：</source>
         <translation>無法確保此資料夾中只執行一份程式，本次照常執行&lt;br&gt;錯誤代碼：</translation>
     </message>
+    <message>
+        <source>找不到你的应用程序数据文件夹，Vorlix 无处保存你的设置。</source>
+        <translation>找不到你的應用程式資料夾，Vorlix 無處儲存你的設定。</translation>
+    </message>
+    <message>
+        <source>无法创建或打开你的 Vorlix 文件夹：&lt;br&gt;%1&lt;br&gt;Vorlix 无处保存你的设置。</source>
+        <translation>無法建立或開啟你的 Vorlix 資料夾：&lt;br&gt;%1&lt;br&gt;Vorlix 無處儲存你的設定。</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -80,6 +80,11 @@ QString autostart_file_path(const QString &xdg_config_home, const QString &home)
     return QDir::cleanPath(base + QStringLiteral("/autostart/vorlix.desktop"));
 }
 
+AutostartRow autostart_row(bool own_entry, bool all_users_entry)
+{
+    return AutostartRow{own_entry || all_users_entry, !all_users_entry};
+}
+
 namespace {
 
 #ifndef Q_OS_WIN
@@ -100,6 +105,22 @@ bool Vorlix2::autostart_enabled()
 #else
     return QFileInfo::exists(entry_path());
 #endif
+}
+
+bool Vorlix2::autostart_for_all_users()
+{
+#ifdef Q_OS_WIN
+    return windows_autostart_for_all_users(QCoreApplication::applicationFilePath());
+#else
+    return false;
+#endif
+}
+
+void Vorlix2::update_autostart_action()
+{
+    const AutostartRow row = autostart_row(autostart_enabled(), autostart_for_all_users());
+    autostart_action->setChecked(row.checked);
+    autostart_action->setEnabled(row.enabled);
 }
 
 void Vorlix2::set_autostart(bool enabled)

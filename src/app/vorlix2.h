@@ -266,9 +266,14 @@ public:
     int tray_tooltip_minute = 0;
     bool tray_tooltip_valid = false;
 
-    // Start at login, the tray's "开机启动" (app/autostart.cpp).
+    // Start at login, the tray's "开机启动" (app/autostart.cpp). An install
+    // for all users starts the program at everyone's login from the Startup
+    // folder of all users, which only the administrator changes: the row
+    // then shows its mark and cannot be chosen.
     bool autostart_enabled();
+    bool autostart_for_all_users();
     void set_autostart(bool enabled);
+    void update_autostart_action();
 
     // Following the primary screen (app/screen.cpp).
     void watch_primary_screen(QScreen *screen);

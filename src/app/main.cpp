@@ -1,12 +1,16 @@
 #include <QApplication>
 #include <QDateTime>
 
+#include "app/command_line.h"
 #include "app/single_instance.h"
 #include "app/vorlix2.h"
 #include "persistence/file_write.h"
 
 int main(int argc, char **argv)
 {
+    // Answered before anything looks at the working folder.
+    if (const std::optional<int> answered = answer_command_line(argc, argv))
+        return *answered;
     const QDateTime started = QDateTime::currentDateTime();
     QApplication app(argc, argv);
     // One copy per working folder: a second start hands over to the running

@@ -29,6 +29,7 @@ class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QFileSystemWatcher;
+class AboutLine;
 class FocusRing;
 class QListWidget;
 class QGroupBox;
@@ -573,4 +574,11 @@ public:
     void create_sounds();
     void show_tray_icon();
     void begin_start_up_second_step();
+
+    // The About line at the foot of the settings page (settings/about_line.cpp):
+    // name, version, license, and the working folder, which a click opens; a
+    // folder the desktop could not open is reported.
+    AboutLine *about_line = nullptr;
+    void create_about_line();
+    void report_folder_not_opened(const QString &folder);
 };

@@ -1,11 +1,15 @@
 ; The per-user setup program of Vorlix for Windows, built by scripts/windows.sh
 ; with NSIS's makensis from the portable folder:
 ;
-;   makensis -DVERSION=<x.y.z> -DFILES=<files.nsh> -DSIZE_KB=<KiB> -DOUTFILE=<setup.exe> vorlix.nsi
+;   makensis -DVERSION_FILE=<version.nsh> -DLICENSE=<LICENSE.txt> -DFILES=<files.nsh>
+;            -DSIZE_KB=<KiB> -DOUTFILE=<setup.exe> vorlix.nsi
 ;
-; FILES is an include written by the script that defines the two macros
-; VORLIX_INSTALL_FILES and VORLIX_UNINSTALL_FILES, one line per file of the
-; portable folder, so the uninstaller removes exactly what was installed.
+; VERSION_FILE is made by CMake from the project's one version: it defines
+; VERSION ("2.0.0-Beta.2") and VERSION_NUMBERS ("2.0.0.0"). LICENSE is the
+; GNU GPL's text that the license page shows. FILES is an include written by
+; the script that defines the two macros VORLIX_INSTALL_FILES and
+; VORLIX_UNINSTALL_FILES, one line per file of the portable folder, so the
+; uninstaller removes exactly what was installed.
 ;
 ; Installs for the current user, without administrator rights, into
 ; %LOCALAPPDATA%\Programs\Vorlix; the program keeps config.ini, timelist and
@@ -19,9 +23,10 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
 
-!ifndef VERSION | FILES | SIZE_KB | OUTFILE
-    !error "VERSION, FILES, SIZE_KB and OUTFILE are defined on makensis's command line"
+!ifndef VERSION_FILE | LICENSE | FILES | SIZE_KB | OUTFILE
+    !error "VERSION_FILE, LICENSE, FILES, SIZE_KB and OUTFILE are defined on makensis's command line"
 !endif
+!include "${VERSION_FILE}"
 
 !include MUI2.nsh
 !include FileFunc.nsh
@@ -42,7 +47,7 @@ InstallDir "$LOCALAPPDATA\Programs\Vorlix"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${VERSION}"
 
-VIProductVersion "${VERSION}.0"
+VIProductVersion "${VERSION_NUMBERS}"
 VIAddVersionKey /LANG=0 "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=0 "FileDescription" "${PRODUCT} ${VERSION} Setup"
 VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
@@ -60,6 +65,12 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
 
 !insertmacro MUI_PAGE_WELCOME
+; The GNU GPL asks no acceptance for installing or using the program: the page
+; tells, and Next goes on.
+!define MUI_LICENSEPAGE_TEXT_TOP "$(LicenseTop)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(LicenseBottom)"
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -86,6 +97,12 @@ LangString UserFilesSection ${LANG_ENGLISH} "Also remove my settings and reminde
 LangString UserFilesSection ${LANG_SIMPCHINESE} "同时删除我的设置和提醒时间"
 LangString ShortcutComment ${LANG_ENGLISH} "Countdown to the exam"
 LangString ShortcutComment ${LANG_SIMPCHINESE} "考试倒计时"
+LangString LicenseTop ${LANG_ENGLISH} "Vorlix is free software."
+LangString LicenseTop ${LANG_SIMPCHINESE} "Vorlix 是自由软件。"
+LangString LicenseBottom ${LANG_ENGLISH} \
+    "It is shared under the GNU General Public License, version 3 or later: you may use it as you wish, and share and change it as the license says. Nothing needs to be accepted."
+LangString LicenseBottom ${LANG_SIMPCHINESE} \
+    "它按 GNU 通用公共许可证第 3 版或更高版本发布：可以随意使用，并按许可证的规定分享和修改。无须接受任何条款。"
 
 ; ------------------------------------------------------------------ running copies
 ; The copies of the program that run from this folder: their process ids as

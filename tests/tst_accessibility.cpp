@@ -1,10 +1,4 @@
-// What a screen reader and a keyboard get: every control that takes input
-// named by what it sets, in every shipped language; the floating bar read as
-// the time left without news every second; a reminder announced once; Tab in
-// reading order with a mark on the focused control; Return, Space and Escape
-// on the pages' buttons; the tray icon's activations. Accessibility is made
-// active on the offscreen platform, as a screen reader makes it on a desktop,
-// and its events are recorded where the platform would get them.
+// What a screen reader and a keyboard get (docs/testing.md, "tst_accessibility").
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,7 +1,5 @@
-// The tray's conveniences: the left click, the tooltip with the time left,
-// the "开机启动" item and its login entry, and the menu reached from the
-// floating bar where no tray exists; the second step of the start, which
-// brings the icon and the sounds after the bar's first frame.
+// The tray's conveniences and the start's second step (docs/testing.md,
+// "tst_tray").
 
 #include <QAction>
 #include <QCoreApplication>

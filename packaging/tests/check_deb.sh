@@ -5,8 +5,8 @@
 # unpacked package (docs/testing.md, "deb_package").
 #
 # Usage: check_deb.sh BUILD_DIR VERSION PACKAGE_VERSION [QM_FILE_NAME...]
-#   VERSION is the program's (2.0.0-Beta.2), PACKAGE_VERSION the package's
-#   (2.0.0~beta.2).
+#   VERSION is the program's (1.2.3-Beta.4), PACKAGE_VERSION the package's
+#   (1.2.3~beta.4).
 # Exit status: 0 all good, 77 a tool is missing (test skipped), 1 a check failed.
 set -euo pipefail
 

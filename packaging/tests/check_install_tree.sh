@@ -3,8 +3,8 @@
 # lands there, then runs the installed command (docs/testing.md, "install_tree").
 #
 # Usage: check_install_tree.sh BUILD_DIR VERSION PACKAGE_VERSION [QM_FILE_NAME...]
-#   VERSION is the program's (2.0.0-Beta.2), PACKAGE_VERSION the packages'
-#   spelling of it (2.0.0~beta.2).
+#   VERSION is the program's (1.2.3-Beta.4), PACKAGE_VERSION the packages'
+#   spelling of it (1.2.3~beta.4).
 # Exit status: 0 all good, 77 a tool is missing (test skipped), 1 a check failed.
 set -euo pipefail
 

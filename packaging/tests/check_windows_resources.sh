@@ -5,7 +5,7 @@
 #
 # Usage: check_windows_resources.sh GENERATED_DIR VERSION
 #   GENERATED_DIR holds vorlix_version.h (<build>/packaging/windows);
-#   VERSION is the program's version, e.g. 2.0.0-Beta.2.
+#   VERSION is the program's version, e.g. 1.2.3-Beta.4.
 # Exit status: 0 all good, 77 a tool is missing (test skipped), 1 a check failed.
 #
 # The resource compiler is taken from $WINDRES, else x86_64-w64-mingw32-windres

@@ -8,7 +8,7 @@ to, the version block and the manifest; of an executable also that it is a
 was any, 0 otherwise.
 
 The version expected is the program's one version, VORLIX_VERSION, such as
-"2.0.0-Beta.2": given with --version (as the build configured it), or else
+"1.2.3-Beta.4": given with --version (as the build configured it), or else
 read from the project's CMakeLists.txt. The numbers are its three numbers and
 a 0; the strings are the four numbers and the pre-release mark.
 
@@ -52,7 +52,7 @@ def sources_version():
 
 
 def expect_version(version):
-    """"2.0.0-Beta.2": numbers 2.0.0.0, strings "2.0.0.0-Beta.2"."""
+    """Version "1.2.3-Beta.4": numbers 1.2.3.0, strings "1.2.3.0-Beta.4"."""
     global VERSION_NUMBERS
     found = re.fullmatch(r"(\d+)\.(\d+)\.(\d+)(.*)", version)
     if not found:

@@ -5,7 +5,7 @@
 ;            -DSIZE_KB=<KiB> -DOUTFILE=<setup.exe> vorlix.nsi
 ;
 ; VERSION_FILE is made by CMake from the project's one version: it defines
-; VERSION ("2.0.0-Beta.2") and VERSION_NUMBERS ("2.0.0.0"). LICENSE is the
+; VERSION (such as "1.2.3-Beta.4") and VERSION_NUMBERS ("1.2.3.0"). LICENSE is the
 ; GNU GPL's text that the license page shows. FILES is an include written by
 ; the script that defines the two macros VORLIX_INSTALL_FILES and
 ; VORLIX_UNINSTALL_FILES, one line per file of the portable folder, so the

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The program's version as the build gives it, e.g. "2.0.0-Beta.2": the
+// The program's version as the build gives it, e.g. "1.2.3-Beta.4": the
 // project's version and its pre-release mark, both set once in the top-level
 // CMakeLists.txt (app/version.cpp.in is filled in from them).
 QString program_version();

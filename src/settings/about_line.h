@@ -63,5 +63,5 @@ private:
     QPushButton *button = nullptr;
 };
 
-// The line's text before the folder, e.g. "Vorlix 2.0.0-Beta.2 · 许可证 GPL-3.0-or-later · 文件保存在".
+// The line's text before the folder, e.g. "Vorlix 1.2.3-Beta.4 · 许可证 GPL-3.0-or-later · 文件保存在".
 QString about_text(const QString &version, const QString &license);

@@ -95,8 +95,15 @@ void AboutLine::place_parts()
     const int x = info->width() + gap(this);
     const int room = qMax(0, width() - x);
     const int frame = button->sizeHint().width() - button->fontMetrics().horizontalAdvance(button->text());
-    const QString text = button->fontMetrics().elidedText(shown_folder, Qt::ElideMiddle, qMax(0, room - frame));
+    // The button measures its text in whole pixels: a shortened text a pixel
+    // too wide is shortened once more.
+    int width = qMax(0, room - frame);
+    QString text = button->fontMetrics().elidedText(shown_folder, Qt::ElideMiddle, width);
     button->setText(text);
+    while (button->sizeHint().width() > room && width > 0 && !text.isEmpty()) {
+        text = button->fontMetrics().elidedText(shown_folder, Qt::ElideMiddle, --width);
+        button->setText(text);
+    }
     // Screen readers hear the folder as shown; the description gives it whole.
     button->setAccessibleName(tr("打开文件夹 %1").arg(text));
     const QSize wanted = button->sizeHint();

@@ -2,6 +2,7 @@
 #include <QDateTime>
 
 #include "app/command_line.h"
+#include "app/platform_choice.h"
 #include "app/single_instance.h"
 #include "app/vorlix2.h"
 #include "persistence/file_write.h"
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     if (const std::optional<int> answered = answer_command_line(argc, argv))
         return *answered;
     const QDateTime started = QDateTime::currentDateTime();
+    const PlatformChoice platform = choose_platform_at_start();
     QApplication app(argc, argv);
     // One copy per working folder: a second start hands over to the running
     // one and ends before it reads or writes anything here.
@@ -22,6 +24,7 @@ int main(int argc, char **argv)
     // file; none of this run exists yet.
     remove_stale_scratch_files({QStringLiteral("config.ini"), QStringLiteral("timelist")}, started);
     Vorlix2 window;
+    window.report_platform(platform);
     window.show_bar_at_start();
     window.report_tray_availability();
     instance.serve([&window] { window.show_settings_for_another_start(); });

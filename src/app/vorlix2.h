@@ -48,6 +48,7 @@ class QTimer;
 class QTranslator;
 struct BarUnits;
 struct CharSpan;
+struct PlatformChoice;
 
 // The program's one main object. It is the floating bar itself and owns every
 // setting, flag and widget. The first members keep their original order; each
@@ -546,6 +547,12 @@ public:
     void create_sounds();
     void show_tray_icon();
     void begin_start_up_second_step();
+
+    // The platform at start (app/platform.cpp; the choice is
+    // app/platform_choice.h, made by main.cpp before the application object):
+    // one log line says which platform the program runs on, and under
+    // Wayland one line each says what it cannot have there.
+    void report_platform(const PlatformChoice &choice);
 
     // The About line at the foot of the settings page (settings/about_line.cpp):
     // name, version, license, and the working folder, which a click opens; a

@@ -247,13 +247,13 @@ fi
 [ "$mode" = qt-only ] && exit 0
 
 # ------------------------------------------------------------ the program
-version=$(sed -n 's/^project(vorlix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 out="$root/build-windows"
-name="vorlix-$version-windows-x64"
-folder="$out/$name"
 # The MSI package's upgrade code: the same for every version, for ever. The
 # setup program looks for an install from the package by it.
 msi_upgrade_code="{2113ADE1-E52B-4F2F-9B5C-AA767DEFF4AC}"
+# The one version (top-level CMakeLists.txt), as the configured build gives it
+# to the setup program.
+version_file="$out/build/packaging/windows/version.nsh"
 
 build_program() {
     say "building vorlix.exe (Release)"
@@ -319,6 +319,8 @@ package() {
         done
     done
     "$triple-strip" --strip-unneeded "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll
+    # The license beside the program, with Windows' line ends for Notepad.
+    sed 's/$/\r/' "$root/LICENSE" >"$folder/LICENSE.txt"
     (cd "$out" && zip -q -r -9 "$name.zip" "$name")
     say "$out/$name.zip: $(du -k "$out/$name.zip" | cut -f1) KiB"
 }
@@ -349,9 +351,9 @@ installer() {
         echo '!macroend'
     } >"$files"
     rm -f "$setup"
-    (cd "$root/packaging/windows" && makensis -V2 -DVERSION="$version" -DFILES="$files" \
-        -DSIZE_KB="$(du -sk "$folder" | cut -f1)" -DOUTFILE="$setup" -DMSI_UPGRADE_CODE="$msi_upgrade_code" \
-        vorlix.nsi) >"$out/installer.log" 2>&1 \
+    (cd "$root/packaging/windows" && makensis -V2 -DVERSION_FILE="$version_file" -DLICENSE="$folder/LICENSE.txt" \
+        -DFILES="$files" -DSIZE_KB="$(du -sk "$folder" | cut -f1)" -DOUTFILE="$setup" \
+        -DMSI_UPGRADE_CODE="$msi_upgrade_code" vorlix.nsi) >"$out/installer.log" 2>&1 \
         || { tail -30 "$out/installer.log" >&2; exit 1; }
     say "$setup: $(du -k "$setup" | cut -f1) KiB"
 }
@@ -361,7 +363,7 @@ installer() {
 msi_package() {
     local msi="$out/vorlix-$version.msi"
     say "building $msi"
-    python3 "$root/packaging/windows/vorlix_msi.py" --folder "$folder" --version "$version" \
+    python3 "$root/packaging/windows/vorlix_msi.py" --folder "$folder" --version "$msi_version" \
         --upgrade-code "$msi_upgrade_code" --marker "$root/packaging/windows/all-users" \
         --icon "$root/packaging/windows/vorlix.ico" --out "$msi" >"$out/msi.log" 2>&1 \
         || { tail -30 "$out/msi.log" >&2; exit 1; }
@@ -373,6 +375,14 @@ windows_path() { printf '%s' "${1//\//\\}"; }
 if [ "$mode" != test-only ]; then
     [ -e "$qt_prefix/.complete" ] || { say "Qt for Windows is not built"; exit 1; }
     build_program
+fi
+version=$(sed -n 's/^!define VERSION "\(.*\)"$/\1/p' "$version_file" 2>/dev/null)
+[ -n "$version" ] || { say "no version in $version_file: the program was not configured"; exit 1; }
+# Windows Installer takes numbers only (major.minor.build).
+msi_version=$(sed -n 's/^!define VERSION_NUMBERS "\([0-9]*\.[0-9]*\.[0-9]*\).*"$/\1/p' "$version_file" 2>/dev/null)
+name="vorlix-$version-windows-x64"
+folder="$out/$name"
+if [ "$mode" != test-only ]; then
     package
     installer
     msi_package

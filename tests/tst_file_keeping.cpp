@@ -1,11 +1,5 @@
-// What the user wrote is kept: "config.ini" made in memory as QSettings
-// writes it (no temporary folder needed) and read with its comments as
-// QSettings reads them; a file that could not be read is never written over;
-// a hand edit made while the program runs is kept through a save, and a file
-// another program is still writing is waited for; byte order marks and UTF-16;
-// chains of links, read-only files, owner, group, ACL and extended attributes,
-// syncs and leftover scratch files; a translation file gone for a while. Each
-// case checks the bytes on disk after the action.
+// What the user wrote is kept, checked by the bytes on disk after each action
+// (docs/testing.md, "tst_file_keeping").
 
 #include <QComboBox>
 #include <QDir>

@@ -1,12 +1,15 @@
 ; The setup program of Vorlix for Windows, built by scripts/windows.sh with
 ; NSIS's makensis from the portable folder:
 ;
-;   makensis -DVERSION=<x.y.z> -DFILES=<files.nsh> -DSIZE_KB=<KiB> -DOUTFILE=<setup.exe>
-;            -DMSI_UPGRADE_CODE=<{GUID}> vorlix.nsi
+;   makensis -DVERSION_FILE=<version.nsh> -DLICENSE=<LICENSE.txt> -DFILES=<files.nsh>
+;            -DSIZE_KB=<KiB> -DOUTFILE=<setup.exe> -DMSI_UPGRADE_CODE=<{GUID}> vorlix.nsi
 ;
-; FILES is an include written by the script that defines the two macros
-; VORLIX_INSTALL_FILES and VORLIX_UNINSTALL_FILES, one line per file of the
-; portable folder, so the uninstaller removes exactly what was installed.
+; VERSION_FILE is made by CMake from the project's one version: it defines
+; VERSION (such as "1.2.3-Beta.4") and VERSION_NUMBERS ("1.2.3.0"). LICENSE is the
+; GNU GPL's text that the license page shows. FILES is an include written by
+; the script that defines the two macros VORLIX_INSTALL_FILES and
+; VORLIX_UNINSTALL_FILES, one line per file of the portable folder, so the
+; uninstaller removes exactly what was installed.
 ;
 ; By default it installs for the current user, without administrator rights,
 ; into %LOCALAPPDATA%\Programs\Vorlix; the program keeps config.ini, timelist
@@ -28,9 +31,10 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
 
-!ifndef VERSION | FILES | SIZE_KB | OUTFILE | MSI_UPGRADE_CODE
-    !error "VERSION, FILES, SIZE_KB, OUTFILE and MSI_UPGRADE_CODE are defined on makensis's command line"
+!ifndef VERSION_FILE | LICENSE | FILES | SIZE_KB | OUTFILE | MSI_UPGRADE_CODE
+    !error "VERSION_FILE, LICENSE, FILES, SIZE_KB, OUTFILE and MSI_UPGRADE_CODE are defined on makensis's command line"
 !endif
+!include "${VERSION_FILE}"
 
 !include MUI2.nsh
 !include FileFunc.nsh
@@ -60,7 +64,7 @@ InstallDir "$LOCALAPPDATA\Programs\Vorlix"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${VERSION}"
 
-VIProductVersion "${VERSION}.0"
+VIProductVersion "${VERSION_NUMBERS}"
 VIAddVersionKey /LANG=0 "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=0 "FileDescription" "${PRODUCT} ${VERSION} Setup"
 VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
@@ -79,6 +83,12 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 
 !define MUI_PAGE_CUSTOMFUNCTION_PRE WelcomePagePre
 !insertmacro MUI_PAGE_WELCOME
+; The GNU GPL asks no acceptance for installing or using the program: the page
+; tells, and Next goes on.
+!define MUI_LICENSEPAGE_TEXT_TOP "$(LicenseTop)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(LicenseBottom)"
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 Page custom ModePage ModePageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -143,6 +153,12 @@ LangString MsiInstalledText ${LANG_ENGLISH} \
     "Vorlix is installed for everyone from its MSI package already. Remove that one first (Settings > Apps, or msiexec /x), or keep using the MSI package."
 LangString MsiInstalledText ${LANG_SIMPCHINESE} \
     "Vorlix 已通过 MSI 安装包为所有人安装。请先删除它（设置 > 应用，或 msiexec /x），或继续使用 MSI 安装包。"
+LangString LicenseTop ${LANG_ENGLISH} "Vorlix is free software."
+LangString LicenseTop ${LANG_SIMPCHINESE} "Vorlix 是自由软件。"
+LangString LicenseBottom ${LANG_ENGLISH} \
+    "It is shared under the GNU General Public License, version 3 or later: you may use it as you wish, and share and change it as the license says. Nothing needs to be accepted."
+LangString LicenseBottom ${LANG_SIMPCHINESE} \
+    "它按 GNU 通用公共许可证第 3 版或更高版本发布：可以随意使用，并按许可证的规定分享和修改。无须接受任何条款。"
 
 ; ------------------------------------------------------------------ running copies
 ; The copies of the program that run from this folder: their process ids as

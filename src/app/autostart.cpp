@@ -62,6 +62,9 @@ QString autostart_desktop_entry(const QString &program, const QString &working_d
                                    "Name=Vorlix\n"
                                    "Comment=Start the Vorlix countdown when you log in\n");
     entry += QStringLiteral("Exec=") + desktop_entry_escape(desktop_exec_line(program)) + QLatin1Char('\n');
+    // A removed program leaves no start at login: the session skips an entry
+    // whose TryExec names no program (a path, not an Exec line: no quotes).
+    entry += QStringLiteral("TryExec=") + desktop_entry_escape(program) + QLatin1Char('\n');
     if (!working_directory.isEmpty())
         entry += QStringLiteral("Path=") + desktop_entry_escape(working_directory) + QLatin1Char('\n');
     // The only controls are in the tray: give the panel time to come up first.

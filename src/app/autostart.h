@@ -18,7 +18,8 @@ QString desktop_exec_argument(const QString &argument);
 QString desktop_exec_line(const QString &program);
 
 // The whole "vorlix.desktop" that starts `program` in `working_directory`; an
-// empty directory leaves the Path key out (the launcher picks its own).
+// empty directory leaves the Path key out (the launcher picks its own). Its
+// TryExec names `program`, so the entry does nothing once that is removed.
 QString autostart_desktop_entry(const QString &program, const QString &working_directory);
 
 // ${XDG_CONFIG_HOME:-~/.config}/autostart/vorlix.desktop; a relative or empty

@@ -2,6 +2,7 @@
 #include <QDateTime>
 
 #include "app/all_users.h"
+#include "app/command_line.h"
 #include "app/platform_choice.h"
 #include "app/single_instance.h"
 #include "app/vorlix2.h"
@@ -9,6 +10,9 @@
 
 int main(int argc, char **argv)
 {
+    // Answered before anything looks at the working folder.
+    if (const std::optional<int> answered = answer_command_line(argc, argv))
+        return *answered;
     const QDateTime started = QDateTime::currentDateTime();
     const PlatformChoice platform = choose_platform_at_start();
     QApplication app(argc, argv);

@@ -31,6 +31,7 @@ class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QFileSystemWatcher;
+class AboutLine;
 class FocusRing;
 class QListWidget;
 class QGroupBox;
@@ -56,7 +57,8 @@ struct PlatformChoice;
 // setting, flag and widget. The first members keep their original order; each
 // concern added since has one section further down, which names the file that
 // implements it. The member operations live in the source file of their
-// subsystem (app/, persistence/, countdown/, settings/).
+// subsystem (app/, persistence/, countdown/, settings/). The map, the start and
+// the full-screen window's states: docs/architecture.md.
 class Vorlix2 : public QWidget
 {
     Q_OBJECT
@@ -200,13 +202,10 @@ public:
 
     // --- Added concerns, one section each, with the file that implements it ---
 
-    // The floating bar's repaint cache (countdown/floating_bar.cpp). The bar as
-    // its last update laid it out, so that a text of the same shape (only
-    // digits changed) is not measured again; then only the changed digits are
-    // repainted: the rectangle of a span of characters, the advances of the
-    // current text's prefixes, and the seconds' digits laid over the bar with
-    // the pixmaps they show, by place and digit, and each digit's cell by
-    // character index (a null rectangle: not measured yet).
+    // The floating bar's repaint cache (countdown/floating_bar.cpp; "The
+    // floating bar" in docs/architecture.md): the bar as its last update laid it
+    // out, and the seconds' digits laid over it with their pixmaps by place and
+    // digit, and each digit's cell by character index (null: not measured yet).
     QString bar_layout_key;
     QString bar_font_key;
     bool bar_digits_tabular = false;
@@ -298,14 +297,9 @@ public:
     void prepare_reminder_window();
 
     // The full-screen window's life (countdown/reminder_sequence.cpp; its
-    // transition table is countdown/window_state.h). Its flash and wait steps
-    // run on the one single-shot step_timer, which every change of state
-    // stops. Sounds go through play_sound when it is set (tests record them
-    // there); otherwise they are played. reminder_due is set by start_reminder
-    // and cleared when the sweep brings a page: only a reminder asked for leads
-    // to the countdown page. A click on the dismiss button ends a reminder; the
-    // window manager's close goes through the window's state, and the keyboard
-    // is handed between its pages.
+    // transition table is countdown/window_state.h, told in "The full-screen
+    // window's states" of docs/architecture.md). Sounds go through play_sound
+    // and stop_sound when they are set (tests record them there).
     WindowState window_state = WindowState::Hidden;
     QTimer *step_timer = nullptr;
     quint16 flash_number = 0;
@@ -335,14 +329,10 @@ public:
     void release_welcome_focus();
 
     // Reminders with manners (countdown/held_reminder.cpp; the decisions are
-    // countdown/reminder_manners.h). A reminder that falls due by itself (a
-    // listed time, a configuration load) waits while another program is full
-    // screen when hold_in_fullscreen is set, and comes if that ends in time;
-    // none comes while the tray's "暂停提醒" keeps them quiet, until
-    // quiet_until, kept in memory only. The clocks are seams for the tests:
-    // the wall clock of the tick and the menu, the monotonic one of the
-    // countdown page's first second, and the full-screen check
-    // (app/fullscreen_watch.cpp).
+    // countdown/reminder_manners.h): held over another program's full screen
+    // with hold_in_fullscreen, none while "暂停提醒" keeps them quiet until
+    // quiet_until (in memory only). The clocks and the full-screen check
+    // (app/fullscreen_watch.cpp) are seams for the tests.
     bool hold_in_fullscreen = false;
     QCheckBox *hold_in_fullscreen_check = nullptr;
     QDateTime held_reminder_due; // invalid: none held
@@ -411,13 +401,9 @@ public:
 
     // The reminder on every screen (countdown/reminder_screens.cpp; the
     // windows' pieces are countdown/reminder_window.h). With
-    // reminder_all_screens set, each screen but the primary one gets a
-    // companion window while a reminder is up: it shows what BigWindow shows
-    // of the reminder (the panel, the countdown page, the blocks, the fade),
-    // laid out for its own screen. BigWindow alone keeps the state, the
-    // timers, the animations and the sounds; the companions follow it, come
-    // with a reminder's sweep and go with BigWindow, or when the settings or
-    // welcome page takes over. A click on any of them ends the reminder.
+    // reminder_all_screens set, each other screen gets a companion window
+    // while a reminder is up, mirroring BigWindow, which alone keeps the state,
+    // the timers, the animations and the sounds.
     bool reminder_all_screens = false;
     QCheckBox *reminder_all_screens_check = nullptr;
     QList<ScreenCompanion> companions;
@@ -540,14 +526,9 @@ public:
 
     // Screen readers and the keyboard (app/accessibility.cpp; every control's
     // accessible name and description is set with its texts in
-    // settings/interface_texts.cpp). The floating bar is named by the time
-    // left to the minute, so that no screen reader hears of it every second;
-    // a reminder is announced once, as its page comes. Tab visits the
-    // settings page in reading order, and Return presses the focused button.
-    // The language chooser fills its row without a caption; on Linux a
-    // screen reader takes a chooser's name from its caption, so it has one
-    // that only screen readers meet. The control with the keyboard on a page
-    // has a ring around it.
+    // settings/interface_texts.cpp; what they hear: docs/user-guide.md). On
+    // Linux a screen reader names a chooser by its caption, so the language
+    // chooser has one that only screen readers meet.
     QLabel *language_caption = nullptr;
     FocusRing *focus_ring = nullptr;
     void create_focus_ring();
@@ -557,18 +538,10 @@ public:
     void let_return_press_buttons(QWidget *page);
     void order_settings_tab_chain();
 
-    // Start-up in two steps (app/start_up.cpp). The constructor makes what the
-    // floating bar and a reminder at start need, and the tray's menu (the
-    // bar's right click opens it from the first moment). The tray icon and
-    // the two sounds, whose platform parts (a tray service, the audio output)
-    // are the slowest to start, follow the bar's first frame; without one (the
-    // bar off, or a reminder at start holding the screen) start_up_deadline
-    // brings them a second after the start. A sound needed earlier (a flash,
-    // the test button) is made then. Tests call finish_start_up() where they
-    // need the icon or the sounds at once. The controls of the hidden pages
-    // are neither shown nor sized one by one at construction (either
-    // polishes a control and lays out its text): they show with their page,
-    // and the countdown page's labels take their sizes at its layout.
+    // Start-up in two steps (app/start_up.cpp; "The start, in two steps" in
+    // docs/architecture.md): the tray icon and the two sounds follow the bar's
+    // first frame, or start_up_deadline a second after the start. Tests call
+    // finish_start_up() where they need the icon or the sounds at once.
     QMenu *tray_menu = nullptr;
     bool start_up_finished = false;
     bool start_up_queued = false;
@@ -625,4 +598,11 @@ public:
     // (app/single_instance.cpp): the box and the ERROR line with the code of
     // SingleInstance::Trouble.
     void report_unguarded_start(int code);
+
+    // The About line at the foot of the settings page (settings/about_line.cpp):
+    // name, version, license, and the working folder, which a click opens; a
+    // folder the desktop could not open is reported.
+    AboutLine *about_line = nullptr;
+    void create_about_line();
+    void report_folder_not_opened(const QString &folder);
 };

@@ -29,48 +29,17 @@ void write_raw_config(const QByteArray &lines)
     write_bytes(QStringLiteral("config.ini"), "[General]\n" + lines);
 }
 
-// The value of the member that a configuration key names.
-QVariant member_value(const Vorlix2 &w, const QString &key)
-{
-    if (key == QLatin1String("is_show_BigWindow"))
-        return w.is_show_BigWindow;
-    if (key == QLatin1String("is_show_SmallWindow"))
-        return w.is_show_SmallWindow;
-    if (key == QLatin1String("SmallWindow_on_top"))
-        return w.SmallWindow_on_top;
-    if (key == QLatin1String("border_radius"))
-        return w.border_radius;
-    if (key == QLatin1String("block_show_times"))
-        return int(w.block_show_times);
-    if (key == QLatin1String("SmallWindow_position"))
-        return int(w.SmallWindow_position);
-    if (key == QLatin1String("SmallWindow_height"))
-        return int(w.SmallWindow_height);
-    if (key == QLatin1String("remaining_days_to_play_countdown_sound"))
-        return w.remaining_days_to_play_countdown_sound;
-    if (key == QLatin1String("remaining_days_to_play_heartbeat_sound"))
-        return w.remaining_days_to_play_heartbeat_sound;
-    if (key == QLatin1String("update_interval"))
-        return int(w.update_interval);
-    return QVariant();
-}
-
-// The member of a text or list key, as text.
+// The member that a configuration key names, in the key's stored form (a
+// list's items joined by '|'); the language as the interface has it.
 QString member_text(const Vorlix2 &w, const QString &key)
 {
-    if (key == QLatin1String("SmallWindow_text"))
-        return w.SmallWindow_text;
-    if (key == QLatin1String("BigWindow_text"))
-        return w.BigWindow_text;
-    if (key == QLatin1String("BigWindow_small_text"))
-        return w.BigWindow_small_text;
     if (key == QLatin1String("language"))
         return w.language;
-    if (key == QLatin1String("LanguageCodeList"))
-        return w.LanguageCodeList.join(QLatin1Char('|'));
-    if (key == QLatin1String("targetDateTime"))
-        return w.targetDateTime.toString(date_time_format);
-    return member_value(w, key).toString();
+    const ConfigKey *row = config_key(key);
+    const QVariant stored = config_stored_form(*row, row->member(w));
+    if (stored.metaType().id() == QMetaType::QStringList)
+        return stored.toStringList().join(QLatin1Char('|'));
+    return stored.toString();
 }
 
 } // namespace
@@ -145,17 +114,29 @@ void tst_config::key_table_is_what_a_save_writes()
     stored.sort();
     names.sort();
     QCOMPARE(stored, names);
-    QVERIFY(ini_holds_every_key(read_bytes(QStringLiteral("config.ini"))));
     QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
     for (const ConfigKey &key : table)
         QVERIFY2(settings.value(key.name) == key.default_value ||
                      settings.value(key.name).toString() == key.default_value.toString(),
                  qPrintable(key.name));
 
-    // A file without its last line, or without one key, is not complete.
-    const QByteArray whole = read_bytes(QStringLiteral("config.ini"));
-    QVERIFY(!ini_holds_every_key(whole.left(whole.size() - 1)));
-    QVERIFY(!ini_holds_every_key(QByteArray(whole).replace("\nlanguage=", "\nlanguage_=")));
+    // Each row is found by its key, and a file holding no key leaves every
+    // member at its row's default, shown by its control.
+    QCOMPARE(config_key(u"no_such_key"), nullptr);
+    write_bytes(QStringLiteral("config.ini"), "[General]\nis_show_BigWindow=true\n");
+    Vorlix2 fresh;
+    for (const ConfigKey &key : table) {
+        QCOMPARE(config_key(key.name), &key);
+        QVERIFY2(key.member && key.take, qPrintable(key.name));
+        QCOMPARE(config_stored_form(key, key.member(fresh)), key.default_value);
+    }
+    QCOMPARE(fresh.border_radius_spin->value(), 10);
+    QCOMPARE(fresh.SmallWindow_text_edit->text(), QStringLiteral("距会考还剩："));
+    QCOMPARE(fresh.sound_volume_spin->value(), 100);
+    // A text fits its line edit, as the row says.
+    QCOMPARE(config_key(u"SmallWindow_text")->maximum, fresh.SmallWindow_text_edit->maxLength());
+    QCOMPARE(config_key(u"BigWindow_text")->maximum, fresh.BigWindow_text_edit->maxLength());
+    QCOMPARE(config_key(u"BigWindow_small_text")->maximum, fresh.BigWindow_small_text_edit->maxLength());
 }
 
 void tst_config::config_round_trip_keeps_every_key()
@@ -353,7 +334,7 @@ void tst_config::stored_integers_convert_and_wrap()
 
     Vorlix2 w;
 
-    QCOMPARE(member_value(w, key).toInt(), expected);
+    QCOMPARE(member_text(w, key).toInt(), expected);
     if (key == QLatin1String("SmallWindow_position"))
         QVERIFY(w.position_right_radio->isChecked());
     if (key == QLatin1String("block_show_times"))

@@ -73,38 +73,23 @@ constexpr int CASE_HANG_S = 20;
 constexpr int FRESH_OBJECT_EVERY = 150;
 constexpr quint32 SEED = 20250601;
 
-// The configuration members as "key=value" texts, in key order.
+// The configuration members as texts, in key order (the language as the
+// interface has it).
 QStringList config_members(const Vorlix2 &w)
 {
-    const auto b = [](bool v) {
-        return v ? QStringLiteral("true") : QStringLiteral("false");
-    };
     const QChar sep(0x1f); // list items joined by a character no item holds
-    return {
-        b(w.is_show_BigWindow),
-        b(w.is_show_SmallWindow),
-        b(w.SmallWindow_on_top),
-        QString::number(w.border_radius),
-        QString::number(w.block_show_times),
+    QStringList members;
+    for (const ConfigKey &key : config_keys_in_read_order()) {
         // The file keeps whole seconds.
-        w.targetDateTime.toString(date_time_format),
-        w.SmallWindow_text,
-        QString::number(w.SmallWindow_position),
-        QString::number(w.SmallWindow_height),
-        w.BigWindow_text,
-        w.BigWindow_small_text,
-        QString::number(w.remaining_days_to_play_countdown_sound),
-        QString::number(w.remaining_days_to_play_heartbeat_sound),
-        QString::number(w.update_interval),
-        w.LanguageCodeList.join(sep),
-        w.LanguageNameList.join(sep),
-        w.language,
-        b(w.hold_in_fullscreen),
-        QString::number(w.sound_volume),
-        b(w.sound_muted),
-        b(w.reminder_all_screens),
-        w.SmallWindow_screen,
-    };
+        const QVariant stored = config_stored_form(key, key.member(w));
+        if (key.name == QLatin1String("language"))
+            members.append(w.language);
+        else if (stored.metaType().id() == QMetaType::QStringList)
+            members.append(stored.toStringList().join(sep));
+        else
+            members.append(stored.toString());
+    }
+    return members;
 }
 
 QString shortened(const QString &text)

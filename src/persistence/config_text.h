@@ -5,7 +5,14 @@
 #include <QString>
 #include <QVariant>
 
-#include "persistence/config_keys.h"
+// How a key's value is stored in "config.ini" and what its member holds.
+enum class ConfigKind {
+    Boolean,  // bool, stored as true or false
+    Integer,  // 32-bit signed; a 16-bit member keeps its low 16 bits
+    DateTime, // text "yyyy-MM-dd hh:mm:ss"
+    Text,
+    TextList,
+};
 
 // Reading "config.ini" as the user may have left it. The save writes in
 // QSettings' stored forms; a hand edit need not keep to them (a comma in a

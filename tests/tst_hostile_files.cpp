@@ -48,6 +48,7 @@
 #include <sys/stat.h>
 
 #include "fixture.h"
+#include "ini_differential.h"
 
 namespace {
 
@@ -827,13 +828,20 @@ bool tst_hostile_files::run_case(Vorlix2 &w, MessageBoxCatcher &boxes, int index
         }
     }
     boxes.boxes.clear();
+    // The saved file gives every key a value, and keeps every line of the
+    // case but the values of the keys the save changed.
     const QByteArray saved = read_bytes(QStringLiteral("config.ini"));
-    const QStringList keys = general_keys(saved);
+    const IniFile ini = parsed_ini(saved);
     for (const QString &key : config_keys) {
-        if (keys.count(key) != 1) {
-            failure = QStringLiteral("the saved file holds the key %1 %2 times").arg(key).arg(keys.count(key));
+        if (!ini.entry(key, native_ini_dialect())) {
+            failure = QStringLiteral("the saved file holds no line for the key %1").arg(key);
             return false;
         }
+    }
+    const QString not_kept = ini_differential::lines_not_kept(c.config, saved, native_ini_dialect());
+    if (!not_kept.isEmpty()) {
+        failure = QStringLiteral("the save did not keep the file's lines: ") + not_kept;
+        return false;
     }
     stamp("config.ini", index + 500000);
     QFile::remove(QStringLiteral("Vorlix.log"));

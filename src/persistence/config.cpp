@@ -20,16 +20,6 @@ const QString config_file = QStringLiteral("config.ini");
 // for a while; the file is read once it has been still this long.
 constexpr int config_settle_ms = 200;
 
-// The configuration as QSettings writes it, made in memory (no scratch file
-// of QSettings', no temporary folder).
-QByteArray config_file_text(const Vorlix2 &w)
-{
-    QList<QPair<QString, QVariant>> values;
-    for (const ConfigKey &key : config_keys_in_write_order())
-        values.append({key.name, config_stored_form(key, key.member(w))});
-    return ini_text(values);
-}
-
 } // namespace
 
 void Vorlix2::take_config_defaults()
@@ -65,14 +55,15 @@ void Vorlix2::read_config(ConfigRead how)
         // Without a file (a folder that keeps none) the members stay as they
         // are and only the controls are set from them.
         QSettings::Status status = QSettings::NoError;
-        QHash<QString, QByteArray> stored;
+        IniFile ini;
         QByteArray bytes;
         if (file_present) {
             if (read_file_whole(config_file, bytes) == QFileDevice::NoError)
-                stored = ini_top_level_values(bytes);
+                ini = parsed_ini(bytes);
             else
                 status = QSettings::AccessError;
         }
+        const IniDialect dialect = native_ini_dialect();
 
         // Every key goes into its member before any control is touched. A key
         // missing from the file keeps its member; so does a value that cannot
@@ -80,14 +71,14 @@ void Vorlix2::read_config(ConfigRead how)
         // tomorrow). A key held elsewhere keeps what its source gave.
         QStringList taken;
         for (const ConfigKey &key : config_keys_in_read_order()) {
-            const auto found = stored.constFind(key.name);
-            if (found == stored.constEnd() || config_keys_held_elsewhere.contains(key.name))
+            const IniLine *line = ini.entry(key.name, dialect);
+            if (!line || config_keys_held_elsewhere.contains(key.name))
                 continue;
             const QVariant member = config_stored_form(key, key.member(*this));
             if (merge && member != config_base.value(key.name, member))
                 continue; // just changed on the page: the change is what is saved
             taken.append(key.name);
-            const QVariant value = config_member_value(key, ini_value_as(key.kind, found.value()));
+            const QVariant value = config_member_value(key, ini_value_as(key.kind, ini.value(*line)));
             if (value.isValid()) {
                 key.take(*this, value);
             } else if (key.kind == ConfigKind::DateTime) {
@@ -150,10 +141,12 @@ void Vorlix2::read_config(ConfigRead how)
     }
 }
 
-// Every save writes the whole file. A hand edit made since the file was last
-// read or written is read first (a merge), so that the save keeps it; a file
-// still being written by another program is waited for until it has been
-// still for the settle time, and the settle timer saves.
+// A save changes the lines of the keys whose values changed and adds those
+// the file lacks; every other line stays as the user wrote it. A hand edit
+// made since the file was last read or written is read first (a merge), so
+// that the save keeps it; a file still being written by another program is
+// waited for until it has been still for the settle time, and the settle
+// timer saves.
 void Vorlix2::save_config()
 {
     if (config_loading || config_save_pending)
@@ -181,7 +174,12 @@ void Vorlix2::write_config()
     QSettings::Status status = QSettings::AccessError;
     // A file that exists and could not be read is never written over.
     if (!config_unreadable) {
-        const QByteArray bytes = config_file_text(*this);
+        // A key held elsewhere keeps whatever line the file has for it.
+        QList<IniSetting> settings;
+        for (const ConfigKey &key : config_keys_in_write_order())
+            if (!config_keys_held_elsewhere.contains(key.name))
+                settings.append({key.name, key.kind, config_stored_form(key, key.member(*this))});
+        const QByteArray bytes = ini_text_keeping(first_file ? QByteArray() : config_bytes, settings);
         if (write_file_whole(config_file, bytes) == QFileDevice::NoError) {
             status = QSettings::NoError;
             remember_config_as_written(bytes);

@@ -642,13 +642,26 @@ inline QString shown(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toPercentEncoding(" =;,\"[]@\\"));
 }
 
+// A text with its control characters, U+FEFF and U+E000 made visible.
+inline QString visible(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.unicode() == 0xfeff || c.unicode() == 0xe000)
+            out += QStringLiteral("<%1>").arg(c.unicode(), 0, 16);
+        else
+            out += c;
+    }
+    return out;
+}
+
 inline QString shown(const QVariant &v)
 {
     if (!v.isValid())
         return QStringLiteral("(cannot be read)");
     if (v.metaType().id() == QMetaType::QStringList)
-        return QStringLiteral("list[") + v.toStringList().join(QStringLiteral("|")) + QLatin1Char(']');
-    return QStringLiteral("%1(%2)").arg(QString::fromLatin1(v.typeName()), v.toString());
+        return QStringLiteral("list[") + visible(v.toStringList().join(QStringLiteral("|"))) + QLatin1Char(']');
+    return QStringLiteral("%1(%2)").arg(QString::fromLatin1(v.typeName()), visible(v.toString()));
 }
 
 // A file as QSettings is given it: without a UTF-8 byte order mark, which
@@ -848,6 +861,7 @@ inline QString writing_differences(Generator &g, const RandomFile &f, const IniD
         return out;
     const QList<QPair<QString, QVariant>> old_values = qsettings.read(without_mark(before));
     const QList<QPair<QString, QVariant>> new_values = qsettings.read(without_mark(after));
+    const IniFile old_ini = parsed_ini(before);
     const auto find = [&](const QList<QPair<QString, QVariant>> &values,
                           const QString &key) -> std::optional<QVariant> {
         for (const auto &entry : values)
@@ -875,9 +889,8 @@ inline QString writing_differences(Generator &g, const RandomFile &f, const IniD
     for (const IniSetting &setting : settings) {
         const std::optional<QVariant> now = find(new_values, setting.key);
         const QVariant was = find(old_values, setting.key).value_or(QVariant());
-        const IniLine *old_line = parsed_ini(before).entry(setting.key, dialect);
-        const bool rewritten =
-            !old_line || ini_value_as(setting.kind, parsed_ini(before).value(*old_line)) != setting.value;
+        const IniLine *old_line = old_ini.entry(setting.key, dialect);
+        const bool rewritten = !old_line || ini_value_as(setting.kind, old_ini.value(*old_line)) != setting.value;
         if (rewritten && starts_with_mark(setting.value))
             continue;
         if (!now) {
@@ -907,6 +920,8 @@ inline QString qsettings_form_differences(Generator &g, const IniDialect &dialec
         first.append({QStringLiteral("note"), g.text().remove(QChar(0xfeff))});
     if (g.chance(30))
         first.append({QStringLiteral("other/x"), g.below(10)});
+    if (g.chance(10))
+        first.clear(); // a new file
     const QByteArray file = first.isEmpty() ? QByteArray() : qsettings.written(QByteArray(), first);
     QList<IniSetting> settings;
     QList<QPair<QString, QVariant>> values;
@@ -925,6 +940,27 @@ inline QString qsettings_form_differences(Generator &g, const IniDialect &dialec
         return QString();
     return QStringLiteral("from %1\nthe program wrote %2\nQSettings wrote %3")
         .arg(shown(file), shown(ours), shown(theirs));
+}
+
+// One case in full, to look at a difference: the file, the save's values,
+// the bytes after it, and what QSettings reads of both.
+inline QString described(quint32 seed, const IniDialect &dialect)
+{
+    Generator g(seed);
+    const RandomFile f = g.file();
+    const QByteArray before = f.bytes();
+    QStringList changed;
+    const QList<IniSetting> settings = random_settings(g, before, dialect, changed);
+    const QByteArray after = ini_text_keeping(before, settings, dialect);
+    QSettingsReader qsettings;
+    QString out =
+        QStringLiteral("before:\n%1\nchanged: %2\nafter:\n%3\n").arg(shown(before), changed.join(u' '), shown(after));
+    for (const QByteArray &file : {before, after}) {
+        out += QStringLiteral("QSettings reads:\n");
+        for (const auto &entry : qsettings.read(without_mark(file)))
+            out += QStringLiteral("  %1 = %2\n").arg(entry.first, shown(entry.second));
+    }
+    return out;
 }
 
 // Runs `cases` seeded cases of each check and returns the first few

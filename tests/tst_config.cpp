@@ -817,14 +817,13 @@ void tst_config::hand_edited_config_is_read_as_written()
     const QByteArray saved = read_bytes(QStringLiteral("config.ini"));
     QCOMPARE(ini_differential::lines_not_kept(written, saved, native_ini_dialect()), QString());
     const IniFile ini = parsed_ini(saved);
+    const IniFile hand_edited = parsed_ini(written);
     for (const ConfigKey &key : config_key_table()) {
-        QVERIFY2(ini.entry(key.name, native_ini_dialect()), qPrintable(key.name));
-        const QByteArray before =
-            parsed_ini(written).entry(key.name, native_ini_dialect())
-                ? parsed_ini(written).value(*parsed_ini(written).entry(key.name, native_ini_dialect()))
-                : QByteArray();
-        if (!warned.contains(key.name) && !before.isEmpty())
-            QCOMPARE(ini.value(*ini.entry(key.name, native_ini_dialect())), before);
+        const IniLine *now = ini.entry(key.name, native_ini_dialect());
+        const IniLine *then = hand_edited.entry(key.name, native_ini_dialect());
+        QVERIFY2(now, qPrintable(key.name));
+        if (then && !warned.contains(key.name))
+            QCOMPARE(ini.value(*now), hand_edited.value(*then));
     }
     w.refresh_action->trigger();
     for (const QString &pair : expected) {
@@ -837,7 +836,8 @@ void tst_config::hand_edited_config_is_read_as_written()
     w.SmallWindow_text_edit->setText(w.SmallWindow_text + QStringLiteral(", 改"));
     w.BigWindow_text_edit->setText(w.BigWindow_text + QStringLiteral(";改"));
     bool runs_on = false;
-    for (const IniLine &line : parsed_ini(read_bytes(QStringLiteral("config.ini"))).lines)
+    const IniFile changed = parsed_ini(read_bytes(QStringLiteral("config.ini")));
+    for (const IniLine &line : changed.lines)
         runs_on = runs_on || line.runs_on;
     if (!runs_on) {
         // (QSettings drops a U+FEFF that comes first, which the program keeps.)

@@ -515,6 +515,7 @@ private:
                   QString &failure);
     void keep_for_inspection(int index, const HostileCase &c);
     int cases_with_boxes = 0;
+    int foreign_lines_kept = 0;       // comments, sections, keys of other sections or unknown
     QStringList failure_box_prefixes; // title|text of the failure boxes, in every language
     QStringList write_failure_box_prefixes;
 };
@@ -843,6 +844,11 @@ bool tst_hostile_files::run_case(Vorlix2 &w, MessageBoxCatcher &boxes, int index
         failure = QStringLiteral("the save did not keep the file's lines: ") + not_kept;
         return false;
     }
+    const IniFile case_file = parsed_ini(c.config);
+    for (const IniLine &line : case_file.lines)
+        if (line.type == IniLine::Type::Comment || line.type == IniLine::Type::Section ||
+            (line.type == IniLine::Type::Key && (!line.top_level || !config_key(line.key))))
+            ++foreign_lines_kept;
     stamp("config.ini", index + 500000);
     QFile::remove(QStringLiteral("Vorlix.log"));
     w.load_config();
@@ -965,8 +971,9 @@ void tst_hostile_files::hostile_files_never_break_the_object()
     }
     watchdog.enter(-1, QString());
     const qint64 elapsed = clock.elapsed();
-    qInfo("%d hostile cases (%d special, %d random, seed %u) in %.1f s; %d loads showed a message box", total,
-          int(specials.size()), random_cases, SEED, elapsed / 1000.0, cases_with_boxes);
+    qInfo("%d hostile cases (%d special, %d random, seed %u) in %.1f s; %d loads showed a message box; the saves kept "
+          "all %d lines of comments, sections and keys the program does not know",
+          total, int(specials.size()), random_cases, SEED, elapsed / 1000.0, cases_with_boxes, foreign_lines_kept);
     // The time is reported, not asserted: a shared machine may be slow, and
     // a real hang is caught per case by the watchdog.
     if (elapsed > TIME_BOUND_S * 1000)

@@ -270,20 +270,29 @@ QByteArray ini_text_keeping(const QByteArray &file, const QList<IniSetting> &set
     }
     if (!orphans.isEmpty()) {
         // No top-level section to take them: QSettings writes that section
-        // first, on Windows last; a blank line parts it from the rest.
-        const bool last = dialect.keeps_key_order;
-        const qsizetype at = last ? ini.lines.size() - 1 : -1;
-        QList<QByteArray> &block = after[at];
-        const bool alone = last ? at < 0 || ini.lines.at(at).type == IniLine::Type::Blank
-                                : ini.lines.isEmpty() || ini.lines.first().type == IniLine::Type::Blank;
+        // first, on Windows last, where it goes before the last section when
+        // a line of that one runs on (QSettings would read the new section
+        // into it). A blank line parts it from the rest.
+        qsizetype at = -1;
+        if (dialect.keeps_key_order) {
+            at = ini.lines.size() - 1;
+            qsizetype part = -1;
+            for (qsizetype i = 0; i < ini.lines.size(); ++i)
+                if (ini.lines.at(i).type == IniLine::Type::Section)
+                    part = i;
+            for (qsizetype i = qMax(part, qsizetype(0)); i < ini.lines.size(); ++i)
+                if (ini.lines.at(i).runs_on)
+                    at = part - 1;
+        }
         QList<QByteArray> lines;
-        if (last && !alone)
+        if (at >= 0 && ini.lines.at(at).type != IniLine::Type::Blank)
             lines.append(QByteArray());
         lines.append(QByteArrayLiteral("[General]"));
         lines += orphans;
-        if (!last && !alone)
+        if (at + 1 < ini.lines.size() && ini.lines.at(at + 1).type != IniLine::Type::Blank)
             lines.append(QByteArray());
-        block = last ? block + lines : lines + block;
+        QList<QByteArray> &block = after[at];
+        block = lines + block;
     }
 
     // A new line ends as the line before it does (the first line's end at the

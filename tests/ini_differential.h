@@ -144,10 +144,12 @@ struct RandomFile
     }
 };
 
-class Generator
+// Repeatable random choices from a seed (the hostile files' mutator makes
+// its cases with them too).
+class SeededChoices
 {
 public:
-    explicit Generator(quint32 seed) : random(seed) {}
+    explicit SeededChoices(quint32 seed) : random(seed) {}
 
     int below(int n)
     {
@@ -161,6 +163,14 @@ public:
     {
         return items.at(below(int(items.size())));
     }
+
+    QRandomGenerator random;
+};
+
+class Generator : public SeededChoices
+{
+public:
+    explicit Generator(quint32 seed) : SeededChoices(seed) {}
 
     RandomFile file()
     {
@@ -218,8 +228,6 @@ public:
             out += QChar(alphabet.at(below(int(alphabet.size()))));
         return out;
     }
-
-    QRandomGenerator random;
 
 private:
     LineMeaning random_line()

@@ -200,24 +200,10 @@ struct HostileCase
     QString what;
 };
 
-class Mutator
+class Mutator : public ini_differential::SeededChoices
 {
 public:
-    explicit Mutator(quint32 seed) : random(seed) {}
-
-    int below(int n)
-    {
-        return n <= 0 ? 0 : int(random.bounded(quint32(n)));
-    }
-    bool chance(int percent)
-    {
-        return below(100) < percent;
-    }
-
-    QByteArray pick(const QList<QByteArray> &items)
-    {
-        return items.at(below(int(items.size())));
-    }
+    explicit Mutator(quint32 seed) : SeededChoices(seed) {}
 
     QList<QByteArray> lines_of(const QByteArray &text)
     {
@@ -492,8 +478,6 @@ public:
             return text; // most cases keep a valid list
         }
     }
-
-    QRandomGenerator random;
 };
 
 } // namespace

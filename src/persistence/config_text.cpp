@@ -13,24 +13,6 @@ bool is_blank(char c)
     return c == ' ' || c == '\t';
 }
 
-// What QByteArrayView::trimmed() takes away, as QSettings trims a key and a
-// section's name.
-bool is_ascii_space(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-QByteArrayView trimmed(QByteArrayView text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && is_ascii_space(text.at(from)))
-        ++from;
-    while (to > from && is_ascii_space(text.at(to - 1)))
-        --to;
-    return text.sliced(from, to - from);
-}
-
 QByteArrayView trimmed_blanks(QByteArrayView text)
 {
     qsizetype from = 0;
@@ -418,12 +400,13 @@ IniFile parsed_ini(const QByteArray &file)
             const QByteArrayView content = text.sliced(first, scan.end - first);
             if (content.startsWith('[')) {
                 const qsizetype close = content.indexOf(']');
-                const QByteArrayView name = trimmed(content.sliced(1, (close < 0 ? content.size() : close) - 1));
+                // Trimmed of ASCII white space, as QSettings trims a section's name and a key.
+                const QByteArrayView name = content.sliced(1, (close < 0 ? content.size() : close) - 1).trimmed();
                 top_level = name.compare("general", Qt::CaseInsensitive) == 0;
                 line.type = IniLine::Type::Section;
             } else if (scan.equals >= 0) {
                 line.type = IniLine::Type::Key;
-                line.key = unescaped_key(trimmed(text.sliced(first, scan.equals - first)));
+                line.key = unescaped_key(text.sliced(first, scan.equals - first).trimmed());
                 line.equals = scan.equals;
                 line.value_end = scan.end;
             }

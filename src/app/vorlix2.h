@@ -47,6 +47,7 @@ class QTimer;
 class QTranslator;
 struct BarUnits;
 struct CharSpan;
+struct PlatformChoice;
 
 // The program's one main object. It is the floating bar itself and owns every
 // setting, flag and widget. The first members keep their original order; each
@@ -574,6 +575,12 @@ public:
     void create_sounds();
     void show_tray_icon();
     void begin_start_up_second_step();
+
+    // The platform at start (app/platform.cpp; the choice is
+    // app/platform_choice.h, made by main.cpp before the application object):
+    // one log line says which platform the program runs on, and under
+    // Wayland one line each says what it cannot have there.
+    void report_platform(const PlatformChoice &choice);
 
     // The table of settings (persistence/config_keys.cpp): every row names its
     // key, stored form, default, check, member and control; the load, the

@@ -80,6 +80,8 @@ private slots:
     void a_save_changes_only_the_lines_it_changes();
     void keys_held_elsewhere_are_neither_read_nor_written();
     void reading_and_writing_agree_with_qsettings();
+    void windows_rules_data();
+    void windows_rules();
 };
 
 // The one table of keys is what a save writes, in its write order, and a
@@ -1098,6 +1100,44 @@ void tst_config::reading_and_writing_agree_with_qsettings()
           outcome.files_read, outcome.files_written, outcome.qsettings_form_files, outcome.runs_on_files,
           int(outcome.differences.size()));
     QVERIFY2(outcome.differences.isEmpty(), qPrintable(outcome.differences.join(QStringLiteral("\n\n"))));
+}
+
+void tst_config::windows_rules_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("values"); // "key=number" in the order they are set
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("a new file: in the order set")
+        << QByteArray() << QStringList{"b=1", "a=2"} << QByteArray("[General]\r\nb=1\r\na=2\r\n");
+    QTest::newRow("a new key after the section's last key")
+        << QByteArray("[General]\r\nz=1\r\n\r\n[other]\r\nx=1\r\n") << QStringList{"z=1", "a=2"}
+        << QByteArray("[General]\r\nz=1\r\na=2\r\n\r\n[other]\r\nx=1\r\n");
+    QTest::newRow("a key in another case is the key")
+        << QByteArray("[General]\r\nBorder_Radius=5\r\n") << QStringList{"border_radius=7"}
+        << QByteArray("[General]\r\nBorder_Radius=7\r\n");
+    QTest::newRow("no top-level section: it comes last") << QByteArray("[other]\r\nx=1\r\n") << QStringList{"a=2"}
+                                                         << QByteArray("[other]\r\nx=1\r\n\r\n[General]\r\na=2\r\n");
+    QTest::newRow("before a last section in which a line runs on")
+        << QByteArray("[other]\r\nx=\"open\r\n") << QStringList{"a=2"}
+        << QByteArray("[General]\r\na=2\r\n\r\n[other]\r\nx=\"open\r\n");
+    QTest::newRow("no section, a line that runs on")
+        << QByteArray("\\\r\n") << QStringList{"a=2"} << QByteArray("[General]\r\na=2\r\n\r\n\\\r\n");
+}
+
+// How a save places keys where QSettings on Windows keeps the order of a
+// file (checked against it under Wine by bench_ini_differential).
+void tst_config::windows_rules()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, values);
+    QFETCH(QByteArray, after);
+
+    QList<IniSetting> settings;
+    for (const QString &value : values)
+        settings.append(
+            {value.section(QLatin1Char('='), 0, 0), ConfigKind::Integer, value.section(QLatin1Char('='), 1).toInt()});
+    QCOMPARE(ini_text_keeping(before, settings, windows_ini_dialect()), after);
 }
 
 QTEST_MAIN(tst_config)

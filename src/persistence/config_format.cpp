@@ -282,7 +282,7 @@ QByteArray ini_text_keeping(const QByteArray &file, const QList<IniSetting> &set
                     part = i;
             for (qsizetype i = qMax(part, qsizetype(0)); i < ini.lines.size(); ++i)
                 if (ini.lines.at(i).runs_on)
-                    at = part - 1;
+                    at = qMax(part - 1, qsizetype(-1));
         }
         QList<QByteArray> lines;
         if (at >= 0 && ini.lines.at(at).type != IniLine::Type::Blank)

@@ -29,12 +29,8 @@ source "$here/wine_session.sh" || exit 1
 readonly BUDGET_SECONDS=400
 SCREEN_W=1280 SCREEN_H=800
 
-if (($# != 2)); then
-    echo "usage: $0 <setup.exe> <portable folder>" >&2
-    exit 2
-fi
-setup=$(realpath -e "$1") || { echo "FAIL: no setup program at '$1'"; exit 1; }
-portable=$(realpath -e "$2") || { echo "FAIL: no portable folder at '$2'"; exit 1; }
+setup="" portable=""
+wine_arguments "<setup.exe> <portable folder>" setup portable -- "$@"
 
 wine_skip_without wine wineserver Xvfb xdotool python3
 
@@ -101,15 +97,18 @@ info "config.ini, timelist and Vorlix.log beside the installed vorlix.exe"
 
 step "4. An upgrade closes the running copy"
 vorlix_running || fail "vorlix.exe does not run before the upgrade"
+upgrade_start=$(now_ms)
 timeout 120 wine "$setup" /S >>"$top/wine.out" 2>&1 || fail "the upgrade ended with $?"
-# The setup program goes on once Windows lists the copy no more; the Linux
-# process behind it may take a moment longer to end.
+# The setup program goes on once Windows lists the copy no more (asked to
+# end, and after 10 s ended outright); the Linux process behind it may take a
+# moment longer to go (a zombie until Wine reaps it).
 upgrade_done=$(now_ms)
 wait_until 30 vorlix_ended ||
     fail "vorlix.exe still runs 30 s after the upgrade: $(pgrep -a -f '(^|[\\/])vorlix\.exe$' | cut -c1-120)"
-info "vorlix.exe's process was gone $(($(now_ms) - upgrade_done)) ms after the setup program ended"
 grep -qE '配置文件(读取|写入)成功！' "$inst/Vorlix.log" || fail "Vorlix.log lost its lines in the upgrade"
-info "the upgrade asked the running vorlix.exe to end, and it did"
+info "the upgrade closed the running vorlix.exe: the setup program took $((upgrade_done - upgrade_start)) ms$(
+    ((upgrade_done - upgrade_start >= 10000)) && echo " (the copy did not end when asked and was ended after 10 s)"
+), and the process was gone $(($(now_ms) - upgrade_done)) ms after it"
 
 step "5. An upgrade keeps the user's files byte for byte"
 # A hand-written timelist: a note, CR LF, a GBK byte sequence, no last line end.

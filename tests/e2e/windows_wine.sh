@@ -43,11 +43,8 @@ source "$here/wine_session.sh" || exit 1
 readonly BUDGET_SECONDS=480
 SCREEN_W=1920 SCREEN_H=1080
 
-if (($# < 1)); then
-    echo "usage: $0 <portable folder>" >&2
-    exit 2
-fi
-portable=$(realpath -e "$1") || { echo "FAIL: no folder at '$1'"; exit 1; }
+portable=""
+wine_arguments "<portable folder>" portable -- "$@"
 shots=${VORLIX_WINDOWS_SHOTS:-}
 
 wine_skip_without wine wineserver Xvfb xdotool xwininfo xprop import convert python3 \

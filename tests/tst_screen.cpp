@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -49,9 +50,12 @@ void check_laid_out_for(Vorlix2 &w, const QRect &rect)
     // that screen lies on the desktop.
     QCOMPARE(w.pos(), rect.topLeft() + QPoint(bar_x(1, W, w.width()), 0));
 
-    const SettingsMetrics m = settings_metrics(rect.size());
+    // The settings page's fonts follow the platform's, not the screen; a
+    // page on screen lies within the new one.
+    if (w.settings_page->isVisible())
+        QVERIFY(QRect(QPoint(0, 0), rect.size()).contains(w.settings_page->geometry()));
+    const SettingsMetrics m = settings_metrics(QFontInfo(QApplication::font()).pixelSize(), w.settings_font_step);
     for (QGroupBox *group : {w.text_group, w.reminder_group, w.bar_group}) {
-        QCOMPARE(group->width(), m.group_width);
         QCOMPARE(group->font().pixelSize(), m.group_font);
         QVERIFY(group->styleSheet().contains(QStringLiteral("margin-top: %1px").arg(m.frame)));
     }

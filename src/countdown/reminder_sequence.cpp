@@ -168,6 +168,8 @@ void Vorlix2::start_reminder()
 
 void Vorlix2::open_settings()
 {
+    // Built now rather than under the sweep that brings it.
+    ensure_settings_page();
     settings_open = true;
     if (next_window_state(window_state, WindowEvent::Settings, window_conditions()) == WindowState::SweepingIn &&
         window_state != WindowState::SweepingIn)
@@ -207,6 +209,7 @@ void Vorlix2::show_page()
         settings_page->hide();
         activate_page(welcome_button);
     } else if (to == WindowState::SettingsPage) {
+        ensure_settings_page();
         layout_settings_page();
         countdown_page->hide();
         settings_page->show();

@@ -1,16 +1,10 @@
 #include "app/vorlix2.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateTimeEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QSettings>
-#include <QSpinBox>
 #include <QTimer>
 
 #include "app/start_up_stages.h"
@@ -25,11 +19,13 @@ const QString config_file = QStringLiteral("config.ini");
 
 // No system names a screen with more characters than this.
 constexpr int screen_name_max_length = 256;
+// What the settings page's line edits hold at most (QLineEdit's maxLength).
+constexpr int text_max_length = 32767;
 // As for "timelist": an editor saves in steps, and another program may write
 // for a while; the file is read once it has been still this long.
 constexpr int config_settle_ms = 200;
 
-// A text is kept to what its line edit can hold (QLineEdit's maxLength). The
+// A text is kept to what its line edit can hold (text_max_length). The
 // settings page could never show or keep more, and a longer text (a file edited
 // by hand, a paste gone wrong) costs text layout in every tick of the bar and at
 // every reminder start: a mebibyte stalls the program for many seconds.
@@ -130,7 +126,7 @@ bool take_stored_value(Vorlix2 &w, ConfigKeyId id, const QVariant &value)
         break;
     }
     case Id::SmallWindow_text:
-        w.SmallWindow_text = fitted(value.toString(), w.SmallWindow_text_edit->maxLength());
+        w.SmallWindow_text = fitted(value.toString(), text_max_length);
         break;
     case Id::SmallWindow_position:
         w.SmallWindow_position = low_16();
@@ -139,10 +135,10 @@ bool take_stored_value(Vorlix2 &w, ConfigKeyId id, const QVariant &value)
         w.SmallWindow_height = low_16();
         break;
     case Id::BigWindow_text:
-        w.BigWindow_text = fitted(value.toString(), w.BigWindow_text_edit->maxLength());
+        w.BigWindow_text = fitted(value.toString(), text_max_length);
         break;
     case Id::BigWindow_small_text:
-        w.BigWindow_small_text = fitted(value.toString(), w.BigWindow_small_text_edit->maxLength());
+        w.BigWindow_small_text = fitted(value.toString(), text_max_length);
         break;
     case Id::remaining_days_to_play_countdown_sound:
         w.remaining_days_to_play_countdown_sound = value.toInt();
@@ -232,7 +228,10 @@ void Vorlix2::read_config(ConfigRead how)
                 status = QSettings::AccessError;
         }
 
-        // Every key goes into its member before any control is touched. A key
+        // The bar shown again when the file turns it on (a Refresh after a
+        // hand edit); at the first load the entry point shows it.
+        const bool bar_was_enabled = is_show_SmallWindow;
+        // Every key goes into its member. A key
         // missing from the file keeps its member; so does a value that cannot
         // be read, with a warning naming the key.
         bool target_invalid = false;
@@ -259,75 +258,20 @@ void Vorlix2::read_config(ConfigRead how)
         for (const QString &key : std::as_const(unreadable_keys))
             write_log(QStringLiteral("WARNING"), QStringLiteral("配置项 %1 的值无法读取，已保留原值").arg(key));
 
-        // Copies: a handler run by a control change below stores that
-        // control's (possibly clamped) value back into its member.
-        const bool show_reminder = is_show_BigWindow;
-        const bool hold = hold_in_fullscreen;
-        const bool show_bar = is_show_SmallWindow;
-        const bool on_top = SmallWindow_on_top;
-        const int radius = border_radius;
-        const quint16 flashes = block_show_times;
-        const QDateTime target = targetDateTime;
-        const QString bar_text = SmallWindow_text;
-        const quint16 position = SmallWindow_position;
-        const quint16 height = SmallWindow_height;
-        const QString main_text = BigWindow_text;
-        const QString small_text = BigWindow_small_text;
-        const int countdown_days = remaining_days_to_play_countdown_sound;
-        const int heartbeat_days = remaining_days_to_play_heartbeat_sound;
-        const int volume = sound_volume;
-        const bool muted = sound_muted;
-        const bool all_screens = reminder_all_screens;
-
-        is_show_BigWindow_check->setChecked(show_reminder);
-        hold_in_fullscreen_check->setChecked(hold);
-        enable_reminder_controls(show_reminder);
-
-        if (!show_bar)
+        // What the members hold now takes effect, whether or not the settings
+        // page was ever built; a built page shows it after the language.
+        if (!is_show_SmallWindow)
             set_bar_visible(false);
-        is_show_SmallWindow_check->setChecked(show_bar);
-        enable_bar_controls(show_bar);
-
+        else if (!bar_was_enabled)
+            set_bar_visible(true);
         apply_bar_layer();
-        on_top_radio->setChecked(on_top);
-        on_bottom_radio->setChecked(!on_top);
-
         apply_bar_radius();
-        // The radius range follows the height read above, so that a hand edit
-        // of both is taken over whole instead of clamped to the old range.
-        border_radius_spin->setRange(0, height / 2);
-        border_radius_spin->setValue(radius);
-
-        block_show_times_spin->setValue(flashes);
-
+        apply_bar_height();
         if (target_invalid)
             write_log(QStringLiteral("WARNING"), QStringLiteral("目标时间无效，已设置为默认值：明天"));
-        targetDateTime_edit->setDateTime(target);
-
-        SmallWindow_text_edit->setText(bar_text);
-
-        position_left_radio->setChecked(position == 0);
-        position_centre_radio->setChecked(position == 1);
-        position_right_radio->setChecked(position == 2);
-
-        apply_bar_font();
-        SmallWindow_height_spin->setValue(height);
-
-        BigWindow_text_label->setText(main_text);
-        BigWindow_text_edit->setText(main_text);
-
-        BigWindow_small_text_edit->setText(small_text);
-
-        countdown_sound_days_spin->setValue(countdown_days);
-        heartbeat_sound_days_spin->setValue(heartbeat_days);
-
-        sound_volume_spin->setValue(volume);
-        sound_muted_check->setChecked(muted);
+        BigWindow_text_label->setText(BigWindow_text);
         apply_sound_volume();
-
-        reminder_all_screens_check->setChecked(all_screens);
-        // The bar's screen: the list shows the one read, connected or not.
-        fill_bar_screen_combo();
+        follow_reminder_all_screens();
 
         start_up_stage_done("first load");
         fill_language_combo();
@@ -335,9 +279,10 @@ void Vorlix2::read_config(ConfigRead how)
         select_configured_language();
         keep_language_without_file(!merge);
         switch_language();
+        show_settings_values();
 
         // What the file holds now, key by key, in the form a later merge
-        // compares the members with (a value a control clamped counts as
+        // compares the members with (a value the load bounded counts as
         // read: only the user's own changes are kept over a hand edit).
         for (const ConfigKey &key : config_key_table())
             if (!merge || taken.contains(key.name))
@@ -362,8 +307,8 @@ void Vorlix2::read_config(ConfigRead how)
         }
         if (!merge)
             read_timelist();
-        // What the controls handed back to their members (a clamped value)
-        // is saved with the next change; the load itself writes nothing.
+        // A value the load bounded is saved with the next change; the load
+        // itself writes nothing.
         config_loading = outer_load;
     }
     if (!merge && is_show_BigWindow) {

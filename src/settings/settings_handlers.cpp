@@ -15,6 +15,7 @@
 
 void Vorlix2::choose_language()
 {
+    language_choice = language_combo->currentText();
     // A language chosen on the page replaces one kept for its missing file
     // (a load sets the entry itself and keeps it).
     if (!config_loading)
@@ -58,8 +59,9 @@ void Vorlix2::close_settings()
 void Vorlix2::choose_bar_height()
 {
     SmallWindow_height = static_cast<quint16>(SmallWindow_height_spin->value());
-    SmallWindow_label->setFixedHeight(SmallWindow_height);
-    apply_bar_font();
+    apply_bar_height();
+    // The radius's range follows the height.
+    update_bar_size_ranges();
     update_SmallWindow();
     save_config();
 }

@@ -12,9 +12,7 @@ void Vorlix2::create_sound_controls()
 {
     sound_volume_spin = new QSpinBox(reminder_group);
     sound_volume_spin->setRange(0, 100);
-    sound_volume_spin->setValue(sound_volume);
     sound_muted_check = new QCheckBox(reminder_group);
-    sound_muted_check->setChecked(sound_muted);
     test_sound_button = new QPushButton(reminder_group);
 
     // After the flash count, before the preview.

@@ -1,6 +1,8 @@
 // The floating bar on a real main object, and the tick that drives it and
 // starts reminders at the listed times of day.
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -103,15 +105,17 @@ void tst_floating_bar::bar_shows_text_and_sits_at_top_edge_data()
     QTest::newRow("taller bar") << lead << example << 1 << 80 << QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
     QTest::newRow("lower bar") << lead << example << 1 << 30 << QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
     QTest::newRow("empty lead") << QString() << example << 1 << 50 << QStringLiteral(" 1天2时3分4秒 ");
-    // Wider than the screen: the bar runs off both edges, nothing is cut.
+    // Wider than the screen: the lead is cut at its end, never the time
+    // (an expected text ending in "…" is the start of what the bar shows).
     const QString long_lead = QString(QStringLiteral("很长的提示文字")).repeated(40);
-    QTest::newRow("wider than the screen, centre")
-        << long_lead << example << 1 << 50 << QLatin1Char(' ') + long_lead + QStringLiteral("1天2时3分4秒 ");
-    QTest::newRow("wider than the screen, right")
-        << long_lead << example << 2 << 50 << QLatin1Char(' ') + long_lead + QStringLiteral("1天2时3分4秒 ");
-    QTest::newRow("wider than the screen, left")
-        << long_lead << example << 0 << 50 << QLatin1Char(' ') + long_lead + QStringLiteral("1天2时3分4秒 ");
-    QTest::newRow("a 1000 px bar") << lead << example << 1 << 1000 << QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
+    QTest::newRow("wider than the screen, centre") << long_lead << example << 1 << 50 << QStringLiteral(" 很长的提示…");
+    QTest::newRow("wider than the screen, right") << long_lead << example << 2 << 50 << QStringLiteral(" 很长的提示…");
+    QTest::newRow("wider than the screen, left") << long_lead << example << 0 << 50 << QStringLiteral(" 很长的提示…");
+    // A quarter of the screen's height at most: its font would make the
+    // bar wider than the screen, so the lead gives way.
+    QTest::newRow("a 1000 px bar") << lead << example << 1 << 1000 << QStringLiteral(" 距…");
+    // No lower than lets its font be the platform's.
+    QTest::newRow("a bar of 0 px") << lead << example << 1 << 0 << QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
 }
 
 void tst_floating_bar::bar_shows_text_and_sits_at_top_edge()
@@ -135,10 +139,26 @@ void tst_floating_bar::bar_shows_text_and_sits_at_top_edge()
     bar.update_SmallWindow();
 
     QLabel *label = bar.SmallWindow_label;
-    QCOMPARE(label->text(), text);
-    // Ten pixels free on each side of the text.
+    const QString time =
+        bar_text(QString(), remaining,
+                 {QStringLiteral("天"), QStringLiteral("时"), QStringLiteral("分"), QStringLiteral("秒 ")})
+            .mid(1);
+    if (text.endsWith(QChar(0x2026))) {
+        // Cut: the start of the lead, "…", and the whole time.
+        const QString shown = label->text();
+        QVERIFY2(shown.startsWith(text.chopped(1)) && shown.endsWith(QChar(0x2026) + time), qPrintable(shown));
+    } else {
+        QCOMPARE(label->text(), text);
+    }
+    // Ten pixels free on each side of the text, and never wider than the screen.
     QCOMPARE(label->width(), label->sizeHint().width() + 20);
-    QCOMPARE(label->height(), height);
+    QVERIFY(label->width() <= screen_width());
+    QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) + 20 <= label->width());
+    // Its height bounded: a quarter of the screen, a legible least.
+    const int bounded = qBound(bar_min_height(QFontInfo(QApplication::font()).pixelSize()), height,
+                               QGuiApplication::primaryScreen()->geometry().height() / 4);
+    QCOMPARE(label->height(), bounded);
+    height = bounded;
 
     // The label is the bar, in global coordinates.
     const int w = label->width();
@@ -200,11 +220,12 @@ void tst_floating_bar::digits_past_the_screen_edge_are_not_drawn_data()
     QTest::addColumn<int>("shown");
 
     QTest::newRow("50 px, on the screen") << 50 << 1;
-    QTest::newRow("1000 px, seconds past the right edge") << 1000 << 0;
+    // Bounded to a quarter of the screen's height, the bar fits its screen.
+    QTest::newRow("1000 px, bounded, on the screen") << 1000 << 1;
 }
 
-// A digits-only change of a bar wider than the screen: its seconds lie
-// outside the window, so no digit pixmap is made or shown for them.
+// A digits-only change draws the changed digit alone, inside the window
+// (a bar wider than the screen once had its seconds outside it).
 void tst_floating_bar::digits_past_the_screen_edge_are_not_drawn()
 {
     QFETCH(int, height);
@@ -233,7 +254,7 @@ void tst_floating_bar::digits_past_the_screen_edge_are_not_drawn()
     }
     QCOMPARE(visible, shown);
     QCOMPARE(int(bar.bar_digit_pixmaps.size()), shown);
-    QCOMPARE(bar.SmallWindow_label->text(), QStringLiteral(" 距会考还剩：9天0时0分34秒 "));
+    QVERIFY(bar.SmallWindow_label->text().endsWith(QStringLiteral("9天0时0分34秒 ")));
 }
 
 void tst_floating_bar::digit_cells_follow_a_new_layout_data()

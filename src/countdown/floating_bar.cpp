@@ -125,6 +125,8 @@ void Vorlix2::update_SmallWindow()
     follow_font();
 
     SmallWindow_label->setText(QLatin1Char(' ') + bar_lead_shown + time_text);
+    if (SmallWindow_label->minimumHeight() != height || SmallWindow_label->maximumHeight() != height)
+        SmallWindow_label->setFixedHeight(height);
     SmallWindow_label->adjustSize();
     SmallWindow_label->resize(qMin(SmallWindow_label->width() + 20, max_width), height);
     // A bar wider than the desktop (a screen left of the primary one) keeps

@@ -67,8 +67,7 @@ CountdownPiecePlaces countdown_piece_places(const CountdownPieceSizes &s)
 
 QSize countdown_room(QSize screen)
 {
-    return QSize(screen.width() - 2 * screen_fraction(screen.width(), 0.02),
-                 screen.height() - 2 * screen_fraction(screen.height(), 0.02));
+    return QSize(screen.width(), screen.height() - 2 * screen_fraction(screen.height(), 0.02));
 }
 
 double countdown_factor_for(double factor, int row_width, int room)

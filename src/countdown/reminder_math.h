@@ -55,8 +55,8 @@ struct CountdownPiecePlaces
 };
 CountdownPiecePlaces countdown_piece_places(const CountdownPieceSizes &sizes);
 
-// The room the countdown page may take on a screen: all of it but a margin
-// of 0.02 of its width and height on each side.
+// The room the countdown page may take on a screen: its whole width, as the
+// page always could, and its height but 0.02 of it at the top and bottom.
 QSize countdown_room(QSize screen);
 
 // The factor that makes a row of `row_width` at factor `factor` fit `room`,

@@ -123,7 +123,10 @@ TextMeasure measure_text(QLabel *label, int width)
     const QFontMetrics metrics(label->font());
     const QString text = label->text();
     constexpr int far = 1 << 20;
-    const int natural = metrics.boundingRect(QRect(0, 0, far, far), Qt::AlignLeft, text).width();
+    int natural = metrics.boundingRect(QRect(0, 0, far, far), Qt::AlignLeft, text).width();
+    // A line's advance can reach past its ink's rectangle (a trailing blank).
+    if (!text.contains(QLatin1Char('\n')))
+        natural = qMax(natural, metrics.horizontalAdvance(text));
     TextMeasure m;
     const int shown = qMax(1, qMin(natural, width));
     m.fits = natural <= width ||

@@ -248,15 +248,23 @@ void Vorlix2::create_settings_page()
     let_return_press_buttons(settings_page);
 }
 
-// One more part of the page: a group (or a line) that joins the list after
-// the parts there are, in `column` of a page of two columns.
+// One more part of the page: a group that joins the list after the groups
+// there are, in `column` of a page of two columns, before the close button
+// (which ends the right column, and a page of one column); or a line across
+// the page (SettingsColumn::Across), which joins the page's foot.
 void Vorlix2::add_settings_part(QWidget *part, SettingsColumn column, Qt::Alignment alignment)
 {
     if (part->parentWidget() != settings_content) {
         part->setParent(settings_content);
         part->show(); // a new parent hides a widget
     }
-    settings_parts.append({part, column, alignment});
+    qsizetype at = settings_parts.size();
+    if (column != SettingsColumn::Across) {
+        while (at > 0 && (settings_parts.at(at - 1).column == SettingsColumn::Across ||
+                          settings_parts.at(at - 1).widget == close_settings_button))
+            --at;
+    }
+    settings_parts.insert(at, {part, column, alignment});
 }
 
 // The members as the controls show them, with the controls' signals held:

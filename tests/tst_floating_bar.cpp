@@ -1,6 +1,7 @@
 // The floating bar on a real main object, and the tick that drives it and
 // starts reminders at the listed times of day.
 
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QSequentialAnimationGroup>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
 #include "countdown/bar_layout.h"
@@ -82,6 +84,8 @@ private slots:
     void window_manager_close_leaves_the_bar();
     void bar_at_start_data();
     void bar_at_start();
+    void bar_is_mapped_once_at_its_place_data();
+    void bar_is_mapped_once_at_its_place();
 };
 
 void tst_floating_bar::bar_shows_text_and_sits_at_top_edge_data()
@@ -532,6 +536,60 @@ void tst_floating_bar::bar_at_start()
     QCOMPARE(bar->welcome_open, !config);
     bar->show_bar_at_start();
     QCOMPARE(bar->isVisible(), shown);
+}
+
+void tst_floating_bar::bar_is_mapped_once_at_its_place_data()
+{
+    QTest::addColumn<bool>("enabled_later");
+
+    QTest::newRow("at start") << false;
+    QTest::newRow("enabled on the page") << true;
+}
+
+// The bar's window shows the first time at its place on the top edge and at
+// its size, not at a size of its own first.
+void tst_floating_bar::bar_is_mapped_once_at_its_place()
+{
+    QFETCH(bool, enabled_later);
+
+    TempWorkDir work;
+    write_quiet_config({{QStringLiteral("is_show_SmallWindow"), !enabled_later},
+                        {QStringLiteral("targetDateTime"),
+                         QDateTime::currentDateTime().addSecs(12 * day + 3 * hour).toString(date_time_format)}});
+    Vorlix2 bar;
+    QList<QRect> shown;
+    QList<QString> texts;
+    // Every time the native window is made visible: where and how large.
+    class ShowWatch : public QObject
+    {
+    public:
+        ShowWatch(Vorlix2 &bar, QList<QRect> &shown, QList<QString> &texts) : bar(bar), shown(shown), texts(texts) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show) {
+                shown.append(bar.windowHandle() ? bar.windowHandle()->geometry() : bar.geometry());
+                texts.append(bar.SmallWindow_label->text());
+            }
+            return false;
+        }
+        Vorlix2 &bar;
+        QList<QRect> &shown;
+        QList<QString> &texts;
+    } watch(bar, shown, texts);
+    bar.installEventFilter(&watch);
+    bar.show_bar_at_start();
+    if (enabled_later)
+        bar.is_show_SmallWindow_check->click();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(texts.first().contains(QStringLiteral("12天")));
+    const QRect first = shown.first();
+    QVERIFY2(first.size() != QSize(600, 400), "the bar's window had a size of its own");
+    // Where the next tick keeps it.
+    bar.tick();
+    QCOMPARE(bar.geometry(), first);
+    QCOMPARE(first.size(), bar.SmallWindow_label->size());
+    QCOMPARE(first.topLeft(), QPoint((screen_width() - first.width()) / 2, 0));
+    QCOMPARE(shown.size(), 1);
 }
 
 QTEST_MAIN(tst_floating_bar)

@@ -36,6 +36,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include "countdown/reminder_math.h"
 #include "countdown/reminder_window.h"
 #include "fixture.h"
 #include "offscreen_screens.h"
@@ -293,6 +294,8 @@ private slots:
     void initTestCase();
     void pages_fit_data();
     void pages_fit();
+    void days_keep_their_size_on_landscape_screens_data();
+    void days_keep_their_size_on_landscape_screens();
     void cleanupTestCase();
 
 private:
@@ -497,6 +500,70 @@ void tst_page_fit::pages_fit()
         qWarning("%s", qPrintable(problem));
     QVERIFY2(problems.isEmpty(),
              qPrintable(QStringLiteral("%1 problem(s), the first: %2").arg(problems.size()).arg(problems.value(0))));
+}
+
+void tst_page_fit::days_keep_their_size_on_landscape_screens_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("main_text");
+    for (const QSize &screen : screens) {
+        if (screen.width() < screen.height())
+            continue;
+        QTest::addRow("%dx%d, built-in text", screen.width(), screen.height()) << screen << short_texts.main;
+        QTest::addRow("%dx%d, long text", screen.width(), screen.height()) << screen << long_texts.main;
+    }
+}
+
+// The number of days is as large on a landscape screen as the page made it
+// before with the built-in text (shrunk by tenths until it fitted the width;
+// on 16:9 screens not at all), whatever the main text's length.
+void tst_page_fit::days_keep_their_size_on_landscape_screens()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, main_text);
+
+    QVERIFY(offscreen::set_configuration(
+        QJsonObject{{QStringLiteral("screens"),
+                     QJsonArray{offscreen::screen_entry(QStringLiteral("primary"), QRect(QPoint(0, 0), screen))}}}));
+    const QSize logical = QGuiApplication::primaryScreen()->geometry().size();
+    TempWorkDir dir;
+    auto v = quiet_object({{QStringLiteral("BigWindow_text"), main_text}});
+    v->remaining_seconds = 123 * day + hour;
+    v->set_countdown_texts();
+    v->layout_countdown_page(1.0);
+
+    // The size it had: the built-in text's page at 1.0, 0.9, ... until it
+    // was no wider than the screen, the red bar at its full size.
+    const auto width_at = [&](const QString &text, int pixel_size) {
+        QLabel probe;
+        QFont font;
+        font.setPixelSize(pixel_size);
+        probe.setFont(font);
+        probe.setStyleSheet(v->remaining_label->styleSheet());
+        probe.setText(text);
+        return probe.sizeHint().width();
+    };
+    const int bar = v->red_bar->width();
+    double f = 1.0;
+    int before = 0;
+    for (;;) {
+        const CountdownFontSizes sizes = countdown_font_sizes(logical.height(), f);
+        const int column =
+            qMax(width_at(short_texts.main, sizes.text), width_at(v->remaining_label->text(), sizes.text) + bar);
+        const int page =
+            column + width_at(QStringLiteral("123"), sizes.days) + width_at(v->days_unit_label->text(), sizes.text);
+        before = sizes.days;
+        if (page <= logical.width() || f < 0.15)
+            break;
+        f -= 0.1;
+    }
+    const int now = v->days_label->font().pixelSize();
+    QVERIFY2(now >= before, qPrintable(QStringLiteral("%1 px, before %2 px").arg(now).arg(before)));
+    if (qAbs(logical.width() * 9 - logical.height() * 16) < logical.width())
+        QCOMPARE(now, countdown_font_sizes(logical.height(), 1.0).days);
+    // And the page lies on the screen.
+    v->centre_countdown_page();
+    QVERIFY(QRect(QPoint(0, 0), logical).contains(v->countdown_page->geometry()));
 }
 
 QTEST_MAIN(tst_page_fit)

@@ -245,10 +245,11 @@ void lay_out_countdown_page(const CountdownPageWidgets &p, QFont &font, QSize sc
         const QSize page = page_of();
         const double fitted = qMin(countdown_factor_for(f, page.width(), room.width()),
                                    countdown_factor_for(f, page.height(), room.height()));
-        if (fitted >= f || pass == 6 || sizes.text == floor)
+        if (fitted >= f || pass == 8 || sizes.text == floor)
             break;
-        // Text widths grow a little less than their fonts: a step under.
-        f = fitted * 0.98;
+        // Widths follow the fonts nearly in proportion: a pass or two more
+        // takes up what rounding leaves.
+        f = fitted;
     }
 
     // The main text: right of it the number, so its room is what the row

@@ -249,8 +249,8 @@ void verify_reminder_start(Vorlix2 &w, qint64 days)
     QCOMPARE(w.sweep_label->pos(), QPoint(-s.width(), 0));
     QCOMPARE(w.days_label->text(), QString::number(days));
     QCOMPARE(w.BigWindow_small_text_label->text(), QStringLiteral("THE EXAM IN %1 DAYS").arg(days));
-    QCOMPARE(w.countdown_page->pos(),
-             QPoint((s.width() - w.countdown_page->width()) / 2, (s.height() - w.countdown_page->height()) / 2));
+    // The page is laid out and centred as the panel covers the screen, not
+    // before the panel's first frame.
 }
 
 // A reminder's whole run as the timeline saw it, the window hidden again:
@@ -419,7 +419,7 @@ void tst_reminder::page_fonts_at_full_scale()
     TempWorkDir work;
     auto w = quiet_object();
 
-    // Sized at construction from the empty "还剩" label in the full-size font.
+    // Sized by the layout from the empty "还剩" label in the full-size font.
     QLabel reference;
     QFont font;
     font.setPixelSize(text);
@@ -427,7 +427,6 @@ void tst_reminder::page_fonts_at_full_scale()
     reference.setStyleSheet(w->remaining_label->styleSheet());
     reference.adjustSize();
     const QSize bar_size(bar_width, reference.height());
-    QCOMPARE(w->red_bar->size(), bar_size);
 
     w->days_label->setText(QStringLiteral("10"));
     w->layout_countdown_page(1.0);
@@ -631,6 +630,7 @@ void tst_reminder::user_texts_are_plain_text()
     w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
 
     w->start_reminder();
+    QVERIFY(run_out_sweep_in(*w)); // the page laid out under the panel
 
     for (QLabel *label : {w->BigWindow_text_label, w->BigWindow_small_text_label})
         QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -896,6 +896,9 @@ void tst_reminder::countdown_page_shows_every_word_whole()
     w->days_unit_label->setText(unit);
     w->targetDateTime = QDateTime::currentDateTime().addSecs(to_target);
     w->start_reminder();
+    QVERIFY(run_out_sweep_in(*w)); // the page laid out under the panel
+    QVERIFY(w->countdown_page->isVisible());
+    QCOMPARE(w->countdown_page->pos(), centred_position(current_screen(), w->countdown_page->size()));
 
     QVERIFY(w->countdown_page->width() <= QGuiApplication::primaryScreen()->geometry().width());
     const QRect page(QPoint(0, 0), w->countdown_page->size());

@@ -45,6 +45,9 @@ void check_laid_out_for(Vorlix2 &w, const QRect &rect)
     QCOMPARE(w.sweep_in->endValue().toPoint(), QPoint(0, 0));
     QCOMPARE(w.sweep_out->startValue().toPoint(), QPoint(0, 0));
     QCOMPARE(w.sweep_out->endValue().toPoint(), QPoint(W, 0));
+    // The red bar, sized as the countdown page is laid out for this screen.
+    if (w.countdown_page->isHidden())
+        w.layout_countdown_page(1.0);
     QCOMPARE(w.red_bar->width(), screen_fraction(W, 0.01));
     // The bar is centred on the top edge of the new primary screen, wherever
     // that screen lies on the desktop.

@@ -141,11 +141,6 @@ public:
     PageBuiltLate &operator=(const PageBuiltLate &) = delete;
 };
 
-QRect in_page(const Vorlix2 &v, const QWidget *widget)
-{
-    return QRect(widget->mapTo(v.settings_page, QPoint(0, 0)), widget->size());
-}
-
 } // namespace
 
 class tst_settings_page : public QObject

@@ -49,6 +49,7 @@ class QTimer;
 class QTranslator;
 struct BarUnits;
 struct CharSpan;
+struct ReminderSoundFunctions;
 
 // The program's one main object. It is the floating bar itself and owns every
 // setting, flag and widget. The first members keep their original order; each
@@ -577,6 +578,10 @@ public:
     void create_sounds();
     void show_tray_icon();
     void begin_start_up_second_step();
+    // The sounds' functions once loaded (countdown/reminder_sounds.h);
+    // missing: they could not be, and reminders come without sound.
+    const ReminderSoundFunctions *sound_functions = nullptr;
+    bool sounds_missing = false;
 
     // Pages that fit their screen at the user's scale.
     //

@@ -45,6 +45,7 @@ CountdownPageWidgets create_countdown_page(QWidget *window, QFont &font, QSize s
     // either would polish them and lay out their text in three large fonts,
     // which the page's layout does anyway before it first shows (a second
     // after the start at the latest), and the start-up is quicker without.
+    // The red bar's size, measured on a label of its own, waits as well.
 
     const CountdownFontSizes sizes = countdown_font_sizes(screen.height(), 1.0);
 
@@ -76,9 +77,9 @@ CountdownPageWidgets create_countdown_page(QWidget *window, QFont &font, QSize s
     p.small->setFont(font);
     p.small->setStyleSheet(style_white);
 
+    // Sized by the layout, from the main text's font at the page's factor.
     p.red_bar = new QLabel(p.page);
     p.red_bar->setStyleSheet(style_block);
-    p.red_bar->resize(red_bar_size(p.page, font, screen));
     return p;
 }
 
@@ -383,6 +384,9 @@ void Vorlix2::prepare_reminder_window()
 {
     QTimer::singleShot(1000, this, [this] {
         BigWindow->winId();
+        // The backdrop, blocks and panels take their style sheets now, not
+        // at the first show.
+        BigWindow->ensurePolished();
         if (BigWindow->isVisible())
             return; // a reminder or page is up: the page is laid out already
         const int font_size = font.pixelSize();

@@ -3,10 +3,10 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QSoundEffect>
 #include <QSpinBox>
 
 #include "countdown/reminder_math.h"
+#include "countdown/reminder_sounds.h"
 
 void Vorlix2::create_sound_controls()
 {
@@ -29,8 +29,7 @@ void Vorlix2::apply_sound_volume()
     for (QSoundEffect *effect : {countdown_sound, heartbeat_sound}) {
         if (!effect)
             continue; // made later, with these settings
-        effect->setVolume(sound_effect_volume(sound_volume));
-        effect->setMuted(sound_muted);
+        sound_functions->set_level(effect, sound_effect_volume(sound_volume), sound_muted);
     }
 }
 
@@ -53,9 +52,11 @@ void Vorlix2::choose_sound_muted()
 void Vorlix2::play_test_sound()
 {
     create_sounds();
+    if (!countdown_sound)
+        return; // no sounds to be had
     if (stop_sound)
         stop_sound(countdown_sound);
     else
-        countdown_sound->stop();
+        sound_functions->stop(countdown_sound);
     play_effect(countdown_sound);
 }

@@ -196,7 +196,7 @@ TextMeasure fit_text(QLabel *label, QFont &font, int size, int floor, int width,
 void lay_out_countdown_page(const CountdownPageWidgets &p, QFont &font, QSize screen, double factor)
 {
     const int h = screen.height();
-    const QSize room = countdown_room(screen);
+    QSize room = countdown_room(screen);
     const int floor = QFontInfo(QApplication::font()).pixelSize();
     const bool with_others = p.others && !p.others->isHidden();
     const QSize others = with_others ? p.others->sizeHint() : QSize();
@@ -244,6 +244,10 @@ void lay_out_countdown_page(const CountdownPageWidgets &p, QFont &font, QSize sc
             QSize(qMax(p.remaining->width() + pieces.red_bar.width(), 3 * sizes.text), pieces.text_line_height);
         pieces.small = QSize(0, QFontMetrics(font).height() * sizes.small / qMax(1, sizes.days));
         const QSize page = page_of();
+        // On a portrait screen, a row that has to be made smaller keeps off
+        // the screen's edges (landscape ones keep the sizes they always had).
+        if (pass == 0 && page.width() > room.width() && screen.height() > screen.width())
+            room.setWidth(screen.width() - 2 * screen_fraction(screen.width(), 0.02));
         const double fitted = qMin(countdown_factor_for(f, page.width(), room.width()),
                                    countdown_factor_for(f, page.height(), room.height()));
         if (fitted >= f || pass == 8 || sizes.text == floor)

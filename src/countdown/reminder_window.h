@@ -52,7 +52,8 @@ QSize red_bar_size(QWidget *page, QFont font, QSize screen, double factor = 1.0)
 // (countdown_room). The number of days, "还剩" and the unit keep their sizes
 // at `factor` (0.5 and 0.2 of the screen's height at 1.0) where they fit side
 // by side with room for a main text of three characters, and get smaller
-// together where they do not (a narrow or a portrait screen, a long count):
+// together where they do not (a narrow or a portrait screen, a long count;
+// on a portrait screen they then keep 0.02 of its width off each edge):
 // the number stays the largest thing on the page whatever the texts. The
 // main text takes the room left of the number, wrapped where it is longer,
 // and smaller where even that does not fit the screen's height or a word is

@@ -827,6 +827,17 @@ void tst_settings_page::loads_before_the_page_reach_it()
     const QPointer<QGroupBox> group = v.text_group;
     v.ensure_settings_page();
     QCOMPARE(v.text_group, group.data());
+
+    // A later load shows what it read on the built page, and saves nothing.
+    write_quiet_config({{QStringLiteral("block_show_times"), 9},
+                        {QStringLiteral("SmallWindow_text"), QStringLiteral("距高考还剩：")},
+                        {QStringLiteral("SmallWindow_position"), 0}});
+    const QByteArray written = read_bytes(QStringLiteral("config.ini"));
+    v.load_config();
+    QCOMPARE(v.block_show_times_spin->value(), 9);
+    QCOMPARE(v.SmallWindow_text_edit->text(), QStringLiteral("距高考还剩："));
+    QVERIFY(v.position_left_radio->isChecked());
+    QCOMPARE(read_bytes(QStringLiteral("config.ini")), written);
 }
 
 // A Refresh with no page applies what the file says at once: the bar shown

@@ -28,6 +28,11 @@ packages=(
     python3-pyatspi at-spi2-core dbus
     # the formatting check of the test command
     clang-format
+    # the Wayland desktops' end-to-end tests: KWin and GNOME Shell with
+    # XWayland, Qt's Wayland platform for the program without XWayland, gdbus
+    # for their D-Bus interfaces, python3-gi for KWin's screenshots, setpriv
+    # to run them as an ordinary user
+    kwin-wayland gnome-shell xwayland qt6-wayland libglib2.0-bin python3-gi util-linux
 )
 
 missing=()

@@ -24,6 +24,7 @@
 #include <limits>
 
 #include "fixture.h"
+#include "settings/about_line.h"
 #include "settings/settings_math.h"
 #include "window_fixture.h"
 
@@ -393,7 +394,8 @@ void tst_settings_page::parts_stand_in_their_columns()
     QCOMPARE(v.settings_columns, 2);
     QCOMPARE(v.settings_font_step, 0);
     QCOMPARE(v.settings_scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    const QList<QWidget *> parts{v.text_group, v.reminder_group, v.bar_group, v.times_group, v.close_settings_button};
+    const QList<QWidget *> parts{v.text_group,  v.reminder_group,        v.bar_group,
+                                 v.times_group, v.close_settings_button, v.about_line};
     QCOMPARE(int(v.settings_parts.size()), int(parts.size()));
     for (int i = 0; i < parts.size(); ++i)
         QCOMPARE(v.settings_parts.at(i).widget, parts.at(i));
@@ -405,6 +407,11 @@ void tst_settings_page::parts_stand_in_their_columns()
     QVERIFY(v.reminder_group->x() > v.text_group->x() + v.text_group->width());
     QCOMPARE(v.times_group->x(), v.reminder_group->x());
     QVERIFY(v.times_group->y() > v.reminder_group->y() + v.reminder_group->height());
+    // The About line at the page's foot, across both columns.
+    QCOMPARE(v.about_line->x(), 0);
+    QCOMPARE(v.about_line->width(), v.settings_content->width());
+    QVERIFY(v.about_line->y() > v.bar_group->y() + v.bar_group->height());
+    QVERIFY(v.about_line->y() > v.close_settings_button->y() + v.close_settings_button->height());
     // The close button centred under the reminder times.
     const QPushButton *close = v.close_settings_button;
     QVERIFY(close->y() > v.times_group->y() + v.times_group->height());
@@ -554,8 +561,9 @@ void tst_settings_page::one_call_adds_a_group()
     }
     QVERIFY(v.settings_content->rect().contains(group->geometry()));
     QVERIFY(v.settings_content->rect().contains(line->geometry()));
-    // The close button still ends its column, and the line the page.
-    QCOMPARE(v.settings_parts.at(v.settings_parts.size() - 2).widget, v.close_settings_button);
+    // The close button still ends its column, and the lines across the page.
+    QCOMPARE(v.settings_parts.at(v.settings_parts.size() - 3).widget, v.close_settings_button);
+    QCOMPARE(v.settings_parts.at(v.settings_parts.size() - 2).widget, static_cast<QWidget *>(v.about_line));
     QCOMPARE(v.settings_parts.last().widget, line);
     // Tab: the new check box after the bar group's last control, before the
     // right column (or, on one column, before the reminder times).

@@ -7,6 +7,7 @@
 #include <QLibrary>
 #include <QTimer>
 
+#include "app/all_users.h"
 #include "app/start_up_stages.h"
 #include "countdown/reminder_sounds.h"
 
@@ -73,10 +74,9 @@ const ReminderSoundFunctions *reminder_sounds(QString &failure)
     static QString tried;
     static const ReminderSoundFunctions *loaded = [] {
         const QString here = QCoreApplication::applicationDirPath();
-        // Beside the program in its build folder (tests and benchmarks one
-        // folder below), and where it is installed.
-        for (const QString &folder :
-             {here, here + QStringLiteral("/.."), here + QStringLiteral("/" VORLIX_SOUNDS_INSTALLED_RELATIVE)}) {
+        // Beside the program, in its build folder (tests and benchmarks one
+        // folder below) as where it is installed.
+        for (const QString &folder : {here, here + QStringLiteral("/..")}) {
             QLibrary module(QDir::cleanPath(folder) + QStringLiteral("/vorlix_sounds"));
             using Offer = const ReminderSoundFunctions *(*)();
             if (module.load()) {
@@ -107,8 +107,9 @@ void Vorlix2::create_sounds()
         return;
     }
     sound_functions = sounds;
-    countdown_sound = sounds->make(this, QStringLiteral("./sound/countdown.wav"));
-    heartbeat_sound = sounds->make(this, QStringLiteral("./sound/heartbeat.wav"));
+    const QString folder = sound_folder();
+    countdown_sound = sounds->make(this, folder + QStringLiteral("/countdown.wav"));
+    heartbeat_sound = sounds->make(this, folder + QStringLiteral("/heartbeat.wav"));
     apply_sound_volume();
 }
 

@@ -187,7 +187,10 @@ void x11_skip_task_lists(QWindow *window)
     if (!c || id == XCB_WINDOW_NONE)
         return;
     const xcb_atom_t state = x11_atom("_NET_WM_STATE");
-    const xcb_atom_t skip[] = {x11_atom("_NET_WM_STATE_SKIP_TASKBAR"), x11_atom("_NET_WM_STATE_SKIP_PAGER")};
+    // KWin's window switcher lists a normal window that takes input unless
+    // it asks to be left out in KWin's own words.
+    const xcb_atom_t skip[] = {x11_atom("_NET_WM_STATE_SKIP_TASKBAR"), x11_atom("_NET_WM_STATE_SKIP_PAGER"),
+                               x11_atom("_KDE_NET_WM_STATE_SKIP_SWITCHER")};
     xcb_get_window_attributes_reply_t *attributes =
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
     const bool mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
@@ -196,6 +199,7 @@ void x11_skip_task_lists(QWindow *window)
         // The window manager owns the property of a mapped window and takes
         // requests instead.
         send_to_window_manager(c, id, state, {1, skip[0], skip[1], 2, 0});
+        send_to_window_manager(c, id, state, {1, skip[2], 0, 2, 0});
     } else {
         // The property itself, which a window manager reads as it takes the
         // window on (Qt adds its own states to it when it maps the window).

@@ -31,7 +31,8 @@ void x11_give_keyboard(quint32 window);
 // window), empty when none announces itself.
 QString x11_window_manager_name();
 
-// Asks to be left out of task bars and pagers (skip-taskbar, skip-pager):
+// Asks to be left out of task bars, pagers and KWin's window switcher
+// (skip-taskbar, skip-pager, KDE's skip-switcher):
 // for a window not mapped yet as its _NET_WM_STATE property, which Qt's own
 // states join when it maps the window; for a mapped one as the window
 // manager's request.

@@ -17,11 +17,26 @@ namespace {
 
 // On X11 the window manager decides a window's place and size and whether it
 // lies above its panels; only a window in the full-screen state gets the
-// whole screen from every one of them. Elsewhere (Windows) a frameless
-// window above all others, of the monitor's size, covers it already.
+// whole screen from every one of them. A Wayland compositor places every
+// window itself, and the full-screen state is all a client may ask for.
+// Elsewhere (Windows) a frameless window above all others, of the monitor's
+// size, covers it already.
 Qt::WindowState full_screen_state()
 {
-    return QGuiApplication::platformName() == QLatin1String("xcb") ? Qt::WindowFullScreen : Qt::WindowNoState;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")) ? Qt::WindowFullScreen
+                                                                                             : Qt::WindowNoState;
+}
+
+// KWin minimizes a utility window (Qt's Tool, which Qt makes transient for
+// the program's whole group) as it maps it while another window of the
+// program is on screen: with the floating bar up, every reminder and page
+// would go at once. A normal window is nobody's transient; the states asked
+// for at its map keep it out of task lists all the same.
+Qt::WindowType full_screen_window_type()
+{
+    static const bool kwin = x11_window_manager_name() == QLatin1String("KWin");
+    return kwin ? Qt::Window : Qt::Tool;
 }
 
 // icewm takes the keyboard from the user's window as it maps a window in the
@@ -57,6 +72,8 @@ void Vorlix2::prepare_full_screen_window(QWidget *window, const QRect &rect)
 {
     // A new geometry drops the full-screen state: it is asked for again. A
     // state left by a minimize moves the window off X11: it is put back.
+    if (window->windowType() != full_screen_window_type())
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | full_screen_window_type());
     window->setGeometry(rect);
     window->setWindowState(full_screen_state());
     if (full_screen_state() == Qt::WindowNoState)

@@ -168,6 +168,9 @@ void Vorlix2::start_reminder()
 
 void Vorlix2::open_settings()
 {
+    // Not over a box that waits for its answer (app/message_box.cpp).
+    if (hold_settings_for_open_box())
+        return;
     // Built now rather than under the sweep that brings it.
     ensure_settings_page();
     settings_open = true;
@@ -347,6 +350,7 @@ bool Vorlix2::eventFilter(QObject *watched, QEvent *event)
     if (timelist_editor_event(watched, event))
         return true;
     full_screen_window_event(watched, event);
+    tick_window_event(watched, event);
     if (companion_event(watched, event))
         return true;
     if (watched == settings_page && event->type() == QEvent::KeyPress &&

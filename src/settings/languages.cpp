@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QTranslator>
 
+#include "app/all_users.h"
 #include "settings/settings_math.h"
 
 namespace {
@@ -21,6 +22,7 @@ const QString source_language_name = QStringLiteral("简体中文（中国大陆
 // page, once built, lists the same.
 void Vorlix2::fill_language_combo()
 {
+    const QString folder = lang_folder();
     for (int i = 0; i < LanguageCodeList.size(); ++i) {
         const QString &code = LanguageCodeList.at(i);
         if (code == source_language) {
@@ -33,7 +35,7 @@ void Vorlix2::fill_language_combo()
         if (i >= LanguageNameList.size() || !is_safe_language_code(code))
             continue;
         const QString &name = LanguageNameList.at(i);
-        if (!language_choices.contains(name) && QFile::exists(translation_file(code)))
+        if (!language_choices.contains(name) && QFile::exists(translation_file(code, folder)))
             language_choices.append(name);
     }
     if (language_choice.isEmpty() && !language_choices.isEmpty())
@@ -82,7 +84,7 @@ void Vorlix2::keep_language_without_file(bool report)
     language_kept.clear();
     const int i = LanguageCodeList.indexOf(language);
     if (language == source_language || i < 0 || i >= LanguageNameList.size() || !is_safe_language_code(language) ||
-        QFile::exists(translation_file(language)))
+        QFile::exists(translation_file(language, lang_folder())))
         return;
     language_kept = language;
     if (report || language_kept != before)
@@ -106,7 +108,7 @@ void Vorlix2::switch_language()
 
     if (language == source_language) {
         QCoreApplication::removeTranslator(translator);
-    } else if (is_safe_language_code(language) && translator->load(translation_file(language))) {
+    } else if (is_safe_language_code(language) && translator->load(translation_file(language, lang_folder()))) {
         QCoreApplication::installTranslator(translator);
     } else {
         // An unsafe code never reaches the file system; like a missing file it

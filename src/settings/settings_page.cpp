@@ -27,6 +27,7 @@
 
 #include "app/start_up_stages.h"
 #include "persistence/config_keys.h"
+#include "settings/about_line.h"
 #include "settings/settings_math.h"
 
 namespace {
@@ -76,6 +77,16 @@ void fit_layout_under_title(QGroupBox *group, int spacing)
     const int title_bottom = QFontMetrics(group->font()).height();
     const int below_title = qMax(0, title_bottom - group->contentsRect().top());
     group->layout()->setContentsMargins(spacing, below_title + spacing, spacing, spacing);
+}
+
+// The room a part of the page asks for: its size hint, but its least width
+// where the layout ignores its hint's (a part that shortens its text).
+QSize part_size(const QWidget *part)
+{
+    QSize size = part->sizeHint().expandedTo(part->minimumSizeHint());
+    if (part->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+        size.setWidth(part->minimumSizeHint().width());
+    return size;
 }
 
 // Signals of the controls held back while the members are shown in them: a
@@ -195,6 +206,7 @@ void Vorlix2::create_settings_page()
     create_sound_controls();
     create_screen_controls();
     create_timelist_editor();
+    create_about_line();
 
     // The groups' rows. Text and time: a caption beside each field, the
     // language chooser across the group.
@@ -244,6 +256,10 @@ void Vorlix2::create_settings_page()
     add_settings_part(bar_group, SettingsColumn::Left);
     add_settings_part(times_group, SettingsColumn::Right);
     add_settings_part(close_settings_button, SettingsColumn::Right, Qt::AlignHCenter);
+    // The About line at the page's foot, across both columns: it shortens
+    // its folder to the room there is, and asks for none.
+    about_line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    add_settings_part(about_line, SettingsColumn::Across);
 
     let_return_press_buttons(settings_page);
 }
@@ -267,8 +283,9 @@ void Vorlix2::add_settings_part(QWidget *part, SettingsColumn column, Qt::Alignm
     settings_parts.insert(at, {part, column, alignment});
 }
 
-// The members as the controls show them, with the controls' signals held:
-// after a load, and once when the page is built.
+// The members as the controls show them, as each row of the table of
+// settings (persistence/config_keys.cpp) shows its own, with the controls'
+// signals held: after a load, and once when the page is built.
 void Vorlix2::show_settings_values()
 {
     if (!settings_content)
@@ -289,40 +306,38 @@ void Vorlix2::show_settings_values()
                                heartbeat_sound_days_spin,
                                block_show_times_spin,
                                sound_volume_spin,
+                               SmallWindow_height_spin,
+                               border_radius_spin,
                                SmallWindow_text_edit,
                                BigWindow_text_edit,
                                BigWindow_small_text_edit,
                                targetDateTime_edit});
-    is_show_BigWindow_check->setChecked(is_show_BigWindow);
-    hold_in_fullscreen_check->setChecked(hold_in_fullscreen);
-    reminder_all_screens_check->setChecked(reminder_all_screens);
-    is_show_SmallWindow_check->setChecked(is_show_SmallWindow);
-    sound_muted_check->setChecked(sound_muted);
-    on_top_radio->setChecked(SmallWindow_on_top);
-    on_bottom_radio->setChecked(!SmallWindow_on_top);
-    position_left_radio->setChecked(SmallWindow_position == 0);
-    position_centre_radio->setChecked(SmallWindow_position == 1);
-    position_right_radio->setChecked(SmallWindow_position == 2);
-    countdown_sound_days_spin->setValue(remaining_days_to_play_countdown_sound);
-    heartbeat_sound_days_spin->setValue(remaining_days_to_play_heartbeat_sound);
-    block_show_times_spin->setValue(block_show_times);
-    sound_volume_spin->setValue(sound_volume);
-    // A field shown its own text again would lose its cursor.
-    const QList<QPair<QLineEdit *, QString>> fields{{SmallWindow_text_edit, SmallWindow_text},
-                                                    {BigWindow_text_edit, BigWindow_text},
-                                                    {BigWindow_small_text_edit, BigWindow_small_text}};
-    for (const auto &field : fields) {
-        if (field.first->text() != field.second)
-            field.first->setText(field.second);
-    }
-    if (targetDateTime_edit->dateTime() != targetDateTime)
-        targetDateTime_edit->setDateTime(targetDateTime);
+    for (const ConfigKey &key : config_keys_in_read_order())
+        if (key.show)
+            key.show(*this);
     update_bar_size_ranges();
     enable_reminder_controls(is_show_BigWindow);
     enable_bar_controls(is_show_SmallWindow);
-    fill_bar_screen_combo();
     show_language_choices();
     refresh_timelist_editor();
+    lock_held_controls();
+}
+
+// What a load applies of the members, whether or not the page is built: the
+// bar's visibility, layer, height, radius and font, the reminder's text, the
+// sounds' volume, the reminder on every screen. (A built page's handlers
+// apply the same when the user changes a control.)
+void Vorlix2::apply_loaded_settings(bool bar_was_enabled)
+{
+    if (!is_show_SmallWindow)
+        set_bar_visible(false);
+    else if (!bar_was_enabled)
+        set_bar_visible(true);
+    apply_bar_layer();
+    apply_bar_height();
+    reminder_text_loaded();
+    apply_sound_volume();
+    follow_reminder_all_screens();
 }
 
 // Fonts, frames, check marks and the rows' heights, at one step of the
@@ -364,6 +379,7 @@ void Vorlix2::apply_settings_metrics(int font_step)
           static_cast<QWidget *>(reminder_all_screens_check), static_cast<QWidget *>(is_show_SmallWindow_check),
           static_cast<QWidget *>(sound_muted_check), static_cast<QWidget *>(test_sound_button)})
         control->setFont(font);
+    about_line->setFont(font);
 
     // Size C: captions, edits, the combo box, spin boxes and radio buttons.
     font.setPixelSize(m.control_font);
@@ -444,8 +460,7 @@ void Vorlix2::arrange_settings_parts(int columns, int gap)
             }
             const int c = part.column == SettingsColumn::Right ? 1 : 0;
             stacks[c]->addWidget(part.widget, 0, part.alignment);
-            column_width[c] =
-                qMax(column_width[c], part.widget->sizeHint().expandedTo(part.widget->minimumSizeHint()).width());
+            column_width[c] = qMax(column_width[c], part_size(part.widget).width());
         }
         for (int c = 0; c < 2; ++c) {
             stacks[c]->setContentsMargins(0, 0, 0, 0);
@@ -495,7 +510,7 @@ void Vorlix2::layout_settings_page()
         minimum_gap = 2 * m.control_font;
         QList<QSize> sizes;
         for (const SettingsPagePart &part : std::as_const(settings_parts))
-            sizes.append(part.widget->sizeHint().expandedTo(part.widget->minimumSizeHint()));
+            sizes.append(part_size(part.widget));
         two = settings_arranged_size(sizes, columns, 2, m.group_gap, minimum_gap);
         const QSize one = settings_arranged_size(sizes, columns, 1, m.group_gap, minimum_gap);
         page_columns = settings_columns_that_fit(available, two, one);
@@ -530,6 +545,8 @@ void Vorlix2::layout_settings_page()
                          height - (scrolls && needed.width() > width - bar ? bar : 0));
     settings_content->resize(needed.expandedTo(viewport));
     lay_out_now(settings_page);
+    // The About line lays out its own parts (the folder shortened to its room).
+    about_line->place(about_line->x(), about_line->y(), about_line->width());
     order_settings_tab_chain();
 }
 

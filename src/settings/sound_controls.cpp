@@ -7,11 +7,13 @@
 
 #include "countdown/reminder_math.h"
 #include "countdown/reminder_sounds.h"
+#include "persistence/config_keys.h"
 
 void Vorlix2::create_sound_controls()
 {
     sound_volume_spin = new QSpinBox(reminder_group);
-    sound_volume_spin->setRange(0, 100);
+    const ConfigKey *volume = config_key(u"sound_volume");
+    sound_volume_spin->setRange(volume->minimum, volume->maximum);
     sound_muted_check = new QCheckBox(reminder_group);
     test_sound_button = new QPushButton(reminder_group);
 

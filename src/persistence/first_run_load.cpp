@@ -1,6 +1,5 @@
 #include "app/vorlix2.h"
 
-#include <QDateTimeEdit>
 #include <QLocale>
 
 #include "persistence/first_run.h"
@@ -23,7 +22,7 @@ void Vorlix2::show_welcome_page()
     // A built-in target that has passed would greet a new user with a count
     // of negative days.
     targetDateTime = first_run_target(targetDateTime, QDateTime::currentDateTime());
-    targetDateTime_edit->setDateTime(targetDateTime);
+    show_settings_values();
 
     create_welcome_page();
     hide();

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -24,11 +25,13 @@
 #include "countdown/window_state.h"
 #include "persistence/line_file.h"
 #include "persistence/timelist_text.h"
+#include "settings/lock_rules.h"
 
 class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QDateTimeEdit;
 class QFileSystemWatcher;
 class FocusRing;
@@ -620,4 +623,40 @@ public:
     // (app/single_instance.cpp): the box and the ERROR line with the code of
     // SingleInstance::Trouble.
     void report_unguarded_start(int code);
+
+    // The teacher's lock (app/lock.cpp; its decisions are
+    // settings/lock_rules.h, the password's hash settings/lock_hash.h).
+    // settings_password holds the hash's stored form, empty for no lock.
+    // While it is set, the actions of lock_verdict ask for the password in
+    // lock_dialog, one dialog at a time above every window of the program,
+    // the full-screen one included; the latest action asked for is the one a
+    // right password runs. Wrong tries in a row (password_tries, on the
+    // monotonic clock) slow the next try and are logged, never what was
+    // typed. The administrator may forbid "退出" (quit_allowed) and close the
+    // settings page to users (settings_page_open).
+    QString settings_password;
+    bool quit_allowed = true;
+    bool settings_page_open = true;
+    PasswordTries password_tries;
+    QDialog *lock_dialog = nullptr;
+    QLabel *lock_prompt_label = nullptr;
+    QLabel *lock_password_caption = nullptr;
+    QLineEdit *lock_password_edit = nullptr;
+    QLabel *lock_status_label = nullptr;
+    QPushButton *lock_ok_button = nullptr;
+    QPushButton *lock_cancel_button = nullptr;
+    QTimer *lock_wait_timer = nullptr;
+    LockedAction lock_action = LockedAction::OpenSettings;
+    std::function<void()> lock_run;
+    quint32 lock_keyboard_owner_before = 0;
+    QPointer<QWidget> lock_window_before;
+    LockConditions lock_conditions() const;
+    void run_locked(LockedAction action, std::function<void()> run);
+    void request_settings_page();
+    void create_lock_dialog();
+    void show_lock_dialog();
+    void update_lock_dialog();
+    void try_lock_password();
+    void lock_dialog_closed();
+    void update_locked_actions();
 };

@@ -33,6 +33,7 @@ void Vorlix2::retranslate()
     resume_action->setText(tr("恢复提醒"));
     update_quiet_menu();
     quit_action->setText(tr("退出"));
+    update_locked_actions(); // what the administrator does not allow
 
     remaining_label->setText(tr("还剩"));
     days_unit_label->setText(tr("天", "Fullscreen Reminder"));

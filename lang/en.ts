@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AboutLine</name>
+    <message>
+        <source>Vorlix %1 · 许可证 %2 · 文件保存在</source>
+        <translation>Vorlix %1 · License %2 · Files in</translation>
+    </message>
+    <message>
+        <source>在文件管理器中打开保存 config.ini、timelist 和 Vorlix.log 的文件夹</source>
+        <translation>Opens the folder holding config.ini, timelist and Vorlix.log in the file manager</translation>
+    </message>
+    <message>
+        <source>打开文件夹 %1</source>
+        <translation>Open the folder %1</translation>
+    </message>
+</context>
+<context>
     <name>Vorlix2</name>
     <message>
         <source>Vorlix</source>
@@ -230,8 +245,6 @@
         <translation>Hold reminders during full-screen work</translation>
     </message>
     <message>
-        <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
-        <translation>While another program runs full screen (a presentation, a video, a game), a reminder that falls due waits and comes when the full screen ends; if that takes more than 10 minutes, the reminder is dropped.</translation>
         <source>提醒音音量：</source>
         <translation>Sound volume: </translation>
     </message>
@@ -289,7 +302,7 @@
     </message>
     <message>
         <source>悬浮条所在屏幕</source>
-        <translation>Floating bar's screen</translation>
+        <translation>Floating bar&apos;s screen</translation>
     </message>
     <message>
         <source>悬浮条显示在所选屏幕的上边缘；该屏幕未连接时显示在主屏幕上。</source>
@@ -381,7 +394,7 @@
     </message>
     <message>
         <source>0 到悬浮条高度的一半，单位：像素</source>
-        <translation>0 to half the bar's height, in pixels</translation>
+        <translation>0 to half the bar&apos;s height, in pixels</translation>
     </message>
     <message>
         <source>也可按 Esc 键</source>
@@ -446,6 +459,22 @@
     <message>
         <source>无法确保此文件夹中只运行一份程序，本次照常运行&lt;br&gt;错误代码：</source>
         <translation>Cannot make sure that only one copy runs in this folder; this copy runs all the same.&lt;br&gt;Error code: </translation>
+    </message>
+    <message>
+        <source>找不到你的应用程序数据文件夹，Vorlix 无处保存你的设置。</source>
+        <translation>Vorlix cannot find your application data folder, so it has nowhere to keep your settings.</translation>
+    </message>
+    <message>
+        <source>无法创建或打开你的 Vorlix 文件夹：&lt;br&gt;%1&lt;br&gt;Vorlix 无处保存你的设置。</source>
+        <translation>Vorlix cannot create or open your Vorlix folder:&lt;br&gt;%1&lt;br&gt;It has nowhere to keep your settings.</translation>
+    </message>
+    <message>
+        <source>无法打开文件夹：</source>
+        <translation>Could not open the folder: </translation>
+    </message>
+    <message>
+        <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
+        <translation>While another program runs full screen (a presentation, a video, a game), a reminder that falls due waits and comes when the full screen ends; if that takes more than 10 minutes, the reminder is dropped.</translation>
     </message>
 </context>
 <context>

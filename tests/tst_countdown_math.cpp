@@ -1,4 +1,5 @@
-// The countdown's arithmetic and text building, checked without any widget.
+// The countdown's arithmetic and text building, without any widget
+// (docs/testing.md, "tst_countdown_math").
 
 #include <QDateTime>
 #include <QTest>

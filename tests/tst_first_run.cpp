@@ -1,9 +1,5 @@
-// The first start in an empty working directory: language from the system
-// locale, a complete configuration written at once, and the welcome page that
-// holds the full-screen window until its button is pressed.
-//
-// CTest runs this once under a Chinese locale (VORLIX_TEST_LOCALE=zh) and once
-// under another one (VORLIX_TEST_LOCALE=other).
+// The first start in an empty working folder, run once under a Chinese locale
+// and once under another (docs/testing.md, "tst_first_run").
 
 #include <QAction>
 #include <QApplication>

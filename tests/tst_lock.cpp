@@ -901,7 +901,8 @@ void tst_lock::policy_file_keys_data()
     QTest::newRow("empty") << QByteArray() << QStringList() << QStringList();
     QTest::newRow("top-level keys") << QByteArray("allow_quit=false\nsettings_page_open = 0 ; closed\n")
                                     << QStringList{QStringLiteral("allow_quit"), QStringLiteral("settings_page_open")}
-                                    << QStringList{QStringLiteral("false"), QStringLiteral("0")};
+                                    // As it stands: the key's kind reads it later.
+                                    << QStringList{QStringLiteral("false"), QStringLiteral(" 0 ")};
     QTest::newRow("in [General], a later line wins")
         << QByteArray("[General]\nborder_radius=3\nborder_radius=7\n") << QStringList{QStringLiteral("border_radius")}
         << QStringList{QStringLiteral("7")};

@@ -1,8 +1,5 @@
-// Reminders with manners: a reminder held over another program's full-screen
-// window and shown or dropped when that ends, reminders kept quiet for a while
-// from the tray, and the countdown page's first second, which ignores clicks.
-// The full-screen check, the wall clock and the monotonic clock are injected,
-// so nothing here waits or needs an X server.
+// Reminders with manners, on injected clocks and an injected full-screen
+// check (docs/testing.md, "tst_reminder_manners").
 
 #include <QAction>
 #include <QCheckBox>

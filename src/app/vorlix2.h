@@ -34,6 +34,7 @@ class QComboBox;
 class QDialog;
 class QDateTimeEdit;
 class QFileSystemWatcher;
+class AboutLine;
 class FocusRing;
 class QListWidget;
 class QGroupBox;
@@ -59,7 +60,8 @@ struct PlatformChoice;
 // setting, flag and widget. The first members keep their original order; each
 // concern added since has one section further down, which names the file that
 // implements it. The member operations live in the source file of their
-// subsystem (app/, persistence/, countdown/, settings/).
+// subsystem (app/, persistence/, countdown/, settings/). The map, the start and
+// the full-screen window's states: docs/architecture.md.
 class Vorlix2 : public QWidget
 {
     Q_OBJECT
@@ -124,27 +126,29 @@ public:
     void enable_reminder_controls(bool enabled);
     void enable_bar_controls(bool enabled);
 
-    bool is_show_BigWindow = true;
-    bool is_show_SmallWindow = true;
-    bool SmallWindow_on_top = true;
+    // The members of the settings take their defaults from their rows in
+    // persistence/config_keys.cpp, first thing in the constructor.
+    bool is_show_BigWindow = false;
+    bool is_show_SmallWindow = false;
+    bool SmallWindow_on_top = false;
     bool settings_open = false;
     bool welcome_open = false;
-    int border_radius = 10;
-    quint16 SmallWindow_height = 50;
-    int remaining_days_to_play_countdown_sound = 30;
-    int remaining_days_to_play_heartbeat_sound = 14;
+    int border_radius = 0;
+    quint16 SmallWindow_height = 0;
+    int remaining_days_to_play_countdown_sound = 0;
+    int remaining_days_to_play_heartbeat_sound = 0;
     QFont font;
     QRect screen_rect;
     QDateTime now;
     QDateTime targetDateTime;
     int remaining_seconds = 0;
-    quint16 update_interval = 1000;
-    quint16 block_show_times = 4;
-    QString SmallWindow_text = QStringLiteral("距会考还剩：");
-    QString BigWindow_text = QStringLiteral("距会考");
-    QString BigWindow_small_text = QStringLiteral("THE EXAM IN ");
-    quint16 SmallWindow_position = 1;
-    QString language = QStringLiteral("zh-CN");
+    quint16 update_interval = 0;
+    quint16 block_show_times = 0;
+    QString SmallWindow_text;
+    QString BigWindow_text;
+    QString BigWindow_small_text;
+    quint16 SmallWindow_position = 0;
+    QString language;
     QTranslator *translator = nullptr;
     QStringList LanguageCodeList;
     QStringList LanguageNameList;
@@ -203,13 +207,10 @@ public:
 
     // --- Added concerns, one section each, with the file that implements it ---
 
-    // The floating bar's repaint cache (countdown/floating_bar.cpp). The bar as
-    // its last update laid it out, so that a text of the same shape (only
-    // digits changed) is not measured again; then only the changed digits are
-    // repainted: the rectangle of a span of characters, the advances of the
-    // current text's prefixes, and the seconds' digits laid over the bar with
-    // the pixmaps they show, by place and digit, and each digit's cell by
-    // character index (a null rectangle: not measured yet).
+    // The floating bar's repaint cache (countdown/floating_bar.cpp; "The
+    // floating bar" in docs/architecture.md): the bar as its last update laid it
+    // out, and the seconds' digits laid over it with their pixmaps by place and
+    // digit, and each digit's cell by character index (null: not measured yet).
     QString bar_layout_key;
     QString bar_font_key;
     bool bar_digits_tabular = false;
@@ -269,9 +270,14 @@ public:
     int tray_tooltip_minute = 0;
     bool tray_tooltip_valid = false;
 
-    // Start at login, the tray's "开机启动" (app/autostart.cpp).
+    // Start at login, the tray's "开机启动" (app/autostart.cpp). An install
+    // for all users starts the program at everyone's login from the Startup
+    // folder of all users, which only the administrator changes: the row
+    // then shows its mark and cannot be chosen.
     bool autostart_enabled();
+    bool autostart_for_all_users();
     void set_autostart(bool enabled);
+    void update_autostart_action();
 
     // Following the primary screen (app/screen.cpp).
     void watch_primary_screen(QScreen *screen);
@@ -296,14 +302,9 @@ public:
     void prepare_reminder_window();
 
     // The full-screen window's life (countdown/reminder_sequence.cpp; its
-    // transition table is countdown/window_state.h). Its flash and wait steps
-    // run on the one single-shot step_timer, which every change of state
-    // stops. Sounds go through play_sound when it is set (tests record them
-    // there); otherwise they are played. reminder_due is set by start_reminder
-    // and cleared when the sweep brings a page: only a reminder asked for leads
-    // to the countdown page. A click on the dismiss button ends a reminder; the
-    // window manager's close goes through the window's state, and the keyboard
-    // is handed between its pages.
+    // transition table is countdown/window_state.h, told in "The full-screen
+    // window's states" of docs/architecture.md). Sounds go through play_sound
+    // and stop_sound when they are set (tests record them there).
     WindowState window_state = WindowState::Hidden;
     QTimer *step_timer = nullptr;
     quint16 flash_number = 0;
@@ -333,14 +334,10 @@ public:
     void release_welcome_focus();
 
     // Reminders with manners (countdown/held_reminder.cpp; the decisions are
-    // countdown/reminder_manners.h). A reminder that falls due by itself (a
-    // listed time, a configuration load) waits while another program is full
-    // screen when hold_in_fullscreen is set, and comes if that ends in time;
-    // none comes while the tray's "暂停提醒" keeps them quiet, until
-    // quiet_until, kept in memory only. The clocks are seams for the tests:
-    // the wall clock of the tick and the menu, the monotonic one of the
-    // countdown page's first second, and the full-screen check
-    // (app/fullscreen_watch.cpp).
+    // countdown/reminder_manners.h): held over another program's full screen
+    // with hold_in_fullscreen, none while "暂停提醒" keeps them quiet until
+    // quiet_until (in memory only). The clocks and the full-screen check
+    // (app/fullscreen_watch.cpp) are seams for the tests.
     bool hold_in_fullscreen = false;
     QCheckBox *hold_in_fullscreen_check = nullptr;
     QDateTime held_reminder_due; // invalid: none held
@@ -366,7 +363,6 @@ public:
     void update_quiet_menu();
     QString quiet_until_text() const;
     QString reminder_status_text() const;
-    void choose_hold_in_fullscreen();
     // The reminder times on the settings page (settings/timelist_editor.cpp).
     // The list shows the times of "timelist" as last read or written; every
     // edit goes to the file at once, and the list follows only what reached
@@ -396,7 +392,7 @@ public:
     // The reminder sounds' volume (settings/sound_controls.cpp): both sounds
     // play at sound_volume percent, or not at all while muted; the blocks
     // flash either way. The test button plays the countdown sound once.
-    int sound_volume = 100;
+    int sound_volume = 0;
     bool sound_muted = false;
     QSpinBox *sound_volume_spin = nullptr;
     QCheckBox *sound_muted_check = nullptr;
@@ -409,13 +405,9 @@ public:
 
     // The reminder on every screen (countdown/reminder_screens.cpp; the
     // windows' pieces are countdown/reminder_window.h). With
-    // reminder_all_screens set, each screen but the primary one gets a
-    // companion window while a reminder is up: it shows what BigWindow shows
-    // of the reminder (the panel, the countdown page, the blocks, the fade),
-    // laid out for its own screen. BigWindow alone keeps the state, the
-    // timers, the animations and the sounds; the companions follow it, come
-    // with a reminder's sweep and go with BigWindow, or when the settings or
-    // welcome page takes over. A click on any of them ends the reminder.
+    // reminder_all_screens set, each other screen gets a companion window
+    // while a reminder is up, mirroring BigWindow, which alone keeps the state,
+    // the timers, the animations and the sounds.
     bool reminder_all_screens = false;
     QCheckBox *reminder_all_screens_check = nullptr;
     QList<ScreenCompanion> companions;
@@ -538,14 +530,9 @@ public:
 
     // Screen readers and the keyboard (app/accessibility.cpp; every control's
     // accessible name and description is set with its texts in
-    // settings/interface_texts.cpp). The floating bar is named by the time
-    // left to the minute, so that no screen reader hears of it every second;
-    // a reminder is announced once, as its page comes. Tab visits the
-    // settings page in reading order, and Return presses the focused button.
-    // The language chooser fills its row without a caption; on Linux a
-    // screen reader takes a chooser's name from its caption, so it has one
-    // that only screen readers meet. The control with the keyboard on a page
-    // has a ring around it.
+    // settings/interface_texts.cpp; what they hear: docs/user-guide.md). On
+    // Linux a screen reader names a chooser by its caption, so the language
+    // chooser has one that only screen readers meet.
     QLabel *language_caption = nullptr;
     FocusRing *focus_ring = nullptr;
     void create_focus_ring();
@@ -555,18 +542,10 @@ public:
     void let_return_press_buttons(QWidget *page);
     void order_settings_tab_chain();
 
-    // Start-up in two steps (app/start_up.cpp). The constructor makes what the
-    // floating bar and a reminder at start need, and the tray's menu (the
-    // bar's right click opens it from the first moment). The tray icon and
-    // the two sounds, whose platform parts (a tray service, the audio output)
-    // are the slowest to start, follow the bar's first frame; without one (the
-    // bar off, or a reminder at start holding the screen) start_up_deadline
-    // brings them a second after the start. A sound needed earlier (a flash,
-    // the test button) is made then. Tests call finish_start_up() where they
-    // need the icon or the sounds at once. The controls of the hidden pages
-    // are neither shown nor sized one by one at construction (either
-    // polishes a control and lays out its text): they show with their page,
-    // and the countdown page's labels take their sizes at its layout.
+    // Start-up in two steps (app/start_up.cpp; "The start, in two steps" in
+    // docs/architecture.md): the tray icon and the two sounds follow the bar's
+    // first frame, or start_up_deadline a second after the start. Tests call
+    // finish_start_up() where they need the icon or the sounds at once.
     QMenu *tray_menu = nullptr;
     bool start_up_finished = false;
     bool start_up_queued = false;
@@ -623,6 +602,31 @@ public:
     // (app/single_instance.cpp): the box and the ERROR line with the code of
     // SingleInstance::Trouble.
     void report_unguarded_start(int code);
+
+    // The About line at the foot of the settings page (settings/about_line.cpp):
+    // name, version, license, and the working folder, which a click opens; a
+    // folder the desktop could not open is reported.
+    AboutLine *about_line = nullptr;
+    void create_about_line();
+    void report_folder_not_opened(const QString &folder);
+
+    // The table of settings (persistence/config_keys.cpp): every row names its
+    // key, stored form, default, check, member and control; the load, the
+    // save, the merge of a hand edit and the tests walk it. Keys whose value a
+    // source other than "config.ini" gives (an administrator's policy) are
+    // config_keys_held_elsewhere: the file's value is not read into them, a
+    // save never writes them, and their controls stay locked. What a load
+    // shows and applies of a row's value beyond its control
+    // (settings/settings_handlers.cpp):
+    QStringList config_keys_held_elsewhere;
+    void take_config_defaults();
+    void lock_held_controls();
+    void reminder_enabled_loaded();
+    void bar_enabled_loaded();
+    void show_bar_layer();
+    void show_bar_radius();
+    void show_bar_position();
+    void reminder_text_loaded();
 
     // The teacher's lock (app/lock.cpp; its decisions are
     // settings/lock_rules.h, the password's hash settings/lock_hash.h).

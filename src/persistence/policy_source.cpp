@@ -186,13 +186,15 @@ PolicyRead policy_from_registry(HKEY root, const QString &root_name, const wchar
 PolicyValues policy_values_from_ini(const QByteArray &file, const QString &source)
 {
     PolicyValues values;
-    const QHash<QString, QByteArray> stored = ini_top_level_values(file);
-    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
+    const IniFile ini = parsed_ini(file);
+    for (const IniLine &line : ini.lines) {
+        if (line.type != IniLine::Type::Key || !line.top_level)
+            continue;
         PolicyValue value;
-        value.value = it.value();
+        value.value = ini.value(line);
         value.stored_text = true;
         value.source = source;
-        values.insert(it.key(), value);
+        values.insert(line.key, value); // a later line takes the key's place
     }
     return values;
 }

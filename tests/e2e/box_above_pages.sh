@@ -98,7 +98,14 @@ wait_until 10 page_has_focus || fail "the second start brought no settings page 
 sleep 1.8 # the panel sweeps in and out
 # Nothing can be written where timelist is now.
 rm "$work/timelist" && mkdir "$work/timelist"
-field_x=$((SCREEN_W * 83 / 100)) field_y=$((SCREEN_H * 57 / 100))
+# The time field: the first white row below the screen's middle at 85 % of
+# its width, in the reminder times' group (the lower right one).
+shot=$(shot_file page)
+screenshot "$shot" || fail "screenshot"
+field_x=$((SCREEN_W * 85 / 100))
+field_y=$(pixel_column "$shot" "$field_x" | awk -v from=$((SCREEN_H / 2)) \
+    'NR > from && $1 >= 240 && $2 >= 240 && $3 >= 240 { print NR - 1 + 12; exit }')
+[ -n "$field_y" ] || fail "no time field found on the page"
 x mousemove "$field_x" "$field_y" click 1 || fail "click on the time field"
 { x type --delay 40 "090000" && x key Return; } || fail "typing into the time field"
 wait_until 10 find_box || fail "no box after a failed add"

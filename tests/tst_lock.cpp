@@ -874,12 +874,15 @@ void tst_lock::welcome_page_start_asks_for_the_password()
 {
     TempWorkDir dir;
     StillAnimationClock animations;
+    // The administrator's password, where config.ini is gone.
+    const QString policy_path = dir.file(QStringLiteral("policies.ini"));
+    write_bytes(policy_path, "settings_password=" + quick_hash(teacher_password).toUtf8() + "\n");
+    ScopedPolicyFile policy(policy_path);
     Vorlix2 w;
     QVERIFY(w.welcome_open);
     QVERIFY(run_out_sweep(w));
     QCOMPARE(w.window_state, WindowState::WelcomePage);
-    // The administrator's password, where config.ini is gone.
-    w.settings_password = quick_hash(teacher_password);
+    QCOMPARE(password_record(w.settings_password), PasswordRecord::Usable);
     w.welcome_button->click();
     QVERIFY(!w.welcome_open);
     QVERIFY(dialog_up(w));

@@ -292,4 +292,5 @@ void Vorlix2::update_locked_actions()
     settings_action->setText(settings_page_open ? tr("设置") : tr("设置（已由管理员关闭）"));
     quit_action->setEnabled(quit_allowed);
     quit_action->setText(quit_allowed ? tr("退出") : tr("退出（已由管理员禁用）"));
+    mark_held_controls();
 }

@@ -639,8 +639,8 @@ public:
     // typed. The administrator may forbid "退出" (quit_allowed) and close the
     // settings page to users (settings_page_open).
     QString settings_password;
-    bool quit_allowed = true;
-    bool settings_page_open = true;
+    bool quit_allowed = false; // both from administrator_key_table(): true
+    bool settings_page_open = false;
     PasswordTries password_tries;
     QDialog *lock_dialog = nullptr;
     QLabel *lock_prompt_label = nullptr;
@@ -663,4 +663,24 @@ public:
     void try_lock_password();
     void lock_dialog_closed();
     void update_locked_actions();
+    void settings_password_loaded();
+    QString broken_password_logged; // the damaged value last logged
+
+    // The administrator's settings (persistence/policy.cpp; their sources are
+    // persistence/policy_source.h, their checks persistence/policy_check.h).
+    // Read at every load, before "config.ini": each value an administrator
+    // set goes into its member, and its key into config_keys_held_elsewhere,
+    // so that the file's value is neither read into the member nor written
+    // over; its controls stay disabled and say "由管理员设置". The reminder
+    // times likewise (timelist_held: "timelist" is then neither read nor
+    // written). A key no longer set takes its default before the file is
+    // read. The log names the keys at the first load that finds any, and
+    // again when they change.
+    bool timelist_held = false;
+    QList<QTime> policy_timelist;
+    QStringList policy_keys_logged;
+    QHash<QWidget *, QPair<QString, QString>> held_marks; // control: its own description, the one set
+    void apply_policy();
+    QList<QWidget *> held_controls(const QString &key) const;
+    void mark_held_controls();
 };

@@ -222,6 +222,14 @@ template <auto Member> struct Row
         row.key.connect = &connect_signal<Sender, Signal, Handler>;
         return row;
     }
+    // A step of the load for a value that no control of the page shows as
+    // it is (no connection: what changes it connects itself).
+    template <auto Show> Row shown() const
+    {
+        Row row = *this;
+        row.key.show = &run_show<Show>;
+        return row;
+    }
     template <auto... Widgets> Row locking() const
     {
         Row row = *this;
@@ -320,6 +328,21 @@ QList<ConfigKey> make_table()
             .shown_by<&V::fill_bar_screen_combo, &V::SmallWindow_screen_combo, &QComboBox::currentIndexChanged,
                       &V::choose_bar_screen>()
             .locking<&V::SmallWindow_screen_combo>(),
+        // The teacher's lock: the stored form of the password's hash
+        // (settings/lock_hash.h); empty, no lock. Its group on the page sets
+        // it; no real hash is near the length kept.
+        Row<&V::settings_password>("settings_password", QString(), 23, 23)
+            .checked(C::Fitted, 0, 1024)
+            .shown<&V::settings_password_loaded>(),
+    };
+}
+
+// Never in "config.ini": a user may not allow what the administrator forbids.
+QList<ConfigKey> make_administrator_table()
+{
+    return {
+        Row<&V::quit_allowed>("allow_quit", true, 1, 1),
+        Row<&V::settings_page_open>("settings_page_open", true, 2, 2),
     };
 }
 
@@ -360,6 +383,12 @@ bool is_number(const QVariant &value)
 const QList<ConfigKey> &config_key_table()
 {
     static const QList<ConfigKey> table = make_table();
+    return table;
+}
+
+const QList<ConfigKey> &administrator_key_table()
+{
+    static const QList<ConfigKey> table = make_administrator_table();
     return table;
 }
 

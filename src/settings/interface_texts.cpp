@@ -35,7 +35,6 @@ void Vorlix2::retranslate()
     resume_action->setText(tr("恢复提醒"));
     update_quiet_menu();
     quit_action->setText(tr("退出"));
-    update_locked_actions(); // what the administrator does not allow
 
     remaining_label->setText(tr("还剩"));
     days_unit_label->setText(tr("天", "Fullscreen Reminder"));
@@ -144,4 +143,7 @@ void Vorlix2::retranslate()
     remove_time_button->setAccessibleName(tr("删除所选提醒时间"));
     update_next_reminder_label();
     about_line->retranslate();
+    // What the administrator does not allow, and the controls the
+    // administrator set, say so (app/lock.cpp, persistence/policy.cpp).
+    update_locked_actions();
 }

@@ -176,4 +176,5 @@ void Vorlix2::lock_held_controls()
             for (QWidget *control : key->controls(*this))
                 control->setEnabled(false);
     }
+    mark_held_controls(); // and says why (persistence/policy.cpp)
 }

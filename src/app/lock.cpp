@@ -105,6 +105,9 @@ void Vorlix2::create_lock_dialog()
     lock_prompt_label = new QLabel(lock_dialog);
     lock_prompt_label->setWordWrap(true);
     lock_prompt_label->setTextFormat(Qt::PlainText);
+    // Wide enough for every prompt and state on one or two lines: the dialog
+    // keeps its width while its texts change.
+    lock_prompt_label->setMinimumWidth(lock_prompt_label->fontMetrics().height() * 22);
 
     lock_password_caption = new QLabel(lock_dialog);
     lock_password_edit = new QLineEdit(lock_dialog);

@@ -167,6 +167,7 @@ private slots:
     void quit_forbidden_and_page_closed();
     void a_page_closed_meanwhile_goes_at_refresh();
     void a_policy_file_that_cannot_be_read();
+    void the_guides_example_file();
 };
 
 void tst_policy::samples_cover_every_key()
@@ -532,6 +533,38 @@ void tst_policy::a_policy_file_that_cannot_be_read()
     QCOMPARE(w.sound_volume, 80);
     QCOMPARE(count_log_containing(QStringLiteral("管理员设置文件 %1 无法读取").arg(policy_file(dir))), 1);
     QCOMPARE(box_texts(boxes), QStringList());
+}
+
+// The example of docs/pending/lock-policy.md, as an administrator copies it.
+void tst_policy::the_guides_example_file()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(policy_file(dir), "[General]\n"
+                                  "allow_quit=false\n"
+                                  "settings_page_open=true\n"
+                                  "settings_password=pbkdf2-sha256$100000$AAECAwQFBgcICQoLDA0ODw==$"
+                                  "jPo47qmBQHh2kaqHJkqGAKBg0RZWqzVknSSAmSPaX6c=\n"
+                                  "targetDateTime=2027-06-07 09:00:00\n"
+                                  "SmallWindow_text=距高考还剩：\n"
+                                  "timelist=08:00:00, 12:30:00, 17:00:00\n"
+                                  "sound_volume=60\n");
+    ScopedPolicyFile policy(policy_file(dir));
+    Vorlix2 w;
+    QCOMPARE(count_log_containing(QStringLiteral("WARNING")), 0);
+    QCOMPARE(count_log(QStringLiteral("INFO"),
+                       QStringLiteral("以下设置由管理员设置：SmallWindow_text, allow_quit, settings_page_open, "
+                                      "settings_password, sound_volume, targetDateTime, timelist")),
+             1);
+    QVERIFY(!w.quit_allowed);
+    QVERIFY(w.settings_page_open);
+    const std::optional<PasswordHash> hash = parsed_password_hash(w.settings_password);
+    QVERIFY(hash && password_matches(*hash, QStringLiteral("老师的密码")));
+    QCOMPARE(w.targetDateTime, at("2027-06-07 09:00:00"));
+    QCOMPARE(w.SmallWindow_text, QStringLiteral("距高考还剩："));
+    QCOMPARE(time_texts(w.timelist),
+             (QStringList{QStringLiteral("08:00:00"), QStringLiteral("12:30:00"), QStringLiteral("17:00:00")}));
+    QCOMPARE(w.sound_volume, 60);
 }
 
 QTEST_MAIN(tst_policy)

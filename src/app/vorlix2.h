@@ -665,6 +665,21 @@ public:
     void update_locked_actions();
     void settings_password_loaded();
     QString broken_password_logged; // the damaged value last logged
+    // Its group on the settings page (settings/lock_controls.cpp).
+    QGroupBox *lock_group = nullptr;
+    QLabel *lock_state_label = nullptr;
+    QLabel *new_password_caption = nullptr;
+    QLineEdit *new_password_edit = nullptr;
+    QLabel *repeat_password_caption = nullptr;
+    QLineEdit *repeat_password_edit = nullptr;
+    QPushButton *set_password_button = nullptr;
+    QPushButton *remove_password_button = nullptr;
+    QLabel *lock_message_label = nullptr;
+    void create_lock_controls(QWidget *parent);
+    void retranslate_lock_controls();
+    void show_lock_controls();
+    void set_settings_password();
+    void remove_settings_password();
 
     // The administrator's settings (persistence/policy.cpp; their sources are
     // persistence/policy_source.h, their checks persistence/policy_check.h).

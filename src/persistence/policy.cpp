@@ -172,6 +172,7 @@ void Vorlix2::settings_password_loaded()
     } else {
         broken_password_logged.clear();
     }
+    show_lock_controls();
     if (lock_dialog && lock_dialog->isVisible())
         update_lock_dialog();
 }

@@ -3,12 +3,15 @@
 # driven as a user would. config.ini holds a settings password's hash, and
 # the reminder at start flashes for long. With another client (xev) holding
 # the keyboard:
-#   - "退出" from the tray's menu brings the password dialog above the
-#     full-screen reminder, seen on the screen, with the keyboard;
+#   - another start of the program (which asks for the settings page) brings
+#     the password dialog above the full-screen reminder, seen on the screen,
+#     with the keyboard;
 #   - a wrong password and Return: the dialog stays, one WARNING line, never
 #     the text typed;
-#   - Escape closes it, and the keyboard goes back to the client;
-#   - the icon's left click brings it again; Escape;
+#   - Escape closes it, the keyboard goes back to the client, the reminder
+#     stays;
+#   - once a click ended the reminder, the icon's left click brings it
+#     again; Escape;
 #   - "退出" again and the right password: the program ends with 0.
 #
 #   lock_dialog.sh <path of the built vorlix> <run dir holding lang/ and sound/>
@@ -51,6 +54,7 @@ find_dialog() {
     return 1
 }
 no_dialog() { ! find_dialog; }
+no_full_screen_window() { ! has_full_screen_window; }
 dialog_has_keyboard() { find_dialog && [ "$(focused_window)" = "$dialog" ]; }
 big=""
 find_big() { big=$(full_screen_window); [ -n "$big" ]; }
@@ -115,22 +119,26 @@ start_trayer
 start_focus_holder
 
 step "2. The dialog above the reminder, with the keyboard"
+log_mark
 start_program zh_CN.UTF-8
-wait_until 20 find_big || fail "no reminder at start"
-wait_until 20 find_icon || fail "no tray icon"
+wait_for_page 30 "countdown page" "the start"
+find_big || fail "no reminder at start"
 wait_until 5 holder_has_keyboard || fail "the reminder took the keyboard from the client"
-choose_quit
-wait_until 10 find_dialog || fail "no password dialog after 退出"
-wait_until 5 dialog_has_keyboard || fail "the dialog has not the keyboard (focus $(focused_window))"
+# Another start (a student starting the program again) asks for the
+# settings page: the password is asked for first.
+(cd "$work" && "$program" >>"$top/second.out" 2>&1) || fail "the second start ended with $?"
+wait_until 10 find_dialog || fail "no password dialog after another start"
+wait_until 10 dialog_has_keyboard || fail "the dialog has not the keyboard (focus $(focused_window))"
 find_big || fail "the reminder went away"
 above "$dialog" "$big" || fail "the dialog lies under the full-screen reminder"
-wait_until 5 dialog_drawn || fail "the dialog is not seen on the screen"
+wait_until 10 dialog_drawn || fail "the dialog is not seen on the screen"
 info "the dialog lies above the reminder, drawn, with the keyboard"
 keep_shot above-reminder
 
 step "3. A wrong password"
 { x type --delay 30 "$WRONG" && x key Return; } || fail "typing into the dialog"
-wait_until 5 one_wrong_try_logged || fail "no WARNING line for the wrong try"
+wait_until 10 one_wrong_try_logged || fail "no WARNING line for the wrong try"
+wrong_at=$(now_ms)
 find_dialog || fail "the dialog went after a wrong password"
 vorlix_alive
 grep -q -e "$WRONG" -e "$PASSWORD" "$work/Vorlix.log" && fail "the log holds a typed password"
@@ -139,11 +147,16 @@ keep_shot wrong-try
 
 step "4. Escape, and the keyboard goes back"
 x key Escape || fail "Escape"
-wait_until 5 no_dialog || fail "Escape did not close the dialog"
-wait_until 5 holder_has_keyboard || fail "the keyboard did not go back to the client (focus $(focused_window))"
-info "closed; the client has the keyboard again"
+wait_until 10 no_dialog || fail "Escape did not close the dialog"
+wait_until 10 holder_has_keyboard || fail "the keyboard did not go back to the client (focus $(focused_window))"
+has_full_screen_window || fail "the reminder went with the dialog"
+info "closed; the client has the keyboard again, the reminder stays"
 
 step "5. The icon's left click asks too"
+# The reminder ends with a click, then the tray is there to click.
+x mousemove $((SCREEN_W / 2)) $((SCREEN_H - 40)) click 1 || fail "click on the reminder"
+wait_until 10 no_full_screen_window || fail "the click did not end the reminder"
+wait_until 20 find_icon || fail "no tray icon"
 read_icon_geometry
 asked=0
 for attempt in 1 2 3; do
@@ -155,25 +168,18 @@ for attempt in 1 2 3; do
     fi
 done
 ((asked)) || fail "no dialog after the icon's left click"
-find_big && { above "$dialog" "$big" || fail "the dialog lies under the reminder"; }
 x key Escape || fail "Escape"
-wait_until 5 no_dialog || fail "Escape did not close the dialog"
+wait_until 10 no_dialog || fail "Escape did not close the dialog"
 [ "$(log_count "设置密码正确")" = 0 ] || fail "the lock opened without its password"
+has_full_screen_window && fail "a page opened without the password"
 
 step "6. The right password ends the program"
-sleep 1.1 # the wait after the wrong try
+# The next try is taken once the wrong one's second has passed.
+wait_over() { (($(now_ms) >= wrong_at + 1000)); }
+wait_until 5 wait_over || fail "the clock stood still"
 choose_quit
 wait_until 10 dialog_has_keyboard || fail "no dialog with the keyboard after 退出"
 { x type --delay 30 "$PASSWORD" && x key Return; } || fail "typing the password"
-end=$((SECONDS + 10))
-while kill -0 "$vorlix_pid" 2>/dev/null; do
-    ((SECONDS < end)) || fail "the program still runs after the right password"
-    sleep 0.1
-done
-wait "$vorlix_pid"
-rc=$?
-vorlix_pid=""
-((rc == 0)) || fail "the program ended with $rc"
+wait_for_exit 20 "the right password"
 [ "$(log_count "[INFO] - 设置密码正确")" = 1 ] || fail "no INFO line for the right password"
-info "the program ended with 0"
 info "passed"

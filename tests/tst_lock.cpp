@@ -202,6 +202,8 @@ private slots:
     void dialog_serves_screen_readers_and_fingers();
     void dialog_stays_above_the_full_screen_window();
     void welcome_page_start_asks_for_the_password();
+    void a_load_that_removes_the_password_closes_the_dialog();
+    void the_password_from_config_ini();
 
     // The administrator's settings, as their sources hold them.
     void policy_file_keys_data();
@@ -892,6 +894,58 @@ void tst_lock::welcome_page_start_asks_for_the_password()
     QVERIFY(w.settings_open);
     QTRY_VERIFY(run_out_sweep(w) || w.window_state == WindowState::SettingsPage);
     QTRY_COMPARE(w.window_state, WindowState::SettingsPage);
+}
+
+void tst_lock::a_load_that_removes_the_password_closes_the_dialog()
+{
+    TempWorkDir dir;
+    std::unique_ptr<Vorlix2> w = quiet_object({{QStringLiteral("settings_password"), quick_hash(teacher_password)}});
+    w->quit_action->trigger();
+    QVERIFY(dialog_up(*w));
+    // The teacher removed the line by hand, and chose "刷新".
+    write_quiet_config({{QStringLiteral("settings_password"), QString()}});
+    w->refresh_action->trigger();
+    QVERIFY(!dialog_up(*w));
+    QVERIFY(!w->quitting);
+    // With the password back, the dialog stays and says what it asks for.
+    write_quiet_config({{QStringLiteral("settings_password"), quick_hash(teacher_password)}});
+    w->refresh_action->trigger();
+    w->quit_action->trigger();
+    write_quiet_config({{QStringLiteral("settings_password"), QStringLiteral("garbage")}});
+    w->refresh_action->trigger();
+    QVERIFY(dialog_up(*w));
+    QVERIFY(!w->lock_password_edit->isVisible());
+    QCOMPARE(
+        count_log(QStringLiteral("WARNING"), QStringLiteral("设置密码的记录已损坏，需要密码的操作在重置前无法使用")),
+        1);
+    w->refresh_action->trigger();
+    QCOMPARE(
+        count_log(QStringLiteral("WARNING"), QStringLiteral("设置密码的记录已损坏，需要密码的操作在重置前无法使用")),
+        1);
+}
+
+// The key in config.ini, as the page's group writes it, is the lock.
+void tst_lock::the_password_from_config_ini()
+{
+    TempWorkDir dir;
+    const QString hash = quick_hash(teacher_password);
+    std::unique_ptr<Vorlix2> w = quiet_object({{QStringLiteral("settings_password"), hash}});
+    QCOMPARE(w->settings_password, hash);
+    QCOMPARE(stored_value(QStringLiteral("settings_password")), hash);
+    w->quiet_hour_action->trigger();
+    QVERIFY(dialog_up(*w));
+    type_password(*w, teacher_password);
+    QVERIFY(w->quiet_until.isValid());
+    // A file without the key has no lock, as before it existed (the line
+    // removed while the program was ended, as the guide says).
+    w.reset();
+    QSettings(QStringLiteral("config.ini"), QSettings::IniFormat).remove(QStringLiteral("settings_password"));
+    w = quiet_object();
+    QVERIFY(w->settings_password.isEmpty());
+    w->quit_action->trigger();
+    QVERIFY(!dialog_up(*w));
+    QVERIFY(w->quitting);
+    clear_quit();
 }
 
 // --------------------------------------------------------------- policy sources

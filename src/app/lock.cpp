@@ -233,6 +233,19 @@ void Vorlix2::update_lock_dialog()
         lock_password_edit->setFocus(Qt::OtherFocusReason);
 }
 
+// A load changed what the dialog waits for: it goes where its action now
+// needs no password or is not allowed at all (the action does not run).
+void Vorlix2::refresh_lock_dialog()
+{
+    if (!lock_dialog || !lock_dialog->isVisible())
+        return;
+    const LockVerdict verdict = lock_verdict(lock_action, lock_conditions());
+    if (verdict == LockVerdict::Go || verdict == LockVerdict::Refused)
+        lock_dialog->reject();
+    else
+        update_lock_dialog();
+}
+
 // The password is checked (a tenth of a second: the key is made slowly on
 // purpose); the field is emptied either way.
 void Vorlix2::try_lock_password()

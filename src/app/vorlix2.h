@@ -660,6 +660,7 @@ public:
     void create_lock_dialog();
     void show_lock_dialog();
     void update_lock_dialog();
+    void refresh_lock_dialog();
     void try_lock_password();
     void lock_dialog_closed();
     void update_locked_actions();

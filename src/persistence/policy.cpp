@@ -173,6 +173,5 @@ void Vorlix2::settings_password_loaded()
         broken_password_logged.clear();
     }
     show_lock_controls();
-    if (lock_dialog && lock_dialog->isVisible())
-        update_lock_dialog();
+    refresh_lock_dialog();
 }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -333,7 +334,9 @@ QList<ConfigKey> make_table()
         // it; no real hash is near the length kept.
         Row<&V::settings_password>("settings_password", QString(), 23, 23)
             .checked(C::Fitted, 0, 1024)
-            .shown<&V::settings_password_loaded>(),
+            .shown<&V::settings_password_loaded>()
+            .locking<&V::new_password_edit, &V::repeat_password_edit, &V::set_password_button,
+                     &V::remove_password_button>(),
     };
 }
 

@@ -1,6 +1,5 @@
 #include "app/vorlix2.h"
 
-#include <QDateTimeEdit>
 #include <QLocale>
 
 #include "persistence/first_run.h"
@@ -26,7 +25,7 @@ void Vorlix2::show_welcome_page()
     // of negative days.
     if (!config_keys_held_elsewhere.contains(QStringLiteral("targetDateTime")))
         targetDateTime = first_run_target(targetDateTime, QDateTime::currentDateTime());
-    targetDateTime_edit->setDateTime(targetDateTime);
+    show_settings_values();
 
     create_welcome_page();
     hide();

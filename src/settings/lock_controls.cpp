@@ -1,5 +1,7 @@
 #include "app/vorlix2.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 
 #include "settings/lock_hash.h"
+#include "settings/settings_math.h"
 
 // The group "教师锁" on the settings page: a new password typed twice sets or
 // changes it, "取消密码" removes it. The page is open (it was opened with the
@@ -90,9 +93,27 @@ void Vorlix2::show_lock_controls()
                                                                 : tr("更改密码"));
     set_password_button->setAccessibleDescription(tr("两次输入的新密码相同时生效"));
     // The administrator's password is not changed here (its marks:
-    // persistence/policy.cpp); without a password there is nothing to remove.
-    if (!held)
-        remove_password_button->setEnabled(record != PasswordRecord::None);
+    // persistence/policy.cpp), one no longer set there is the user's again;
+    // without a password there is nothing to remove.
+    for (QWidget *control : {static_cast<QWidget *>(new_password_edit), static_cast<QWidget *>(repeat_password_edit),
+                             static_cast<QWidget *>(set_password_button)})
+        control->setEnabled(!held);
+    remove_password_button->setEnabled(!held && record != PasswordRecord::None);
+}
+
+// The rows at the page's spacing, each caption row as tall as the text
+// group's (settings/settings_page.cpp).
+void Vorlix2::layout_lock_controls()
+{
+    const SettingsMetrics m = settings_metrics(QFontInfo(QApplication::font()).pixelSize(), settings_font_step);
+    auto *rows = static_cast<QGridLayout *>(lock_group->layout());
+    rows->setSpacing(m.spacing);
+    for (QLayout *row : rows->findChildren<QLayout *>())
+        row->setSpacing(m.spacing);
+    for (QLabel *caption : {new_password_caption, repeat_password_caption}) {
+        const int height = caption_row_height(caption->sizeHint().height());
+        caption->buddy()->setMinimumHeight(height);
+    }
 }
 
 void Vorlix2::set_settings_password()

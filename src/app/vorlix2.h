@@ -734,11 +734,11 @@ public:
     QLineEdit *repeat_password_edit = nullptr;
     QPushButton *set_password_button = nullptr;
     QPushButton *remove_password_button = nullptr;
-    QLabel *lock_message_label = nullptr;
     void create_lock_controls(QWidget *parent);
     void retranslate_lock_controls();
     void layout_lock_controls();
-    void show_lock_controls();
+    void show_lock_controls(const QString &message = QString());
+    void clear_lock_controls();
     void set_settings_password();
     void remove_settings_password();
 

@@ -172,6 +172,8 @@ template <auto... Widgets> QList<QWidget *> widgets_of(const Vorlix2 &w)
 template <auto Group> QList<QWidget *> buttons_of(const Vorlix2 &w)
 {
     QList<QWidget *> widgets;
+    if (!(w.*Group))
+        return widgets; // the page is not built yet
     for (QAbstractButton *button : (w.*Group)->buttons())
         widgets.append(button);
     return widgets;

@@ -126,6 +126,8 @@ QList<QWidget *> Vorlix2::held_controls(const QString &key) const
 // back.
 void Vorlix2::mark_held_controls()
 {
+    if (!settings_content)
+        return; // the page, built later, is marked then
     const QString mark = tr("由管理员设置");
     QStringList keys = config_keys_held_elsewhere;
     if (timelist_held)

@@ -14,7 +14,9 @@
 
 // The group "教师锁" on the settings page: a new password typed twice sets or
 // changes it, "取消密码" removes it. The page is open (it was opened with the
-// password, or none was set), so nothing more is asked here.
+// password, or none was set), so nothing more is asked here. One line says
+// the state, or what the last choice did: the group stays as short as the
+// page's right column allows on a 1366 x 768 screen.
 void Vorlix2::create_lock_controls(QWidget *parent)
 {
     lock_group = new QGroupBox(parent);
@@ -31,23 +33,22 @@ void Vorlix2::create_lock_controls(QWidget *parent)
     repeat_password_caption->setBuddy(repeat_password_edit);
     set_password_button = new QPushButton(lock_group);
     remove_password_button = new QPushButton(lock_group);
-    lock_message_label = new QLabel(lock_group);
-    lock_message_label->setWordWrap(true);
-    lock_message_label->setTextFormat(Qt::PlainText);
 
+    // The state, both fields on one row (each after its caption), the
+    // buttons under them.
     auto *rows = new QGridLayout(lock_group);
-    rows->addWidget(lock_state_label, 0, 0, 1, 2);
+    rows->addWidget(lock_state_label, 0, 0, 1, 4);
     rows->addWidget(new_password_caption, 1, 0);
     rows->addWidget(new_password_edit, 1, 1);
-    rows->addWidget(repeat_password_caption, 2, 0);
-    rows->addWidget(repeat_password_edit, 2, 1);
+    rows->addWidget(repeat_password_caption, 1, 2);
+    rows->addWidget(repeat_password_edit, 1, 3);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addWidget(set_password_button, 1);
     buttons->addWidget(remove_password_button, 1);
-    rows->addLayout(buttons, 3, 0, 1, 2);
-    rows->addWidget(lock_message_label, 4, 0, 1, 2);
+    rows->addLayout(buttons, 2, 0, 1, 4);
     rows->setColumnStretch(1, 1);
+    rows->setColumnStretch(3, 1);
 
     connect(set_password_button, &QAbstractButton::clicked, this, &Vorlix2::set_settings_password);
     // Return in the second field sets it, as the button does.
@@ -67,12 +68,15 @@ void Vorlix2::retranslate_lock_controls()
     repeat_password_edit->setAccessibleName(tr("再次输入新密码"));
     remove_password_button->setText(tr("取消密码"));
     remove_password_button->setAccessibleDescription(tr("任何人都可以再打开设置页面和退出程序"));
-    lock_message_label->clear();
+    const QString guarded = tr("设置密码后，打开设置页面、退出、暂停提醒和更改开机启动时需要输入密码。");
+    lock_state_label->setToolTip(guarded);
+    new_password_edit->setAccessibleDescription(guarded);
     show_lock_controls();
 }
 
-// What the group says and offers for the password as it stands.
-void Vorlix2::show_lock_controls()
+// What the group says and offers for the password as it stands; `message`,
+// what a choice just did, in the state's place.
+void Vorlix2::show_lock_controls(const QString &message)
 {
     if (!lock_group)
         return;
@@ -80,15 +84,15 @@ void Vorlix2::show_lock_controls()
     const bool held = config_keys_held_elsewhere.contains(QStringLiteral("settings_password"));
     QString state;
     if (held)
-        state = record == PasswordRecord::None ? tr("管理员已为本机取消设置密码。")
-                                               : tr("设置密码由管理员设置，在此无法更改。");
+        state =
+            record == PasswordRecord::None ? tr("管理员已为本机取消密码。") : tr("密码由管理员设置，在此无法更改。");
     else if (record == PasswordRecord::None)
-        state = tr("未设置密码：任何人都可以打开设置页面、暂停提醒和退出程序。");
+        state = tr("未设置密码，任何人都可以打开设置和退出。");
     else if (record == PasswordRecord::Usable)
-        state = tr("已设置密码：打开设置页面、退出、暂停提醒和开机启动时需要输入密码。关闭设置页面后即生效。");
+        state = tr("已设置密码，关闭设置页面后生效。");
     else
-        state = tr("设置密码的记录已损坏：请设置新密码，或取消密码。");
-    lock_state_label->setText(state);
+        state = tr("密码记录已损坏：请设置新密码或取消密码。");
+    lock_state_label->setText(message.isEmpty() ? state : message);
     set_password_button->setText(record == PasswordRecord::None ? tr("设置密码", "button: set the password")
                                                                 : tr("更改密码"));
     set_password_button->setAccessibleDescription(tr("两次输入的新密码相同时生效"));
@@ -101,8 +105,9 @@ void Vorlix2::show_lock_controls()
     remove_password_button->setEnabled(!held && record != PasswordRecord::None);
 }
 
-// The rows at the page's spacing, each caption row as tall as the text
-// group's (settings/settings_page.cpp).
+// The rows at the page's spacing; the fields keep their own height, as the
+// reminder times' field does, so that the group fits under the times on a
+// 1366 x 768 screen at the page's largest fonts.
 void Vorlix2::layout_lock_controls()
 {
     const SettingsMetrics m = settings_metrics(QFontInfo(QApplication::font()).pixelSize(), settings_font_step);
@@ -110,10 +115,6 @@ void Vorlix2::layout_lock_controls()
     rows->setSpacing(m.spacing);
     for (QLayout *row : rows->findChildren<QLayout *>())
         row->setSpacing(m.spacing);
-    for (QLabel *caption : {new_password_caption, repeat_password_caption}) {
-        const int height = caption_row_height(caption->sizeHint().height());
-        caption->buddy()->setMinimumHeight(height);
-    }
 }
 
 void Vorlix2::set_settings_password()
@@ -124,15 +125,15 @@ void Vorlix2::set_settings_password()
     const QString repeated = repeat_password_edit->text();
     switch (new_password_check(password, repeated)) {
     case NewPassword::Empty:
-        lock_message_label->setText(tr("请输入新密码。"));
+        show_lock_controls(tr("请输入新密码。"));
         new_password_edit->setFocus(Qt::OtherFocusReason);
         return;
     case NewPassword::TooShort:
-        lock_message_label->setText(tr("密码至少需要 %n 个字符。", nullptr, password_min_length));
+        show_lock_controls(tr("密码至少需要 %n 个字符。", nullptr, password_min_length));
         new_password_edit->setFocus(Qt::OtherFocusReason);
         return;
     case NewPassword::Mismatch:
-        lock_message_label->setText(tr("两次输入的密码不一致。"));
+        show_lock_controls(tr("两次输入的密码不一致。"));
         repeat_password_edit->clear();
         repeat_password_edit->setFocus(Qt::OtherFocusReason);
         return;
@@ -145,9 +146,18 @@ void Vorlix2::set_settings_password()
     repeat_password_edit->clear();
     password_tries = after_right_try();
     write_log(QStringLiteral("INFO"), changed ? QStringLiteral("设置密码已更改") : QStringLiteral("设置密码已设置"));
-    lock_message_label->setText(changed ? tr("密码已更改。") : tr("密码已设置。"));
-    show_lock_controls();
+    show_lock_controls(changed ? tr("密码已更改。") : tr("密码已设置。"));
     save_config();
+}
+
+// A closed page keeps no password half typed, nor what the last choice did.
+void Vorlix2::clear_lock_controls()
+{
+    if (!lock_group)
+        return;
+    new_password_edit->clear();
+    repeat_password_edit->clear();
+    show_lock_controls();
 }
 
 void Vorlix2::remove_settings_password()
@@ -159,7 +169,6 @@ void Vorlix2::remove_settings_password()
     new_password_edit->clear();
     repeat_password_edit->clear();
     write_log(QStringLiteral("INFO"), QStringLiteral("设置密码已取消"));
-    lock_message_label->setText(tr("密码已取消。"));
-    show_lock_controls();
+    show_lock_controls(tr("密码已取消。"));
     save_config();
 }

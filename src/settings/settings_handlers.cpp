@@ -53,6 +53,7 @@ void Vorlix2::choose_bar_position()
 void Vorlix2::close_settings()
 {
     settings_open = false;
+    clear_lock_controls();
     if (next_window_state(window_state, WindowEvent::Close, window_conditions()) == WindowState::FadingOut)
         start_fade();
 }

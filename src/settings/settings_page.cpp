@@ -256,7 +256,7 @@ void Vorlix2::create_settings_page()
     add_settings_part(reminder_group, SettingsColumn::Right);
     add_settings_part(bar_group, SettingsColumn::Left);
     add_settings_part(times_group, SettingsColumn::Right);
-    add_settings_part(lock_group, SettingsColumn::Left);
+    add_settings_part(lock_group, SettingsColumn::Right);
     add_settings_part(close_settings_button, SettingsColumn::Right, Qt::AlignHCenter);
     // The About line at the page's foot, across both columns: it shortens
     // its folder to the room there is, and asks for none.
@@ -414,8 +414,7 @@ void Vorlix2::apply_settings_metrics(int font_step)
                              static_cast<QWidget *>(repeat_password_caption),
                              static_cast<QWidget *>(repeat_password_edit),
                              static_cast<QWidget *>(set_password_button),
-                             static_cast<QWidget *>(remove_password_button),
-                             static_cast<QWidget *>(lock_message_label)})
+                             static_cast<QWidget *>(remove_password_button)})
         control->setFont(font);
     const QString round_mark = indicator_style_sheet(Indicator::Round, m.control_font);
     for (QRadioButton *radio :

@@ -205,6 +205,12 @@ private slots:
     void a_load_that_removes_the_password_closes_the_dialog();
     void the_password_from_config_ini();
 
+    // The group "教师锁" on the settings page.
+    void group_refuses_a_new_password_data();
+    void group_refuses_a_new_password();
+    void group_sets_changes_and_removes_the_password();
+    void a_closed_page_keeps_no_half_typed_password();
+
     // The administrator's settings, as their sources hold them.
     void policy_file_keys_data();
     void policy_file_keys();
@@ -946,6 +952,117 @@ void tst_lock::the_password_from_config_ini()
     QVERIFY(!dialog_up(*w));
     QVERIFY(w->quitting);
     clear_quit();
+}
+
+// --------------------------------------------------------------- the page's group
+
+void tst_lock::group_refuses_a_new_password_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("repeated");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("repeat_cleared");
+    QTest::newRow("nothing typed") << QString() << QString() << QStringLiteral("请输入新密码。") << false;
+    QTest::newRow("too short") << QStringLiteral("abc") << QStringLiteral("abc")
+                               << QStringLiteral("密码至少需要 4 个字符。") << false;
+    QTest::newRow("typed twice differently")
+        << QStringLiteral("abcd1") << QStringLiteral("abcd2") << QStringLiteral("两次输入的密码不一致。") << true;
+}
+
+// A new password the group does not take: it says why on its line, keeps the
+// lock as it was and writes nothing.
+void tst_lock::group_refuses_a_new_password()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, repeated);
+    QFETCH(QString, said);
+    QFETCH(bool, repeat_cleared);
+    TempWorkDir dir;
+    std::unique_ptr<Vorlix2> w = quiet_object();
+    w->ensure_settings_page();
+    QCOMPARE(w->lock_state_label->text(), QStringLiteral("未设置密码，任何人都可以打开设置和退出。"));
+    const QByteArray before = read_bytes(QStringLiteral("config.ini"));
+    w->new_password_edit->setText(typed);
+    w->repeat_password_edit->setText(repeated);
+    w->set_password_button->click();
+    QCOMPARE(w->lock_state_label->text(), said);
+    QVERIFY(w->settings_password.isEmpty());
+    QCOMPARE(read_bytes(QStringLiteral("config.ini")), before);
+    QCOMPARE(w->repeat_password_edit->text().isEmpty(), repeat_cleared || repeated.isEmpty());
+    QCOMPARE(count_log_containing(QStringLiteral("设置密码已")), 0);
+}
+
+// Typed twice, a password is set and stored as its hash alone; typed twice
+// again (Return in the second field), it changes; "取消密码" removes it. Each
+// step says so on the group's line and in the log, and the tray follows.
+void tst_lock::group_sets_changes_and_removes_the_password()
+{
+    TempWorkDir dir;
+    std::unique_ptr<Vorlix2> w = quiet_object();
+    w->ensure_settings_page();
+    QCOMPARE(w->set_password_button->text(), QStringLiteral("设置密码"));
+    QVERIFY(!w->remove_password_button->isEnabled());
+
+    QTest::keyClicks(w->new_password_edit, teacher_password);
+    QTest::keyClicks(w->repeat_password_edit, teacher_password);
+    w->set_password_button->click();
+    QCOMPARE(password_record(w->settings_password), PasswordRecord::Usable);
+    QVERIFY(password_matches(*parsed_password_hash(w->settings_password), teacher_password));
+    QCOMPARE(stored_value(QStringLiteral("settings_password")), w->settings_password);
+    QVERIFY(!read_text(QStringLiteral("config.ini")).contains(teacher_password));
+    QVERIFY(!read_text(QStringLiteral("Vorlix.log")).contains(teacher_password));
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("设置密码已设置")), 1);
+    QCOMPARE(w->lock_state_label->text(), QStringLiteral("密码已设置。"));
+    QVERIFY(w->new_password_edit->text().isEmpty());
+    QVERIFY(w->repeat_password_edit->text().isEmpty());
+    QCOMPARE(w->set_password_button->text(), QStringLiteral("更改密码"));
+    QVERIFY(w->remove_password_button->isEnabled());
+    // Closed, the page asks for it next time.
+    w->close_settings();
+    QCOMPARE(w->lock_state_label->text(), QStringLiteral("已设置密码，关闭设置页面后生效。"));
+    w->quit_action->trigger();
+    QVERIFY(dialog_up(*w));
+    w->lock_cancel_button->click();
+    QVERIFY(!w->quitting);
+
+    const QString first = w->settings_password;
+    QTest::keyClicks(w->new_password_edit, QStringLiteral("second2"));
+    QTest::keyClicks(w->repeat_password_edit, QStringLiteral("second2"));
+    QTest::keyClick(w->repeat_password_edit, Qt::Key_Return);
+    QVERIFY(w->settings_password != first);
+    QVERIFY(password_matches(*parsed_password_hash(w->settings_password), QStringLiteral("second2")));
+    QVERIFY(!password_matches(*parsed_password_hash(w->settings_password), teacher_password));
+    QCOMPARE(stored_value(QStringLiteral("settings_password")), w->settings_password);
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("设置密码已更改")), 1);
+    QCOMPARE(w->lock_state_label->text(), QStringLiteral("密码已更改。"));
+
+    w->remove_password_button->click();
+    QVERIFY(w->settings_password.isEmpty());
+    QCOMPARE(stored_value(QStringLiteral("settings_password")), QString());
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("设置密码已取消")), 1);
+    QCOMPARE(w->lock_state_label->text(), QStringLiteral("密码已取消。"));
+    QCOMPARE(w->set_password_button->text(), QStringLiteral("设置密码"));
+    QVERIFY(!w->remove_password_button->isEnabled());
+    w->quit_action->trigger();
+    QVERIFY(!dialog_up(*w));
+    QVERIFY(w->quitting);
+    clear_quit();
+}
+
+void tst_lock::a_closed_page_keeps_no_half_typed_password()
+{
+    TempWorkDir dir;
+    std::unique_ptr<Vorlix2> w = quiet_object();
+    w->ensure_settings_page();
+    w->new_password_edit->setText(QStringLiteral("half"));
+    w->repeat_password_edit->setText(QStringLiteral("ha"));
+    w->set_password_button->click();
+    QCOMPARE(w->lock_state_label->text(), QStringLiteral("两次输入的密码不一致。"));
+    w->close_settings();
+    QVERIFY(w->new_password_edit->text().isEmpty());
+    QVERIFY(w->repeat_password_edit->text().isEmpty());
+    QCOMPARE(w->lock_state_label->text(), QStringLiteral("未设置密码，任何人都可以打开设置和退出。"));
+    QVERIFY(w->settings_password.isEmpty());
 }
 
 // --------------------------------------------------------------- policy sources

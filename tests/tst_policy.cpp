@@ -162,6 +162,7 @@ private slots:
     void reminder_times_from_the_policy();
     void broken_reminder_times_leave_the_users();
     void password_from_the_policy_wins();
+    void lock_group_follows_the_administrators_password();
     void a_broken_policy_password_locks();
     void an_empty_policy_password_unlocks();
     void quit_forbidden_and_page_closed();
@@ -446,6 +447,51 @@ void tst_policy::password_from_the_policy_wins()
     w->SmallWindow_text_edit->setText(QStringLiteral("改"));
     QCOMPARE(stored_value(QStringLiteral("settings_password")), mine);
     QVERIFY(!read_text(QStringLiteral("config.ini")).contains(schools));
+}
+
+// The group "教师锁" under the administrator's password: its fields and
+// buttons locked and marked, its line saying why; once the administrator no
+// longer sets it (a Refresh), the user's own password is in force and the
+// group changes it again.
+void tst_policy::lock_group_follows_the_administrators_password()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(policy_file(dir), "settings_password=" + quick_hash(QStringLiteral("school22")).toUtf8() + "\n");
+    ScopedPolicyFile policy(policy_file(dir));
+    StillAnimationClock animations;
+    Vorlix2 w;
+    w.finish_start_up();
+    w.ensure_settings_page();
+    const QList<QWidget *> controls{w.new_password_edit, w.repeat_password_edit, w.set_password_button,
+                                    w.remove_password_button};
+    for (QWidget *control : controls)
+        QVERIFY2(marked(control), qPrintable(control->objectName()));
+    QCOMPARE(w.lock_state_label->text(), QStringLiteral("密码由管理员设置，在此无法更改。"));
+    // Neither the button nor Return in the field changes it.
+    const QString schools = w.settings_password;
+    w.new_password_edit->setText(QStringLiteral("mine1234"));
+    w.repeat_password_edit->setText(QStringLiteral("mine1234"));
+    w.set_settings_password();
+    w.remove_settings_password();
+    QCOMPARE(w.settings_password, schools);
+    QCOMPARE(stored_value(QStringLiteral("settings_password")), QString());
+
+    write_bytes(policy_file(dir), "allow_quit=true\n");
+    w.load_config();
+    QVERIFY(w.settings_password.isEmpty());
+    QCOMPARE(w.lock_state_label->text(), QStringLiteral("未设置密码，任何人都可以打开设置和退出。"));
+    for (QWidget *control : controls.mid(0, 3)) {
+        QVERIFY(control->isEnabled());
+        QVERIFY(control->toolTip().isEmpty());
+        QVERIFY(!control->accessibleDescription().startsWith(QStringLiteral("由管理员设置")));
+    }
+    QVERIFY(!w.remove_password_button->isEnabled()); // no password to remove
+    w.new_password_edit->setText(QStringLiteral("mine1234"));
+    w.repeat_password_edit->setText(QStringLiteral("mine1234"));
+    w.set_password_button->click();
+    QCOMPARE(password_record(w.settings_password), PasswordRecord::Usable);
+    QCOMPARE(stored_value(QStringLiteral("settings_password")), w.settings_password);
 }
 
 void tst_policy::a_broken_policy_password_locks()

@@ -11,7 +11,7 @@
 #   - Escape closes it, the keyboard goes back to the client, the reminder
 #     stays;
 #   - once a click ended the reminder, the icon's left click brings it
-#     again; Escape;
+#     again; Alt+F4 closes it and gives the keyboard back;
 #   - "退出" again and the right password: the program ends with 0.
 #
 #   lock_dialog.sh <path of the built vorlix> <run dir holding lang/ and sound/>
@@ -168,8 +168,13 @@ for attempt in 1 2 3; do
     fi
 done
 ((asked)) || fail "no dialog after the icon's left click"
-x key Escape || fail "Escape"
-wait_until 10 no_dialog || fail "Escape did not close the dialog"
+keep_shot icon-click
+# Closed by the window manager this time (openbox's Alt+F4), the keyboard
+# goes back as after Escape.
+wait_until 10 dialog_has_keyboard || fail "the dialog from the icon has not the keyboard"
+x key alt+F4 || fail "Alt+F4"
+wait_until 10 no_dialog || fail "Alt+F4 did not close the dialog"
+wait_until 10 holder_has_keyboard || fail "the keyboard did not go back to the client after Alt+F4 (focus $(focused_window))"
 [ "$(log_count "设置密码正确")" = 0 ] || fail "the lock opened without its password"
 has_full_screen_window && fail "a page opened without the password"
 

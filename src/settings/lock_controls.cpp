@@ -96,13 +96,11 @@ void Vorlix2::show_lock_controls(const QString &message)
     set_password_button->setText(record == PasswordRecord::None ? tr("设置密码", "button: set the password")
                                                                 : tr("更改密码"));
     set_password_button->setAccessibleDescription(tr("两次输入的新密码相同时生效"));
-    // The administrator's password is not changed here (its marks:
-    // persistence/policy.cpp), one no longer set there is the user's again;
+    // The administrator's password is not changed here (the group's controls
+    // are its row's, locked and released with it: persistence/policy.cpp);
     // without a password there is nothing to remove.
-    for (QWidget *control : {static_cast<QWidget *>(new_password_edit), static_cast<QWidget *>(repeat_password_edit),
-                             static_cast<QWidget *>(set_password_button)})
-        control->setEnabled(!held);
-    remove_password_button->setEnabled(!held && record != PasswordRecord::None);
+    if (!held)
+        remove_password_button->setEnabled(record != PasswordRecord::None);
 }
 
 // The rows at the page's spacing; the fields keep their own height, as the

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "app/start_up_stages.h"
 #include "persistence/config_keys.h"
 #include "persistence/config_text.h"
 #include "persistence/policy_check.h"
@@ -163,6 +164,7 @@ private slots:
     void broken_reminder_times_leave_the_users();
     void password_from_the_policy_wins();
     void lock_group_follows_the_administrators_password();
+    void refusals_and_marks_with_the_page_built_late();
     void a_broken_policy_password_locks();
     void an_empty_policy_password_unlocks();
     void quit_forbidden_and_page_closed();
@@ -492,6 +494,37 @@ void tst_policy::lock_group_follows_the_administrators_password()
     w.set_password_button->click();
     QCOMPARE(password_record(w.settings_password), PasswordRecord::Usable);
     QCOMPARE(stored_value(QStringLiteral("settings_password")), w.settings_password);
+}
+
+// As the program starts: no settings page until it is wanted. The tray's rows
+// say what the administrator forbids after the load's language switch, and
+// the page, built later, comes with its controls locked and marked.
+void tst_policy::refusals_and_marks_with_the_page_built_late()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(policy_file(dir), "allow_quit=0\nsound_volume=40\nsettings_password=" +
+                                      quick_hash(QStringLiteral("school22")).toUtf8() + "\n");
+    ScopedPolicyFile policy(policy_file(dir));
+    StillAnimationClock animations;
+    build_settings_page_at_start = false;
+    Vorlix2 w;
+    build_settings_page_at_start = true;
+    w.finish_start_up();
+    QVERIFY(!w.settings_content);
+    QVERIFY(!w.quit_action->isEnabled());
+    QCOMPARE(w.quit_action->text(), QStringLiteral("退出（已由管理员禁用）"));
+    w.refresh_action->trigger();
+    QVERIFY(!w.settings_content);
+    QCOMPARE(w.quit_action->text(), QStringLiteral("退出（已由管理员禁用）"));
+
+    w.ensure_settings_page();
+    QVERIFY(marked(w.sound_volume_spin));
+    for (QWidget *control :
+         QList<QWidget *>{w.new_password_edit, w.repeat_password_edit, w.set_password_button, w.remove_password_button})
+        QVERIFY(marked(control));
+    QCOMPARE(w.lock_state_label->text(), QStringLiteral("密码由管理员设置，在此无法更改。"));
+    QCOMPARE(w.quit_action->text(), QStringLiteral("退出（已由管理员禁用）"));
 }
 
 void tst_policy::a_broken_policy_password_locks()

@@ -106,6 +106,9 @@ int main(int argc, char **argv)
     check(!w.quit_allowed && !w.quit_action->isEnabled() &&
               w.quit_action->text() == QStringLiteral("退出（已由管理员禁用）"),
           "\"退出\" forbidden", w.quit_action->text());
+    // The page is built when first wanted, as a user opens it: its controls
+    // come locked.
+    w.ensure_settings_page();
     check(w.sound_volume == 40 && marked(w.sound_volume_spin), "the computer's volume, its control locked",
           QString::number(w.sound_volume));
     check(w.sound_muted && marked(w.sound_muted_check), "the user's policy key in another case",

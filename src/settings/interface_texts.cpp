@@ -35,6 +35,9 @@ void Vorlix2::retranslate()
     resume_action->setText(tr("恢复提醒"));
     update_quiet_menu();
     quit_action->setText(tr("退出"));
+    // What the administrator does not allow says so in every language, page
+    // or no page (app/lock.cpp).
+    update_locked_actions();
 
     remaining_label->setText(tr("还剩"));
     days_unit_label->setText(tr("天", "Fullscreen Reminder"));

@@ -14,14 +14,17 @@ void Vorlix2::show_welcome_page()
     const bool outer_load = config_loading;
     config_loading = true;
 
-    language = QLocale::system().language() == QLocale::Chinese ? QStringLiteral("zh-CN") : QStringLiteral("en");
+    // Unless the administrator chose them.
+    if (!config_keys_held_elsewhere.contains(QStringLiteral("language")))
+        language = QLocale::system().language() == QLocale::Chinese ? QStringLiteral("zh-CN") : QStringLiteral("en");
     fill_language_combo();
     select_configured_language();
     switch_language();
 
     // A built-in target that has passed would greet a new user with a count
     // of negative days.
-    targetDateTime = first_run_target(targetDateTime, QDateTime::currentDateTime());
+    if (!config_keys_held_elsewhere.contains(QStringLiteral("targetDateTime")))
+        targetDateTime = first_run_target(targetDateTime, QDateTime::currentDateTime());
     show_settings_values();
 
     create_welcome_page();

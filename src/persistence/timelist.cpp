@@ -24,6 +24,13 @@ constexpr int settle_ms = 200;
 
 void Vorlix2::read_timelist()
 {
+    // The administrator's times: the file is neither read nor made
+    // (persistence/policy.cpp).
+    if (timelist_held) {
+        timelist = policy_timelist;
+        show_times_in_memory();
+        return;
+    }
     if (!QFile::exists(timelist_file.name)) {
         // Made from the list in memory. Where it cannot be made, every load
         // says so, and the page lists the times that ring.
@@ -150,6 +157,8 @@ void Vorlix2::watch_file(QFileSystemWatcher *&watcher, QTimer *&settle, const QS
 // what is there is read, and the edits fail).
 void Vorlix2::timelist_changed_on_disk()
 {
+    if (timelist_held)
+        return; // the administrator's times ring, whatever the file holds
     if (!pending_timelist_edits.isEmpty()) {
         make_timelist_edits();
         return;

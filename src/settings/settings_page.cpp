@@ -206,6 +206,7 @@ void Vorlix2::create_settings_page()
     create_sound_controls();
     create_screen_controls();
     create_timelist_editor();
+    create_lock_controls(settings_content);
     create_about_line();
 
     // The groups' rows. Text and time: a caption beside each field, the
@@ -255,6 +256,7 @@ void Vorlix2::create_settings_page()
     add_settings_part(reminder_group, SettingsColumn::Right);
     add_settings_part(bar_group, SettingsColumn::Left);
     add_settings_part(times_group, SettingsColumn::Right);
+    add_settings_part(lock_group, SettingsColumn::Right);
     add_settings_part(close_settings_button, SettingsColumn::Right, Qt::AlignHCenter);
     // The About line at the page's foot, across both columns: it shortens
     // its folder to the room there is, and asks for none.
@@ -359,7 +361,8 @@ void Vorlix2::apply_settings_metrics(int font_step)
     } groups[] = {{text_group, SettingsGroup::Text},
                   {reminder_group, SettingsGroup::Reminder},
                   {bar_group, SettingsGroup::Bar},
-                  {times_group, SettingsGroup::Text}};
+                  {times_group, SettingsGroup::Text},
+                  {lock_group, SettingsGroup::Text}};
     for (const auto &g : groups) {
         g.group->setFont(font);
         g.group->setStyleSheet(group_style_sheet(m.frame, g.kind));
@@ -404,7 +407,14 @@ void Vorlix2::apply_settings_metrics(int font_step)
                              static_cast<QWidget *>(add_time_button),
                              static_cast<QWidget *>(change_time_button),
                              static_cast<QWidget *>(remove_time_button),
-                             static_cast<QWidget *>(next_reminder_label)})
+                             static_cast<QWidget *>(next_reminder_label),
+                             static_cast<QWidget *>(lock_state_label),
+                             static_cast<QWidget *>(new_password_caption),
+                             static_cast<QWidget *>(new_password_edit),
+                             static_cast<QWidget *>(repeat_password_caption),
+                             static_cast<QWidget *>(repeat_password_edit),
+                             static_cast<QWidget *>(set_password_button),
+                             static_cast<QWidget *>(remove_password_button)})
         control->setFont(font);
     const QString round_mark = indicator_style_sheet(Indicator::Round, m.control_font);
     for (QRadioButton *radio :
@@ -435,7 +445,8 @@ void Vorlix2::apply_settings_metrics(int font_step)
             row->setSpacing(m.spacing);
     }
     layout_timelist_editor();
-    for (QGroupBox *group : {text_group, reminder_group, bar_group, times_group})
+    layout_lock_controls();
+    for (QGroupBox *group : {text_group, reminder_group, bar_group, times_group, lock_group})
         fit_layout_under_title(group, m.spacing);
 }
 

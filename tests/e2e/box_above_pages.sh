@@ -96,14 +96,14 @@ wait_for_page 30 "settings page" "the second start"
 wait_until 10 page_has_focus || fail "the second start brought no settings page with the keyboard; $(seen_windows)"
 # Nothing can be written where timelist is now.
 rm "$work/timelist" && mkdir "$work/timelist"
-# The time field: the first white row below the screen's middle at 85 % of
-# its width, in the reminder times' group (the lower right one).
+# The time field: at 85 % of the screen's width, the first white row of the
+# reminder times' group (under the reminder group, in the right column).
 shot=$(shot_file page)
 screenshot "$shot" || fail "screenshot"
 field_x=$((SCREEN_W * 85 / 100))
-field_y=$(pixel_column "$shot" "$field_x" | awk -v from=$((SCREEN_H / 2)) \
-    'NR > from && $1 >= 240 && $2 >= 240 && $3 >= 240 { print NR - 1 + 12; exit }')
+field_y=$(times_group_top "$shot" "$field_x")
 [ -n "$field_y" ] || fail "no time field found on the page"
+field_y=$((field_y + 12))
 x mousemove "$field_x" "$field_y" click 1 || fail "click on the time field"
 { x type --delay 40 "090000" && x key Return; } || fail "typing into the time field"
 wait_until 20 find_box || fail "no box after a failed add; $(seen_windows)"

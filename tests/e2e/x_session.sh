@@ -896,10 +896,24 @@ screenshot_and_tails() {
     done
 }
 
-# Light pixels of column x 1440 (the reminder group's middle) between y 250
-# and 560 on a 1920x1080 settings page: the last light run there is "预览"
-# (preview), below the spin boxes and above the reminder times' field.
-# Sets preview_y.
+# times_group_top <png> <x>: the first white row of column x inside the
+# second group of the settings page's right column (x there, clear of the
+# groups' titles): the reminder times' time field. The groups' red frames
+# tell the groups apart: the reminder group's top and bottom edges, then the
+# times group's top edge; whether the reminder group's fields are white
+# (enabled) or grey does not matter.
+times_group_top() {
+    pixel_column "$1" "$2" | awk '
+        { red = $1 >= 90 && $2 < 60 && $3 < 60; white = $1 >= 240 && $2 >= 240 && $3 >= 240 }
+        red && !in_red { edges++; in_red = 1 }
+        !red { in_red = 0 }
+        edges >= 3 && white { print NR - 1; exit }'
+}
+
+# Light pixels of column x 1440 (the reminder group's middle) below y 250 on
+# a 1920x1080 settings page: the spin boxes, then "预览" (preview), the last
+# light run before the gap of 30 px or more that parts the reminder group from
+# the reminder times (and the teacher's lock) under it. Sets preview_y.
 readonly PREVIEW_X=1440
 preview_y=""
 find_preview() {
@@ -907,11 +921,11 @@ find_preview() {
     shot=$(shot_file preview)
     screenshot "$shot" || return 1
     preview_y=$(pixel_column "$shot" "$PREVIEW_X" | awk '
-        NR - 1 >= 250 && NR - 1 < 560 {
+        NR - 1 >= 250 {
             light = $1 >= 150 && $2 >= 150 && $3 >= 150
             if (light && !in_run) { top = NR - 1; in_run = 1 }
-            if (!light && in_run) { last = int((top + NR - 2) / 2); in_run = 0 }
-        }
-        END { if (last) print last }')
+            if (!light && in_run) { last = int((top + NR - 2) / 2); in_run = 0; dark = 0 }
+            if (!light && last) { dark++; if (dark >= 30) { print last; exit } }
+        }')
     [ -n "$preview_y" ]
 }

@@ -614,7 +614,7 @@ void tst_policy::a_policy_file_that_cannot_be_read()
     QCOMPARE(box_texts(boxes), QStringList());
 }
 
-// The example of docs/pending/lock-policy.md, as an administrator copies it.
+// The example of docs/administrators.md, as an administrator copies it.
 void tst_policy::the_guides_example_file()
 {
     TempWorkDir dir;

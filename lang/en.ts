@@ -232,6 +232,8 @@
     <message>
         <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
         <translation>While another program runs full screen (a presentation, a video, a game), a reminder that falls due waits and comes when the full screen ends; if that takes more than 10 minutes, the reminder is dropped.</translation>
+    </message>
+    <message>
         <source>提醒音音量：</source>
         <translation>Sound volume: </translation>
     </message>
@@ -289,7 +291,7 @@
     </message>
     <message>
         <source>悬浮条所在屏幕</source>
-        <translation>Floating bar's screen</translation>
+        <translation>Floating bar&apos;s screen</translation>
     </message>
     <message>
         <source>悬浮条显示在所选屏幕的上边缘；该屏幕未连接时显示在主屏幕上。</source>
@@ -381,7 +383,7 @@
     </message>
     <message>
         <source>0 到悬浮条高度的一半，单位：像素</source>
-        <translation>0 to half the bar's height, in pixels</translation>
+        <translation>0 to half the bar&apos;s height, in pixels</translation>
     </message>
     <message>
         <source>也可按 Esc 键</source>
@@ -438,6 +440,83 @@
     <message>
         <source>打开设置页面</source>
         <translation>Opens the settings page</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n天</source>
+        <comment>days left, on their own</comment>
+        <translation>
+            <numerusform>%n day</numerusform>
+            <numerusform>%n days</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>天</source>
+        <comment>after the number of days on a reminder</comment>
+        <translation>
+            <numerusform> day</numerusform>
+            <numerusform> days</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %n 天</source>
+        <comment>another countdown under a reminder&apos;s own</comment>
+        <translation>
+            <numerusform>%1: %n day</numerusform>
+            <numerusform>%1: %n days</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>就在今天！</source>
+        <comment>after the bar&apos;s text on the target&apos;s day</comment>
+        <translation>today!</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <comment>in place of the number of days on a reminder, on the day</comment>
+        <translation>TODAY</translation>
+    </message>
+    <message>
+        <source>%1 就在今天</source>
+        <comment>another countdown on its target&apos;s day, under a reminder&apos;s own</comment>
+        <translation>%1: today</translation>
+    </message>
+    <message>
+        <source>所有倒计时均已结束</source>
+        <translation>All countdowns have ended</translation>
+    </message>
+    <message>
+        <source>请在设置页面中输入新的目标时间</source>
+        <translation>Enter a new target date on the settings page</translation>
+    </message>
+    <message>
+        <source>M月d日</source>
+        <comment>a countdown&apos;s date in the texts that name it, as a QDate format</comment>
+        <translation>MMM d</translation>
+    </message>
+    <message>
+        <source>距 %1 还剩：</source>
+        <comment>the bar&apos;s text of a countdown that has none; %1 its date</comment>
+        <translation>Until %1: </translation>
+    </message>
+    <message>
+        <source>距 %1</source>
+        <comment>the reminder&apos;s text of a countdown that has none; %1 its date</comment>
+        <translation>Until %1</translation>
+    </message>
+    <message>
+        <source>距会考还剩：</source>
+        <comment>the floating bar&apos;s text at the first start</comment>
+        <translation>Exam in: </translation>
+    </message>
+    <message>
+        <source>距会考</source>
+        <comment>the reminder&apos;s text at the first start</comment>
+        <translation>Until the exam</translation>
+    </message>
+    <message>
+        <source>THE EXAM IN </source>
+        <comment>the reminder&apos;s small text at the first start</comment>
+        <translation>THE EXAM IN </translation>
     </message>
 </context>
 <context>

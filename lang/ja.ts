@@ -232,6 +232,8 @@
     <message>
         <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
         <translation>別のプログラムが全画面で動作している間（プレゼンテーション、動画、ゲーム）、時刻になったリマインダーは待機し、全画面の終了後に表示されます。10 分を超えた場合、そのリマインダーは取り消されます。</translation>
+    </message>
+    <message>
         <source>提醒音音量：</source>
         <translation>通知音の音量：</translation>
     </message>
@@ -438,6 +440,80 @@
     <message>
         <source>打开设置页面</source>
         <translation>設定ページを開きます</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n天</source>
+        <comment>days left, on their own</comment>
+        <translation>
+            <numerusform>%n日</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>天</source>
+        <comment>after the number of days on a reminder</comment>
+        <translation>
+            <numerusform>日</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %n 天</source>
+        <comment>another countdown under a reminder&apos;s own</comment>
+        <translation>
+            <numerusform>%1 あと%n日</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>就在今天！</source>
+        <comment>after the bar&apos;s text on the target&apos;s day</comment>
+        <translation>今日です！</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <comment>in place of the number of days on a reminder, on the day</comment>
+        <translation>今日</translation>
+    </message>
+    <message>
+        <source>%1 就在今天</source>
+        <comment>another countdown on its target&apos;s day, under a reminder&apos;s own</comment>
+        <translation>%1 今日です</translation>
+    </message>
+    <message>
+        <source>所有倒计时均已结束</source>
+        <translation>すべてのカウントダウンが終了しました</translation>
+    </message>
+    <message>
+        <source>请在设置页面中输入新的目标时间</source>
+        <translation>設定ページで新しい目標日時を入力してください</translation>
+    </message>
+    <message>
+        <source>M月d日</source>
+        <comment>a countdown&apos;s date in the texts that name it, as a QDate format</comment>
+        <translation>M月d日</translation>
+    </message>
+    <message>
+        <source>距 %1 还剩：</source>
+        <comment>the bar&apos;s text of a countdown that has none; %1 its date</comment>
+        <translation>%1まであと：</translation>
+    </message>
+    <message>
+        <source>距 %1</source>
+        <comment>the reminder&apos;s text of a countdown that has none; %1 its date</comment>
+        <translation>%1まで</translation>
+    </message>
+    <message>
+        <source>距会考还剩：</source>
+        <comment>the floating bar&apos;s text at the first start</comment>
+        <translation>試験まであと：</translation>
+    </message>
+    <message>
+        <source>距会考</source>
+        <comment>the reminder&apos;s text at the first start</comment>
+        <translation>試験まで</translation>
+    </message>
+    <message>
+        <source>THE EXAM IN </source>
+        <comment>the reminder&apos;s small text at the first start</comment>
+        <translation>THE EXAM IN </translation>
     </message>
 </context>
 <context>

@@ -15,7 +15,7 @@
 #include "app/vorlix2.h"
 #include "countdown/remaining_time.h"
 
-QString bar_accessible_name(const QString &lead, int remaining_seconds, const BarUnits &units)
+QString bar_accessible_name(const QString &lead, qint64 remaining_seconds, const BarUnits &units)
 {
     const RemainingParts p = split_remaining(remaining_seconds);
     return (lead + QString::number(p.days) + units.day + QString::number(p.hours) + units.hour +

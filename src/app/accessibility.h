@@ -18,7 +18,7 @@
 // minute, e.g. "距会考还剩：12天5时30分", blanks as in the bar's text but
 // none at the ends. It changes once a minute, so a screen reader is not told
 // of a new text every second.
-QString bar_accessible_name(const QString &lead, int remaining_seconds, const BarUnits &units);
+QString bar_accessible_name(const QString &lead, qint64 remaining_seconds, const BarUnits &units);
 
 // What a reminder announces, e.g. "距会考 还剩 12 天": the parts as the
 // countdown page shows them, trimmed and joined by blanks, empty ones left out.

@@ -11,7 +11,7 @@
 #include "app/tray_texts.h"
 #include "countdown/remaining_time.h"
 
-QString tray_tooltip_text(const QString &title, const QString &lead, int remaining_seconds, const QString &day_unit,
+QString tray_tooltip_text(const QString &title, const QString &lead, qint64 remaining_seconds, const QString &day_unit,
                           const QString &hour_unit)
 {
     const RemainingParts parts = split_remaining(remaining_seconds);
@@ -117,7 +117,7 @@ void Vorlix2::quit_program()
 // a change of the quiet time or of a held reminder asks for it at once.
 void Vorlix2::update_tray_tooltip()
 {
-    const int minute = remaining_seconds / 60;
+    const qint64 minute = remaining_seconds / 60;
     if (tray_tooltip_valid && minute == tray_tooltip_minute)
         return;
     tray_tooltip_minute = minute;

@@ -131,7 +131,7 @@ public:
     QRect screen_rect;
     QDateTime now;
     QDateTime targetDateTime;
-    int remaining_seconds = 0;
+    qint64 remaining_seconds = 0;
     quint16 update_interval = 1000;
     quint16 block_show_times = 4;
     QString SmallWindow_text = QStringLiteral("距会考还剩：");
@@ -262,7 +262,7 @@ public:
     void report_tray_availability();
     void show_bar_menu(const QPoint &pos);
     QString tray_tooltip;
-    int tray_tooltip_minute = 0;
+    qint64 tray_tooltip_minute = 0;
     bool tray_tooltip_valid = false;
 
     // Start at login, the tray's "开机启动" (app/autostart.cpp).
@@ -580,4 +580,11 @@ public:
     // one log line says which platform the program runs on, and under
     // Wayland one line each says what it cannot have there.
     void report_platform(const PlatformChoice &choice);
+
+    // The countdowns (countdown/countdowns.h; what they say,
+    // countdown/countdown_texts.h). The first start's language and texts
+    // (persistence/first_run_load.cpp, persistence/first_run_language.h):
+    // the shipped translation of the system's locale, and the default texts
+    // of the bar and the reminder in it.
+    void take_language_default_texts();
 };

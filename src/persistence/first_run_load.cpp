@@ -1,9 +1,16 @@
 #include "app/vorlix2.h"
 
 #include <QDateTimeEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 
+#include "countdown/countdown_texts.h"
+#include "persistence/config_keys.h"
 #include "persistence/first_run.h"
+#include "persistence/first_run_language.h"
+#include "settings/settings_math.h"
 
 // The first-run branch of the configuration load: no "config.ini" yet. The
 // page it brings up is countdown/welcome_page.cpp's.
@@ -15,10 +22,13 @@ void Vorlix2::show_welcome_page()
     const bool outer_load = config_loading;
     config_loading = true;
 
-    language = QLocale::system().language() == QLocale::Chinese ? QStringLiteral("zh-CN") : QStringLiteral("en");
+    language = first_run_language(QLocale::system(), [this](const QString &code) {
+        return LanguageCodeList.contains(code) && is_safe_language_code(code) && QFile::exists(translation_file(code));
+    });
     fill_language_combo();
     select_configured_language();
     switch_language();
+    take_language_default_texts();
 
     // A built-in target that has passed would greet a new user with a count
     // of negative days.
@@ -36,4 +46,33 @@ void Vorlix2::show_welcome_page()
     config_loading = outer_load;
 
     open_welcome_page();
+}
+
+// The first start writes the texts of the bar and the reminder in its
+// language. Texts that are not the built-in ones came from a file the user
+// kept (a Refresh after "config.ini" was removed runs this branch on them):
+// they stay as they are.
+void Vorlix2::take_language_default_texts()
+{
+    const auto built_in = [](ConfigKeyId id) {
+        for (const ConfigKey &key : config_key_table()) {
+            if (key.id == id)
+                return key.default_value.toString();
+        }
+        return QString();
+    };
+    const Countdown defaults = default_countdown_texts();
+    if (SmallWindow_text == built_in(ConfigKeyId::SmallWindow_text))
+        SmallWindow_text = defaults.bar_text;
+    if (BigWindow_text == built_in(ConfigKeyId::BigWindow_text))
+        BigWindow_text = defaults.reminder_text;
+    if (BigWindow_small_text == built_in(ConfigKeyId::BigWindow_small_text))
+        BigWindow_small_text = defaults.small_text;
+    const QString bar = SmallWindow_text;
+    const QString main_text = BigWindow_text;
+    const QString small = BigWindow_small_text;
+    SmallWindow_text_edit->setText(bar);
+    BigWindow_text_edit->setText(main_text);
+    BigWindow_text_label->setText(main_text);
+    BigWindow_small_text_edit->setText(small);
 }

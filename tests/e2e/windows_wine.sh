@@ -370,7 +370,9 @@ hover_tip() { # <pattern>: the tooltip that shows over the icon matches
     done
     return 1
 }
-hover_tip '距会考还剩：[0-9][0-9]*' || fail "the icon's tooltip does not read the time left: $(probe tip)"
+# The first start wrote the bar's text in its language: English under an
+# English Windows, Chinese under a Chinese one.
+hover_tip '\(距会考还剩：\|Exam in: \)[0-9][0-9]*' || fail "the icon's tooltip does not read the time left: $(probe tip)"
 info "tooltip: $(probe tip | head -n 1)"
 x click 1
 wait_for_page 10 "settings page after a left click on the icon"

@@ -308,6 +308,16 @@ r=$(kv "$out/keystroke.txt" ratio)
 row "a keystroke: textChanged to the end of its save (median of 200)" "$(kv "$out/keystroke.txt" keystroke_us) µs" \
     "$(kv "$out/keystroke.txt" bare_us) µs (bare QSettings write, 17 keys)" "${r}x" "≤ 3x" "$(yes_no "$r <= 3")"
 
+# ---------------------------------------------------------------- an edit of the reminder times
+say "an edit of the reminder times (100 alternated)"
+QT_QPA_PLATFORM=offscreen "$bin/bench_timelist_edit" 100 >"$out/timelist-edit.txt" 2>"$out/timelist-edit.log"
+r=$(kv "$out/timelist-edit.txt" ratio)
+row "an edit of the reminder times: \"添加\" and \"删除\", each with its checks for another writer (median of 100)" \
+    "$(kv "$out/timelist-edit.txt" edit_us) µs" "$(kv "$out/timelist-edit.txt" bare_us) µs (two bare write_file_whole)" \
+    "${r}x" "report" "–"
+row "the look for a program writing timelist, $(kv "$out/timelist-edit.txt" processes) processes (median of 100)" \
+    "$(kv "$out/timelist-edit.txt" writer_look_us) µs" "–" "–" "report" "–"
+
 # ---------------------------------------------------------------- memory
 # peak_kib PID: VmHWM in KiB.
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }

@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     if (instance.another_copy_runs())
         return 1;
     mark("single-instance check");
-    remove_stale_scratch_files({QStringLiteral("config.ini"), QStringLiteral("timelist")}, started);
+    clean_up_after_killed_copy(started);
     mark("stale scratch files");
     Vorlix2 window;
     frames.watched = {{&window, "(bar's first frame)"}, {window.BigWindow, "(full-screen window's first frame)"}};

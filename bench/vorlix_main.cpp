@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     SingleInstance instance;
     if (instance.another_copy_runs())
         return 0;
-    remove_stale_scratch_files({QStringLiteral("config.ini"), QStringLiteral("timelist")}, started);
+    clean_up_after_killed_copy(started);
     Vorlix2 window;
     probe.watch(&window);
     window.show_bar_at_start();

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AboutLine</name>
+    <message>
+        <source>Vorlix %1 · 许可证 %2 · 文件保存在</source>
+        <translation>Vorlix %1 · License %2 · Files in</translation>
+    </message>
+    <message>
+        <source>在文件管理器中打开保存 config.ini、timelist 和 Vorlix.log 的文件夹</source>
+        <translation>Opens the folder holding config.ini, timelist and Vorlix.log in the file manager</translation>
+    </message>
+    <message>
+        <source>打开文件夹 %1</source>
+        <translation>Open the folder %1</translation>
+    </message>
+</context>
+<context>
     <name>Vorlix2</name>
     <message>
         <source>Vorlix</source>
@@ -228,10 +243,6 @@
     <message>
         <source>全屏工作时暂缓提醒</source>
         <translation>Hold reminders during full-screen work</translation>
-    </message>
-    <message>
-        <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
-        <translation>While another program runs full screen (a presentation, a video, a game), a reminder that falls due waits and comes when the full screen ends; if that takes more than 10 minutes, the reminder is dropped.</translation>
     </message>
     <message>
         <source>提醒音音量：</source>
@@ -517,6 +528,30 @@
         <source>THE EXAM IN </source>
         <comment>the reminder&apos;s small text at the first start</comment>
         <translation>THE EXAM IN </translation>
+    </message>
+    <message>
+        <source>时间列表正被其他程序写入，修改未保存</source>
+        <translation>Another program is still writing the time list; the change was not saved.</translation>
+    </message>
+    <message>
+        <source>无法确保此文件夹中只运行一份程序，本次照常运行&lt;br&gt;错误代码：</source>
+        <translation>Cannot make sure that only one copy runs in this folder; this copy runs all the same.&lt;br&gt;Error code: </translation>
+    </message>
+    <message>
+        <source>找不到你的应用程序数据文件夹，Vorlix 无处保存你的设置。</source>
+        <translation>Vorlix cannot find your application data folder, so it has nowhere to keep your settings.</translation>
+    </message>
+    <message>
+        <source>无法创建或打开你的 Vorlix 文件夹：&lt;br&gt;%1&lt;br&gt;Vorlix 无处保存你的设置。</source>
+        <translation>Vorlix cannot create or open your Vorlix folder:&lt;br&gt;%1&lt;br&gt;It has nowhere to keep your settings.</translation>
+    </message>
+    <message>
+        <source>无法打开文件夹：</source>
+        <translation>Could not open the folder: </translation>
+    </message>
+    <message>
+        <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
+        <translation>While another program runs full screen (a presentation, a video, a game), a reminder that falls due waits and comes when the full screen ends; if that takes more than 10 minutes, the reminder is dropped.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="zh_CN">
 <context>
+    <name>AboutLine</name>
+    <message>
+        <source>Vorlix %1 · 许可证 %2 · 文件保存在</source>
+        <translation>Vorlix %1 · ライセンス %2 · 保存先</translation>
+    </message>
+    <message>
+        <source>在文件管理器中打开保存 config.ini、timelist 和 Vorlix.log 的文件夹</source>
+        <translation>config.ini、timelist、Vorlix.log を保存しているフォルダーをファイルマネージャーで開きます</translation>
+    </message>
+    <message>
+        <source>打开文件夹 %1</source>
+        <translation>フォルダー %1 を開く</translation>
+    </message>
+</context>
+<context>
     <name>Vorlix2</name>
     <message>
         <source>Vorlix</source>
@@ -228,10 +243,6 @@
     <message>
         <source>全屏工作时暂缓提醒</source>
         <translation>全画面の作業中はリマインダーを保留</translation>
-    </message>
-    <message>
-        <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
-        <translation>別のプログラムが全画面で動作している間（プレゼンテーション、動画、ゲーム）、時刻になったリマインダーは待機し、全画面の終了後に表示されます。10 分を超えた場合、そのリマインダーは取り消されます。</translation>
     </message>
     <message>
         <source>提醒音音量：</source>
@@ -514,6 +525,30 @@
         <source>THE EXAM IN </source>
         <comment>the reminder&apos;s small text at the first start</comment>
         <translation>THE EXAM IN </translation>
+    </message>
+    <message>
+        <source>时间列表正被其他程序写入，修改未保存</source>
+        <translation>時刻リストは別のプログラムが書き込み中のため、変更は保存されませんでした</translation>
+    </message>
+    <message>
+        <source>无法确保此文件夹中只运行一份程序，本次照常运行&lt;br&gt;错误代码：</source>
+        <translation>このフォルダーでプログラムが一つだけ動作することを保証できません。このまま起動します&lt;br&gt;エラーコード：</translation>
+    </message>
+    <message>
+        <source>找不到你的应用程序数据文件夹，Vorlix 无处保存你的设置。</source>
+        <translation>アプリケーション データ フォルダーが見つからないため、Vorlix は設定を保存できません。</translation>
+    </message>
+    <message>
+        <source>无法创建或打开你的 Vorlix 文件夹：&lt;br&gt;%1&lt;br&gt;Vorlix 无处保存你的设置。</source>
+        <translation>Vorlix フォルダーを作成または開くことができません：&lt;br&gt;%1&lt;br&gt;Vorlix は設定を保存できません。</translation>
+    </message>
+    <message>
+        <source>无法打开文件夹：</source>
+        <translation>フォルダーを開けませんでした：</translation>
+    </message>
+    <message>
+        <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
+        <translation>別のプログラムが全画面で動作している間（プレゼンテーション、動画、ゲーム）、時刻になったリマインダーは待機し、全画面の終了後に表示されます。10 分を超えた場合、そのリマインダーは取り消されます。</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
 <context>
+    <name>AboutLine</name>
+    <message>
+        <source>Vorlix %1 · 许可证 %2 · 文件保存在</source>
+        <translation>Vorlix %1 · 授權 %2 · 檔案儲存於</translation>
+    </message>
+    <message>
+        <source>在文件管理器中打开保存 config.ini、timelist 和 Vorlix.log 的文件夹</source>
+        <translation>在檔案管理員中開啟儲存 config.ini、timelist 和 Vorlix.log 的資料夾</translation>
+    </message>
+    <message>
+        <source>打开文件夹 %1</source>
+        <translation>開啟資料夾 %1</translation>
+    </message>
+</context>
+<context>
     <name>Vorlix2</name>
     <message>
         <source>Vorlix</source>
@@ -228,10 +243,6 @@
     <message>
         <source>全屏工作时暂缓提醒</source>
         <translation>全螢幕工作時暫緩提醒</translation>
-    </message>
-    <message>
-        <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
-        <translation>另一個程式全螢幕執行時（簡報、影片、遊戲），到時的提醒先等待，全螢幕結束後再顯示；若全螢幕超過10分鐘，這次提醒就取消。</translation>
     </message>
     <message>
         <source>提醒音音量：</source>
@@ -514,6 +525,30 @@
         <source>THE EXAM IN </source>
         <comment>the reminder&apos;s small text at the first start</comment>
         <translation>THE EXAM IN </translation>
+    </message>
+    <message>
+        <source>时间列表正被其他程序写入，修改未保存</source>
+        <translation>時間清單正被其他程式寫入，修改未儲存</translation>
+    </message>
+    <message>
+        <source>无法确保此文件夹中只运行一份程序，本次照常运行&lt;br&gt;错误代码：</source>
+        <translation>無法確保此資料夾中只執行一份程式，本次照常執行&lt;br&gt;錯誤代碼：</translation>
+    </message>
+    <message>
+        <source>找不到你的应用程序数据文件夹，Vorlix 无处保存你的设置。</source>
+        <translation>找不到你的應用程式資料夾，Vorlix 無處儲存你的設定。</translation>
+    </message>
+    <message>
+        <source>无法创建或打开你的 Vorlix 文件夹：&lt;br&gt;%1&lt;br&gt;Vorlix 无处保存你的设置。</source>
+        <translation>無法建立或開啟你的 Vorlix 資料夾：&lt;br&gt;%1&lt;br&gt;Vorlix 無處儲存你的設定。</translation>
+    </message>
+    <message>
+        <source>无法打开文件夹：</source>
+        <translation>無法開啟資料夾：</translation>
+    </message>
+    <message>
+        <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
+        <translation>另一個程式全螢幕執行時（簡報、影片、遊戲），到時的提醒先等待，全螢幕結束後再顯示；若全螢幕超過10分鐘，這次提醒就取消。</translation>
     </message>
 </context>
 <context>

@@ -2,7 +2,8 @@
 # Builds the portable Windows zip on Debian 12, and tests it under Wine.
 #
 #   scripts/windows.sh            build Qt for Windows (once), vorlix.exe, the
-#                                 portable folder and its .zip, then run the
+#                                 portable folder and its .zip, the setup
+#                                 program and the MSI package, then run the
 #                                 Windows tests under Wine
 #   scripts/windows.sh --no-test  the same without the tests
 #   scripts/windows.sh --qt-only  only make sure Qt for Windows is in the cache
@@ -152,6 +153,9 @@ fi
 # Multimedia for Windows needs.
 packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip nsis dpkg-dev perl python3
     qt6-shadertools-dev)
+# The MSI package: wixl builds it, msibuild and msiinfo (msitools) finish
+# and read it.
+packages+=(wixl msitools)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
@@ -243,10 +247,13 @@ fi
 [ "$mode" = qt-only ] && exit 0
 
 # ------------------------------------------------------------ the program
-version=$(sed -n 's/^project(vorlix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 out="$root/build-windows"
-name="vorlix-$version-windows-x64"
-folder="$out/$name"
+# The MSI package's upgrade code: the same for every version, for ever. The
+# setup program looks for an install from the package by it.
+msi_upgrade_code="{2113ADE1-E52B-4F2F-9B5C-AA767DEFF4AC}"
+# The one version (top-level CMakeLists.txt), as the configured build gives it
+# to the setup program.
+version_file="$out/build/packaging/windows/version.nsh"
 
 build_program() {
     say "building vorlix.exe (Release)"
@@ -260,7 +267,7 @@ build_program() {
         >"$out/configure.log" 2>&1 || { tail -40 "$out/configure.log" >&2; exit 1; }
     # The start-up benchmarks come along for bench/windows_startup.sh.
     cmake --build "$out/build" --parallel "$jobs" --target vorlix vorlix_translations bench_minimal \
-        bench_vorlix_main bench_stages >"$out/build.log" 2>&1 \
+        bench_vorlix_main bench_stages vorlix_windows_checks >"$out/build.log" 2>&1 \
         || { grep -B2 -A12 -m5 'error' "$out/build.log" >&2; exit 1; }
 }
 
@@ -312,6 +319,8 @@ package() {
         done
     done
     "$triple-strip" --strip-unneeded "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll
+    # The license beside the program, with Windows' line ends for Notepad.
+    sed 's/$/\r/' "$root/LICENSE" >"$folder/LICENSE.txt"
     (cd "$out" && zip -q -r -9 "$name.zip" "$name")
     say "$out/$name.zip: $(du -k "$out/$name.zip" | cut -f1) KiB"
 }
@@ -342,10 +351,23 @@ installer() {
         echo '!macroend'
     } >"$files"
     rm -f "$setup"
-    (cd "$root/packaging/windows" && makensis -V2 -DVERSION="$version" -DFILES="$files" \
-        -DSIZE_KB="$(du -sk "$folder" | cut -f1)" -DOUTFILE="$setup" vorlix.nsi) >"$out/installer.log" 2>&1 \
+    (cd "$root/packaging/windows" && makensis -V2 -DVERSION_FILE="$version_file" -DLICENSE="$folder/LICENSE.txt" \
+        -DFILES="$files" -DSIZE_KB="$(du -sk "$folder" | cut -f1)" -DOUTFILE="$setup" \
+        -DMSI_UPGRADE_CODE="$msi_upgrade_code" vorlix.nsi) >"$out/installer.log" 2>&1 \
         || { tail -30 "$out/installer.log" >&2; exit 1; }
     say "$setup: $(du -k "$setup" | cut -f1) KiB"
+}
+# The MSI package for everyone on a computer, for deployment tools that take
+# only MSI (packaging/windows/vorlix_msi.py): the portable folder's files, the
+# marker "all-users" and the shortcuts of all users; its .wxs stays beside it.
+msi_package() {
+    local msi="$out/vorlix-$version.msi"
+    say "building $msi"
+    python3 "$root/packaging/windows/vorlix_msi.py" --folder "$folder" --version "$msi_version" \
+        --upgrade-code "$msi_upgrade_code" --marker "$root/packaging/windows/all-users" \
+        --icon "$root/packaging/windows/vorlix.ico" --out "$msi" >"$out/msi.log" 2>&1 \
+        || { tail -30 "$out/msi.log" >&2; exit 1; }
+    say "$msi: $(du -k "$msi" | cut -f1) KiB"
 }
 # /a/b as NSIS writes a path below $INSTDIR: \a\b.
 windows_path() { printf '%s' "${1//\//\\}"; }
@@ -353,8 +375,17 @@ windows_path() { printf '%s' "${1//\//\\}"; }
 if [ "$mode" != test-only ]; then
     [ -e "$qt_prefix/.complete" ] || { say "Qt for Windows is not built"; exit 1; }
     build_program
+fi
+version=$(sed -n 's/^!define VERSION "\(.*\)"$/\1/p' "$version_file" 2>/dev/null)
+[ -n "$version" ] || { say "no version in $version_file: the program was not configured"; exit 1; }
+# Windows Installer takes numbers only (major.minor.build).
+msi_version=$(sed -n 's/^!define VERSION_NUMBERS "\([0-9]*\.[0-9]*\.[0-9]*\).*"$/\1/p' "$version_file" 2>/dev/null)
+name="vorlix-$version-windows-x64"
+folder="$out/$name"
+if [ "$mode" != test-only ]; then
     package
     installer
+    msi_package
 fi
 [ "$mode" = no-test ] && exit 0
 
@@ -368,4 +399,11 @@ bash "$root/tests/e2e/windows_wine.sh" "$folder" || wine_run=$?
 # shortcut, upgrade, uninstall.
 setup_run=0
 bash "$root/tests/e2e/windows_installer.sh" "$out/vorlix-$version-setup.exe" "$folder" || setup_run=$?
-((wine_run == 0 && setup_run == 0)) || exit 1
+# The file writes and the channel's names as the Windows build does them.
+checks_run=0
+bash "$root/tests/e2e/windows_checks.sh" "$out/build/vorlix_windows_checks.exe" "$folder" || checks_run=$?
+# Both installs for everyone on the computer: /ALLUSERS and the MSI package.
+all_users_run=0
+bash "$root/tests/e2e/windows_all_users.sh" "$out/vorlix-$version-setup.exe" "$out/vorlix-$version.msi" "$folder" \
+    || all_users_run=$?
+((wine_run == 0 && setup_run == 0 && checks_run == 0 && all_users_run == 0)) || exit 1

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <ctime>
 #include <memory>
 
 #include "app/vorlix2.h"
@@ -30,7 +31,34 @@
 #include "persistence/config_keys.h"
 #include "persistence/file_write.h"
 
-// A read-only folder or a full disk under the files the program writes, for
+// The process's local time zone for the object's lifetime (the zone's name as
+// TZ takes it). Qt reads local time through the C library, which reads TZ
+// again at every conversion.
+class ScopedLocalZone
+{
+public:
+    explicit ScopedLocalZone(const QByteArray &zone) : had(qEnvironmentVariableIsSet("TZ")), previous(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedLocalZone()
+    {
+        if (had)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    ScopedLocalZone(const ScopedLocalZone &) = delete;
+    ScopedLocalZone &operator=(const ScopedLocalZone &) = delete;
+
+private:
+    bool had;
+    QByteArray previous;
+};
+
+// A read-only file system or folder, or a full disk under the files the program writes, for
 // the lifetime of the object: the failures run for an ordinary user, without
 // mounts. `names` are the names as the program passes them ("config.ini",
 // "timelist", the login entry's path); empty means every file.
@@ -50,9 +78,22 @@ public:
     ScopedWriteRoom(const ScopedWriteRoom &) = delete;
     ScopedWriteRoom &operator=(const ScopedWriteRoom &) = delete;
 
+    // Nothing can be written: no new file, nor the old file in place (a
+    // read-only file system).
     static WriteRoom read_only()
     {
-        return WriteRoom{false, -1};
+        WriteRoom room;
+        room.can_create = false;
+        room.can_write_file = false;
+        return room;
+    }
+    // A folder that takes no new file, whose files are writable (a shared
+    // folder an administrator set up).
+    static WriteRoom read_only_folder()
+    {
+        WriteRoom room;
+        room.can_create = false;
+        return room;
     }
     static WriteRoom bytes_free(qint64 bytes)
     {

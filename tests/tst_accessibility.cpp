@@ -1,10 +1,4 @@
-// What a screen reader and a keyboard get: every control that takes input
-// named by what it sets, in every shipped language; the floating bar read as
-// the time left without news every second; a reminder announced once; Tab in
-// reading order with a mark on the focused control; Return, Space and Escape
-// on the pages' buttons; the tray icon's activations. Accessibility is made
-// active on the offscreen platform, as a screen reader makes it on a desktop,
-// and its events are recorded where the platform would get them.
+// What a screen reader and a keyboard get (docs/testing.md, "tst_accessibility").
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -514,8 +508,8 @@ QList<QWidget *> walk_with(Qt::Key key, Qt::KeyboardModifiers modifiers, int lim
 }
 
 // From the first field, Tab meets every stop of the settings page once, in
-// reading order: the left column's groups top to bottom, then the right
-// column's, and the close button last; each group's rows top to bottom, a
+// reading order: the left column's groups top to bottom and the About line's
+// folder, then the right column's, and the close button last; each group's rows top to bottom, a
 // row left to right. Shift+Tab walks the same way back.
 void tst_accessibility::tab_visits_the_settings_page_in_reading_order()
 {
@@ -551,10 +545,13 @@ void tst_accessibility::tab_visits_the_settings_page_in_reading_order()
         if (blocks.isEmpty() || blocks.last() != block)
             blocks.append(block);
     }
-    const QStringList expected_blocks{
-        QStringLiteral("left/") + v->text_group->title(), QStringLiteral("left/") + v->bar_group->title(),
-        QStringLiteral("right/") + v->reminder_group->title(), QStringLiteral("right/") + v->times_group->title(),
-        QStringLiteral("right/no group")};
+    // The About line's folder closes the left column.
+    const QStringList expected_blocks{QStringLiteral("left/") + v->text_group->title(),
+                                      QStringLiteral("left/") + v->bar_group->title(),
+                                      QStringLiteral("left/no group"),
+                                      QStringLiteral("right/") + v->reminder_group->title(),
+                                      QStringLiteral("right/") + v->times_group->title(),
+                                      QStringLiteral("right/no group")};
     QCOMPARE(blocks, expected_blocks);
     QCOMPARE(visited.last(), static_cast<QWidget *>(v->close_settings_button));
     // Within a group: row by row, each row left to right.

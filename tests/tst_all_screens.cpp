@@ -1,7 +1,5 @@
-// A classroom's second screen (a projector, a whiteboard): the reminder on
-// every connected screen when asked for, and the floating bar on the screen
-// chosen for it. Screens are plugged in and out through the offscreen
-// platform, as a system announces them.
+// A second screen: the reminder on every screen and the bar's screen
+// (docs/testing.md, "tst_all_screens").
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,5 @@
-// The countdown's arithmetic and text building, checked without any widget.
+// The countdown's arithmetic and text building, without any widget
+// (docs/testing.md, "tst_countdown_math").
 
 #include <QDateTime>
 #include <QTest>
@@ -49,8 +50,13 @@ private slots:
     void tick_period_seconds_never_spins();
     void next_tick_delay_lands_after_the_second_data();
     void next_tick_delay_lands_after_the_second();
-    void listed_time_due_examines_seconds_since_previous_tick_data();
-    void listed_time_due_examines_seconds_since_previous_tick();
+    void listed_seconds_due_examine_seconds_since_previous_tick_data();
+    void listed_seconds_due_examine_seconds_since_previous_tick();
+    void seconds_while_the_window_was_up_are_skipped_data();
+    void seconds_while_the_window_was_up_are_skipped();
+    void clock_going_back_rings_each_time_once_data();
+    void clock_going_back_rings_each_time_once();
+    void rung_times_keep_the_newest_three_days();
     void changed_chars_spans_the_differences_data();
     void changed_chars_spans_the_differences();
     void last_digit_run_finds_the_seconds_data();
@@ -472,8 +478,11 @@ void tst_countdown_math::tick_period_seconds_never_spins_data()
     QTest::newRow("1499 rounds down") << 1499 << 1;
     QTest::newRow("1500 rounds up") << 1500 << 2;
     QTest::newRow("2000") << 2000 << 2;
+    QTest::newRow("59499 rounds down") << 59499 << 59;
+    QTest::newRow("59500 rounds up to a minute") << 59500 << 60;
     QTest::newRow("a minute") << 60000 << 60;
-    QTest::newRow("the largest stored value") << 65535 << 60;
+    QTest::newRow("over a minute: a minute") << 60001 << 60;
+    QTest::newRow("the largest stored value: a minute") << 65535 << 60;
 }
 
 void tst_countdown_math::tick_period_seconds_never_spins()
@@ -511,53 +520,237 @@ void tst_countdown_math::next_tick_delay_lands_after_the_second()
 }
 
 // The clock is injected: two tick times and the list, no waiting.
-void tst_countdown_math::listed_time_due_examines_seconds_since_previous_tick_data()
+void tst_countdown_math::listed_seconds_due_examine_seconds_since_previous_tick_data()
 {
     QTest::addColumn<QDateTime>("previous");
     QTest::addColumn<QDateTime>("current");
     QTest::addColumn<QList<QTime>>("times");
-    QTest::addColumn<bool>("due");
+    QTest::addColumn<QStringList>("due"); // "yyyy-MM-dd hh:mm:ss", oldest first
 
     const QDate date(2026, 3, 4);
-    const QDateTime at_0812_59(date, QTime(8, 12, 59, 3));
+    const auto at = [date](int h, int m, int s, int ms = 0) {
+        return QDateTime(date, QTime(h, m, s, ms));
+    };
+    const QDateTime at_0812_59 = at(8, 12, 59, 3);
     const QList<QTime> list{QTime(8, 13), QTime(18, 6)};
+    const QStringList rings{QStringLiteral("2026-03-04 08:13:00")};
+    const QStringList none;
 
-    QTest::newRow("first tick on the listed second")
-        << QDateTime() << QDateTime(date, QTime(8, 13, 0, 500)) << list << true;
-    QTest::newRow("first tick after it") << QDateTime() << QDateTime(date, QTime(8, 13, 1, 4)) << list << false;
-    QTest::newRow("on time, the listed second") << at_0812_59 << QDateTime(date, QTime(8, 13, 0, 4)) << list << true;
-    QTest::newRow("on time, the second before") << QDateTime(date, QTime(8, 12, 58, 4)) << at_0812_59 << list << false;
-    QTest::newRow("a second jumped over") << at_0812_59 << QDateTime(date, QTime(8, 13, 1, 600)) << list << true;
-    QTest::newRow("held up 1.6 s around it")
-        << QDateTime(date, QTime(8, 12, 59, 900)) << QDateTime(date, QTime(8, 13, 1, 500)) << list << true;
-    QTest::newRow("a gap of exactly a minute")
-        << QDateTime(date, QTime(8, 12, 30)) << QDateTime(date, QTime(8, 13, 30)) << list << true;
-    QTest::newRow("a gap over a minute replays nothing")
-        << QDateTime(date, QTime(8, 12, 29)) << QDateTime(date, QTime(8, 13, 30)) << list << false;
-    QTest::newRow("a one-hour gap replays nothing")
-        << QDateTime(date, QTime(7, 30)) << QDateTime(date, QTime(8, 30)) << list << false;
-    QTest::newRow("a one-hour gap still sees its own second")
-        << QDateTime(date, QTime(7, 13)) << QDateTime(date, QTime(8, 13, 0, 20)) << list << true;
-    QTest::newRow("the same second again")
-        << QDateTime(date, QTime(8, 13, 0, 4)) << QDateTime(date, QTime(8, 13, 0, 900)) << list << false;
-    QTest::newRow("a jump back replays nothing")
-        << QDateTime(date, QTime(8, 13, 5)) << QDateTime(date, QTime(8, 12, 50)) << list << false;
-    QTest::newRow("a jump back onto a listed second")
-        << QDateTime(date, QTime(8, 13, 5)) << QDateTime(date, QTime(8, 13, 0, 4)) << list << true;
-    QTest::newRow("over midnight") << QDateTime(date, QTime(23, 59, 59)) << QDateTime(date.addDays(1), QTime(0, 0, 1))
-                                   << QList<QTime>{QTime(0, 0)} << true;
+    QTest::newRow("first tick on the listed second") << QDateTime() << at(8, 13, 0, 500) << list << rings;
+    QTest::newRow("first tick after it") << QDateTime() << at(8, 13, 1, 4) << list << none;
+    QTest::newRow("on time, the listed second") << at_0812_59 << at(8, 13, 0, 4) << list << rings;
+    QTest::newRow("on time, the second before") << at(8, 12, 58, 4) << at_0812_59 << list << none;
+    QTest::newRow("a second jumped over") << at_0812_59 << at(8, 13, 1, 600) << list << rings;
+    QTest::newRow("held up 1.6 s around it") << at(8, 12, 59, 900) << at(8, 13, 1, 500) << list << rings;
+    QTest::newRow("a gap of exactly a minute") << at(8, 12, 30) << at(8, 13, 30) << list << rings;
+    QTest::newRow("the previous tick's own second is not examined again")
+        << at(8, 13, 0, 500) << at(8, 14, 0, 4) << list << none;
+    // A tick of a minute, on time and late: every second since the previous
+    // tick, the listed one included, whatever the lateness.
+    QTest::newRow("a one-minute tick on time") << at(8, 12, 10, 4) << at(8, 13, 10, 4) << list << rings;
+    QTest::newRow("a one-minute tick a second late") << at(8, 12, 10, 4) << at(8, 13, 11, 4) << list << rings;
+    QTest::newRow("a one-minute tick five seconds late") << at(8, 12, 1, 4) << at(8, 13, 6, 4) << list << rings;
+    QTest::newRow("a one-minute tick a minute late") << at(8, 12, 0, 4) << at(8, 14, 0, 4) << list << rings;
+    // The first tick after a start at 08:12:40.5: the constructor puts the
+    // previous tick a second before the start, and the first one-minute tick
+    // comes 61 s after that; a time listed 15 s after the start rings.
+    QTest::newRow("the first one-minute tick after the start")
+        << at(8, 12, 39, 500) << at(8, 13, 41, 4) << QList<QTime>{QTime(8, 12, 55)}
+        << QStringList{QStringLiteral("2026-03-04 08:12:55")};
+    QTest::newRow("the first one-minute tick sees the start's own second")
+        << at(8, 12, 39, 500) << at(8, 13, 41, 4) << QList<QTime>{QTime(8, 12, 40)}
+        << QStringList{QStringLiteral("2026-03-04 08:12:40")};
+    QTest::newRow("a gap of the limit, two minutes") << at(8, 11, 30) << at(8, 13, 30) << list << rings;
+    QTest::newRow("a gap over the limit replays nothing") << at(8, 11, 29) << at(8, 13, 30) << list << none;
+    QTest::newRow("a one-hour gap replays nothing") << at(7, 30, 0) << at(8, 30, 0) << list << none;
+    QTest::newRow("a one-hour gap still sees its own second") << at(7, 13, 0) << at(8, 13, 0, 20) << list << rings;
+    QTest::newRow("the same second again") << at(8, 13, 0, 4) << at(8, 13, 0, 900) << list << none;
+    QTest::newRow("a jump back replays nothing") << at(8, 13, 5) << at(8, 12, 50) << list << none;
+    QTest::newRow("a jump back onto a listed second") << at(8, 13, 5) << at(8, 13, 0, 4) << list << rings;
+    QTest::newRow("over midnight") << at(23, 59, 59) << QDateTime(date.addDays(1), QTime(0, 0, 1))
+                                   << QList<QTime>{QTime(0, 0), QTime(23, 59, 59)}
+                                   << QStringList{QStringLiteral("2026-03-05 00:00:00")};
+    QTest::newRow("two listed seconds in one tick, each once")
+        << at(8, 12, 0, 4) << at(8, 13, 0, 4)
+        << QList<QTime>{QTime(8, 12, 40), QTime(8, 12, 10), QTime(8, 12, 40), QTime(9, 0)}
+        << QStringList{QStringLiteral("2026-03-04 08:12:10"), QStringLiteral("2026-03-04 08:12:40")};
     QTest::newRow("invalid entries never match")
-        << at_0812_59 << QDateTime(date, QTime(8, 13, 0, 4)) << QList<QTime>{QTime(), QTime(25, 0)} << false;
-    QTest::newRow("empty list") << at_0812_59 << QDateTime(date, QTime(8, 13, 0, 4)) << QList<QTime>() << false;
+        << at_0812_59 << at(8, 13, 0, 4) << QList<QTime>{QTime(), QTime(25, 0), QTime(8, 13, 0, 1)} << none;
+    QTest::newRow("empty list") << at_0812_59 << at(8, 13, 0, 4) << QList<QTime>() << none;
 }
 
-void tst_countdown_math::listed_time_due_examines_seconds_since_previous_tick()
+namespace {
+
+QStringList due_texts(const QList<ListedSecond> &due)
+{
+    QStringList texts;
+    for (const ListedSecond &listed : due)
+        texts.append(QDateTime(listed.date, listed.time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    return texts;
+}
+
+} // namespace
+
+void tst_countdown_math::listed_seconds_due_examine_seconds_since_previous_tick()
 {
     QFETCH(QDateTime, previous);
     QFETCH(QDateTime, current);
     QFETCH(QList<QTime>, times);
-    QFETCH(bool, due);
-    QCOMPARE(listed_time_due(previous, current, times), due);
+    QFETCH(QStringList, due);
+    QCOMPARE(due_texts(listed_seconds_due(previous, current, times)), due);
+    // What has rung is not due again.
+    RungTimes rung;
+    for (const ListedSecond &listed : listed_seconds_due(previous, current, times))
+        rung.add(listed);
+    QCOMPARE(listed_seconds_due(previous, current, times, rung), QList<ListedSecond>());
+}
+
+void tst_countdown_math::seconds_while_the_window_was_up_are_skipped_data()
+{
+    QTest::addColumn<QStringList>("spans"); // "hh:mm:ss.zzz-hh:mm:ss.zzz": shown, hidden
+    QTest::addColumn<QStringList>("due");
+
+    QTest::newRow("none") << QStringList()
+                          << QStringList{"10:00:03", "10:00:05", "10:00:06", "10:00:30", "10:00:31", "10:01:00"};
+    // The second it came in is examined (a tick of a second at its start
+    // found the window gone), the one it went in is not.
+    QTest::newRow("up from 10:00:05 to 10:00:30")
+        << QStringList{"10:00:05.000-10:00:30.500"} << QStringList{"10:00:03", "10:00:05", "10:00:31", "10:01:00"};
+    QTest::newRow("up twice") << QStringList{"10:00:02.100-10:00:04.000", "10:00:29.900-10:00:40.000"}
+                              << QStringList{"10:00:05", "10:00:06", "10:01:00"};
+    QTest::newRow("up all the while") << QStringList{"09:59:00.000-10:01:00.004"} << QStringList();
+}
+
+void tst_countdown_math::seconds_while_the_window_was_up_are_skipped()
+{
+    QFETCH(QStringList, spans);
+    QFETCH(QStringList, due);
+    const QDate day(2026, 3, 4);
+    const auto at = [day](const QString &text) {
+        return QDateTime(day, QTime::fromString(text, QStringLiteral("hh:mm:ss.zzz")));
+    };
+    QList<ClockSpan> skipped;
+    for (const QString &span : spans)
+        skipped.append(ClockSpan{at(span.section(QLatin1Char('-'), 0, 0)), at(span.section(QLatin1Char('-'), 1))});
+    const QList<QTime> times{QTime(10, 0, 3),  QTime(10, 0, 5),  QTime(10, 0, 6),
+                             QTime(10, 0, 30), QTime(10, 0, 31), QTime(10, 1, 0)};
+    QStringList texts;
+    for (const ListedSecond &listed :
+         listed_seconds_due(at(QStringLiteral("10:00:00.004")), at(QStringLiteral("10:01:00.004")), times, {}, skipped))
+        texts.append(listed.time.toString(QStringLiteral("hh:mm:ss")));
+    QCOMPARE(texts, due);
+}
+
+// Runs of ticks on an injected clock ("yyyy-MM-dd hh:mm:ss.zzz NxS": N ticks,
+// S seconds of the clock apart), each run starting where the clock was set;
+// every time rings once per day, however the clock goes back.
+void tst_countdown_math::clock_going_back_rings_each_time_once_data()
+{
+    QTest::addColumn<QByteArray>("zone");    // empty: the process's own
+    QTest::addColumn<int>("january_offset"); // the zone's offset in January, to see it in force
+    QTest::addColumn<QStringList>("times");
+    QTest::addColumn<QStringList>("ticks");
+    QTest::addColumn<QStringList>("rang");
+
+    QTest::newRow("NTP steps back two seconds")
+        << QByteArray() << 0 << QStringList{"10:00:40"}
+        << QStringList{"2026-03-04 10:00:30.004 12x1", "2026-03-04 10:00:39.004 10x1"}
+        << QStringList{"2026-03-04 10:00:40"};
+    QTest::newRow("set back eight minutes, 10:02 to 09:59")
+        << QByteArray() << 0 << QStringList{"10:00:40", "10:01:30", "10:02:30"}
+        << QStringList{"2026-03-04 10:00:00.004 121x1", "2026-03-04 09:59:00.004 241x1"}
+        << QStringList{"2026-03-04 10:00:40", "2026-03-04 10:01:30", "2026-03-04 10:02:30"};
+    QTest::newRow("set back eight minutes, one-minute ticks")
+        << QByteArray() << 0 << QStringList{"10:00:40", "10:01:30", "10:02:30"}
+        << QStringList{"2026-03-04 10:00:00.004 3x60", "2026-03-04 09:59:00.500 5x60"}
+        << QStringList{"2026-03-04 10:00:40", "2026-03-04 10:01:30", "2026-03-04 10:02:30"};
+    QTest::newRow("an hour back, a time zone changed by hand")
+        << QByteArray() << 0 << QStringList{"10:00:00", "10:15:00", "10:45:00"}
+        << QStringList{"2026-03-04 09:59:50.004 200x10", "2026-03-04 09:33:10.004 500x10"}
+        << QStringList{"2026-03-04 10:00:00", "2026-03-04 10:15:00", "2026-03-04 10:45:00"};
+    QTest::newRow("back across midnight")
+        << QByteArray() << 0 << QStringList{"23:59:55", "00:00:10", "00:00:50"}
+        << QStringList{"2026-03-04 23:59:50.004 41x1", "2026-03-04 23:59:40.004 80x1"}
+        << QStringList{"2026-03-04 23:59:55", "2026-03-05 00:00:10", "2026-03-05 00:00:50"};
+    QTest::newRow("the next day rings again")
+        << QByteArray() << 0 << QStringList{"10:00:40"}
+        << QStringList{"2026-03-04 10:00:39.004 3x1", "2026-03-05 10:00:39.004 3x1"}
+        << QStringList{"2026-03-04 10:00:40", "2026-03-05 10:00:40"};
+    // Summer time ends at 03:00, back to 02:00: the hour comes twice, its
+    // times ring once.
+    QTest::newRow("the hour the end of summer time repeats")
+        << QByteArray("Europe/Berlin") << 3600 << QStringList{"02:30:00", "02:59:59", "03:00:00"}
+        << QStringList{"2026-10-25 01:59:00.004 800x10"}
+        << QStringList{"2026-10-25 02:30:00", "2026-10-25 02:59:59", "2026-10-25 03:00:00"};
+    QTest::newRow("the repeated hour, one-minute ticks")
+        << QByteArray("Europe/Berlin") << 3600 << QStringList{"02:30:00"}
+        << QStringList{"2026-10-25 01:59:00.004 200x60"} << QStringList{"2026-10-25 02:30:00"};
+    // Summer time begins at 02:00, on to 03:00: the hour's times never come,
+    // the ones after it ring.
+    QTest::newRow("the hour the start of summer time skips")
+        << QByteArray("Europe/Berlin") << 3600 << QStringList{"02:30:00", "03:00:30"}
+        << QStringList{"2026-03-29 01:58:00.004 5x60"} << QStringList{"2026-03-29 03:00:30"};
+    QTest::newRow("midnight twice, Havana")
+        << QByteArray("America/Havana") << -18000 << QStringList{"00:30:00"}
+        << QStringList{"2026-10-31 23:59:00.004 200x60"} << QStringList{"2026-11-01 00:30:00"};
+}
+
+void tst_countdown_math::clock_going_back_rings_each_time_once()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(int, january_offset);
+    QFETCH(QStringList, times);
+    QFETCH(QStringList, ticks);
+    QFETCH(QStringList, rang);
+
+    std::unique_ptr<ScopedLocalZone> local;
+    if (!zone.isEmpty()) {
+        local = std::make_unique<ScopedLocalZone>(zone);
+        QVERIFY2(QDateTime(QDate(2026, 1, 15), QTime(12, 0)).offsetFromUtc() == january_offset,
+                 "TZ is not honoured, or the system has no such zone");
+    }
+    QList<QTime> list;
+    for (const QString &time : times)
+        list.append(QTime::fromString(time, QStringLiteral("hh:mm:ss")));
+    RungTimes rung;
+    QStringList rings;
+    QDateTime previous;
+    for (const QString &run : ticks) {
+        const QStringList parts = run.split(QLatin1Char(' '));
+        QCOMPARE(parts.size(), 3);
+        QDateTime clock = QDateTime::fromString(parts.at(0) + QLatin1Char(' ') + parts.at(1),
+                                                QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+        QVERIFY(clock.isValid());
+        const QStringList count_step = parts.at(2).split(QLatin1Char('x'));
+        for (int i = 0; i < count_step.at(0).toInt(); ++i) {
+            const QList<ListedSecond> due = listed_seconds_due(previous, clock, list, rung);
+            for (const ListedSecond &listed : due)
+                rung.add(listed);
+            rings += due_texts(due);
+            previous = clock;
+            clock = clock.addSecs(count_step.at(1).toInt());
+        }
+    }
+    QCOMPARE(rings, rang);
+}
+
+void tst_countdown_math::rung_times_keep_the_newest_three_days()
+{
+    RungTimes rung;
+    const QDate first(2026, 3, 1);
+    for (int day = 0; day < 10; ++day)
+        for (int hour = 8; hour < 13; ++hour)
+            rung.add(ListedSecond{first.addDays(day), QTime(hour, 0)});
+    QCOMPARE(rung.size(), 15);
+    QVERIFY(rung.contains(ListedSecond{first.addDays(7), QTime(8, 0)}));
+    QVERIFY(rung.contains(ListedSecond{first.addDays(9), QTime(12, 0)}));
+    QVERIFY(!rung.contains(ListedSecond{first.addDays(6), QTime(12, 0)}));
+    QVERIFY(!rung.contains(ListedSecond{first.addDays(9), QTime(12, 0, 1)}));
+    // A day older than those kept is not taken; yesterday's still is.
+    rung.add(ListedSecond{first, QTime(8, 0)});
+    QVERIFY(!rung.contains(ListedSecond{first, QTime(8, 0)}));
+    rung.add(ListedSecond{first.addDays(8), QTime(14, 0)});
+    QVERIFY(rung.contains(ListedSecond{first.addDays(8), QTime(14, 0)}));
 }
 
 void tst_countdown_math::changed_chars_spans_the_differences_data()

@@ -13,7 +13,6 @@
 #include <QTranslator>
 
 #include <memory>
-#include <time.h>
 
 #include "countdown/countdown_texts.h"
 #include "countdown/countdowns.h"
@@ -23,34 +22,6 @@
 #include "persistence/first_run_language.h"
 
 namespace {
-
-// The process's local time zone for the object's lifetime (a zone's name as
-// TZ takes it; empty: the zone the test started in).
-class RowZone
-{
-public:
-    explicit RowZone(const QByteArray &zone) : had(qEnvironmentVariableIsSet("TZ")), previous(qgetenv("TZ"))
-    {
-        if (zone.isEmpty())
-            return;
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~RowZone()
-    {
-        if (had)
-            qputenv("TZ", previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    RowZone(const RowZone &) = delete;
-    RowZone &operator=(const RowZone &) = delete;
-
-private:
-    bool had;
-    QByteArray previous;
-};
 
 // A local date-time as the file writes it; parsed under the zone in force.
 QDateTime at(const char *text)
@@ -211,7 +182,7 @@ void tst_countdowns::phase_follows_the_clock()
     QFETCH(QString, now);
     QFETCH(int, milliseconds);
     QFETCH(int, phase);
-    const RowZone local(zone);
+    const ScopedLocalZone local(zone.isEmpty() ? QByteArray("UTC") : zone);
     const QDateTime t = at(target.toLatin1());
     const QDateTime n = at(now.toLatin1()).addMSecs(milliseconds);
     QVERIFY(n.isValid());
@@ -272,7 +243,7 @@ void tst_countdowns::days_as_each_count_counts_them()
     QFETCH(int, whole);
     QFETCH(int, calendar);
     QFETCH(int, counting_today);
-    const RowZone local(zone);
+    const ScopedLocalZone local(zone.isEmpty() ? QByteArray("UTC") : zone);
     const QDateTime t = at(target.toLatin1());
     const QDateTime n = at(now.toLatin1());
     QVERIFY2(t.isValid() && n.isValid(), "TZ is not honoured, or the system has no such zone");
@@ -899,7 +870,7 @@ void tst_countdowns::target_from_text()
     QFETCH(QByteArray, zone);
     QFETCH(QByteArray, text);
     QFETCH(QString, target);
-    const RowZone local(zone);
+    const ScopedLocalZone local(zone.isEmpty() ? QByteArray("UTC") : zone);
     const QDateTime read = countdown_target_from_text(text);
     if (target.isEmpty()) {
         QVERIFY(!read.isValid());

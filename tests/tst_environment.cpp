@@ -1,9 +1,5 @@
-// The program in a working directory that works against it: read-only, a
-// folder where a file should be, a full disk, a translation or sound file that
-// is something else. It must say what the failure is, in the box and the log
-// line the program uses for it, keep running, and never lose or cut short a
-// file that it had saved before. Also a bounded long run: many ticks and a few
-// reminders without the memory growing.
+// A working folder that works against the program (docs/testing.md,
+// "tst_environment").
 
 #include <QAction>
 #include <QComboBox>

@@ -1,11 +1,5 @@
-// What the user wrote is kept: "config.ini" made in memory as QSettings
-// writes it (no temporary folder needed) and read with its comments as
-// QSettings reads them; a file that could not be read is never written over;
-// a hand edit made while the program runs is kept through a save, and a file
-// another program is still writing is waited for; byte order marks and UTF-16;
-// chains of links, read-only files, owner, group, ACL and extended attributes,
-// syncs and leftover scratch files; a translation file gone for a while. Each
-// case checks the bytes on disk after the action.
+// What the user wrote is kept, checked by the bytes on disk after each action
+// (docs/testing.md, "tst_file_keeping").
 
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSpinBox>
@@ -20,14 +15,20 @@
 
 #include <optional>
 
+#include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <utime.h>
 
 #include "fixture.h"
 #include "persistence/config_format.h"
+#include "persistence/file_write_format.h"
+#include "persistence/line_file.h"
 #include "persistence/timelist_text.h"
 
 namespace {
@@ -128,6 +129,17 @@ QStringList ringing_times(const Vorlix2 &v)
             times.append(time);
     std::sort(times.begin(), times.end());
     return time_texts(times);
+}
+
+// The times the page lists for a file's bytes.
+QStringList listed_texts(const QByteArray &file)
+{
+    QStringList texts;
+    for (const QTime &time : times_of(split_lines(file)))
+        if (time.isValid() && !texts.contains(time.toString(QStringLiteral("hh:mm:ss"))))
+            texts.append(time.toString(QStringLiteral("hh:mm:ss")));
+    texts.sort();
+    return texts;
 }
 
 // A text as Windows Notepad's "Unicode" saves it: UTF-16 with its mark.
@@ -234,12 +246,15 @@ private slots:
     void config_hand_edit_is_kept_through_a_save_data();
     void config_hand_edit_is_kept_through_a_save();
     void config_written_in_steps_is_waited_for();
+    void timelist_written_in_steps_is_waited_for_data();
     void timelist_written_in_steps_is_waited_for();
 
     void timelist_encodings_round_trip_data();
     void timelist_encodings_round_trip();
     void encoded_timelist_is_read_and_edited_data();
     void encoded_timelist_is_read_and_edited();
+    void timelist_keeps_its_encoding_and_line_ends_data();
+    void timelist_keeps_its_encoding_and_line_ends();
     void utf16_config_is_read_as_text_data();
     void utf16_config_is_read_as_text();
     void byte_order_mark_in_a_value_is_kept_data();
@@ -252,6 +267,16 @@ private slots:
     void owner_group_acl_and_attributes_are_kept_data();
     void owner_group_acl_and_attributes_are_kept();
     void writes_are_synced_around_the_rename();
+    void scratch_file_is_never_readable_by_more_users_data();
+    void scratch_file_is_never_readable_by_more_users();
+    void written_in_place_where_the_folder_takes_no_new_file_data();
+    void written_in_place_where_the_folder_takes_no_new_file();
+    void a_failed_write_in_place_keeps_the_old_bytes_data();
+    void a_failed_write_in_place_keeps_the_old_bytes();
+    void a_killed_write_in_place_is_ended_at_the_next_start_data();
+    void a_killed_write_in_place_is_ended_at_the_next_start();
+    void an_interrupted_write_is_told_by_its_record_data();
+    void an_interrupted_write_is_told_by_its_record();
     void stale_scratch_files_are_removed_data();
     void stale_scratch_files_are_removed();
 
@@ -276,8 +301,11 @@ void tst_file_keeping::ini_text_is_what_qsettings_writes_data()
                                                       u"ab9");
     QTest::newRow("an at sign first") << text(u"@Variant(x)");
     QTest::newRow("two at signs") << text(u"@@x");
-    QTest::newRow("byte order mark first") << text(u"\xfeff"
-                                                   u"x");
+    // QString::fromUtf16 would take a leading U+FEFF for a byte order mark
+    // and drop it.
+    const QString mark_first = QChar(0xfeff) + QStringLiteral("x");
+    QCOMPARE(mark_first.size(), 2);
+    QTest::newRow("byte order mark first") << QVariant(mark_first);
     QTest::newRow("outside the BMP") << text(u"\U0001F600 \U00020000");
     QTest::newRow("lone surrogate") << QVariant(QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b"));
     QTest::newRow("true") << QVariant(true);
@@ -566,7 +594,7 @@ void tst_file_keeping::unreadable_file_is_never_written_over()
     } else if (edit) {
         const QByteArray now = read_bytes(QStringLiteral("timelist"));
         QVERIFY2(now != before && now.contains("# \xe5\xa4\x87\xe6\xb3\xa8\n"), now.constData());
-        QCOMPARE(time_texts(w.timelist), time_texts(times_of(split_timelist(now))));
+        QCOMPARE(time_texts(w.timelist), time_texts(times_of(split_lines(now))));
     }
 }
 
@@ -713,37 +741,183 @@ void tst_file_keeping::config_written_in_steps_is_waited_for()
     QCOMPARE(box_texts(boxes), QStringList());
 }
 
-// A script writes "timelist" as `generate > timelist` does: cut to nothing,
-// then, a moment later, its lines, through the same open file. An edit on the
-// page in between waits until the file has been still for the settle time
-// and lands on what the script wrote.
+void tst_file_keeping::timelist_written_in_steps_is_waited_for_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("written"); // by the other program
+    QTest::addColumn<QByteArray>("result");  // "" for the other program's bytes, the edit failed
+
+    const QByteArray four = "09:00:00\n10:00:00\n11:00:00\n12:00:00\n";
+    QTest::newRow("cut to nothing, the rest a moment later")
+        << "cut" << QByteArray("# generated\n10:00:00\n11:00:00\n")
+        << QByteArray("# generated\n09:30:00\n10:00:00\n11:00:00\n");
+    // The report: four lines 0.4 s apart, "添加" 0.1 s after the start. The
+    // writer here is driven line by line, the settle time passed by hand.
+    QTest::newRow("four lines apart, the edit after the first")
+        << "lines" << four << QByteArray("09:00:00\n09:30:00\n10:00:00\n11:00:00\n12:00:00\n");
+    QTest::newRow("another process, fed line by line")
+        << "process" << four << QByteArray("09:00:00\n09:30:00\n10:00:00\n11:00:00\n12:00:00\n");
+    QTest::newRow("changed between the read and the replacement")
+        << "changed" << QByteArray("# new\n10:00:00\n") << QByteArray("# new\n09:30:00\n10:00:00\n");
+    QTest::newRow("opened for writing between the check and the replacement")
+        << "overtaken" << QByteArray("07:00:00\n11:00:00\n") << QByteArray("07:00:00\n09:30:00\n11:00:00\n");
+    QTest::newRow("held open for writing past the wait") << "held" << QByteArray("10:00:00\n") << QByteArray();
+}
+
+// Another program writes "timelist" while "添加" is pressed on the page. No
+// edit replaces the file while it is still being written (held open for
+// writing, or changed less than the settle time ago); the edit is made on
+// what the other program left, also when the file changed between the read
+// and the replacement, or when that program wrote into the file the
+// replacement took the place of. "时间列表写入成功！" comes only once the file
+// holds both; an edit that waited too long fails and says so.
 void tst_file_keeping::timelist_written_in_steps_is_waited_for()
 {
+    QFETCH(QString, how);
+    QFETCH(QByteArray, written);
+    QFETCH(QByteArray, result);
+
     TempWorkDir dir;
     write_quiet_config();
     write_bytes(QStringLiteral("timelist"), "08:00:00\n");
     MessageBoxCatcher boxes;
     Vorlix2 w;
     w.layout_settings_page();
+    qint64 ms = 1000;
+    w.monotonic_clock = [&ms] {
+        return ms;
+    };
+    const QString success = QStringLiteral("时间列表写入成功！");
+    const QList<QByteArray> lines = written.split('\n').mid(0, written.count('\n'));
+    const auto add = [&w] {
+        w.time_edit->setText(QStringLiteral("09:30:00"));
+        w.add_time_button->click();
+    };
+    // The settle time passes while the other program still writes: the edit
+    // waits on.
+    // Written longer than the settle time ago (0.4 s apart, as in the
+    // report): only that the file is held open for writing keeps the edit
+    // waiting.
+    const auto settled_still_waiting = [&w, &success](const QByteArray &on_disk) {
+        make_old(QStringLiteral("timelist"));
+        w.timelist_settle->stop();
+        w.timelist_changed_on_disk();
+        QCOMPARE(read_bytes(QStringLiteral("timelist")), on_disk);
+        QCOMPARE(count_log(QStringLiteral("INFO"), success), 0);
+        QCOMPARE(w.pending_timelist_edits.size(), 1);
+    };
 
     QFile writer(QStringLiteral("timelist"));
-    QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    w.time_edit->setText(QStringLiteral("09:00:00"));
-    w.add_time_button->click();
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray()); // the edit waits
-    QCOMPARE(list_texts(w), QStringList{QStringLiteral("08:00:00")});
-    QCOMPARE(list_texts(w), ringing_times(w));
-    QTimer::singleShot(100, &w, [&] {
-        writer.write("# generated\n10:00:00\n11:00:00\n");
+    QProcess process;
+    if (how == QLatin1String("cut")) {
+        // As `generate > timelist` does: cut to nothing, then the lines
+        // through the same open file a moment later.
+        QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        add();
+        QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray()); // the edit waits
+        QCOMPARE(list_texts(w), QStringList{QStringLiteral("08:00:00")});
+        QCOMPARE(list_texts(w), ringing_times(w));
+        QTimer::singleShot(100, &w, [&] {
+            writer.write(written);
+            writer.close();
+        });
+    } else if (how == QLatin1String("lines") || how == QLatin1String("held")) {
+        QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(writer.write(lines.first() + '\n') > 0 && writer.flush());
+        add();
+        QByteArray so_far = lines.first() + '\n';
+        if (how == QLatin1String("held")) {
+            settled_still_waiting(so_far);
+            // Ten seconds of waiting: the edit fails, the other program's
+            // bytes stay.
+            ms += 10000;
+            w.timelist_settle->stop();
+            w.timelist_changed_on_disk();
+            QVERIFY(w.pending_timelist_edits.isEmpty());
+            QCOMPARE(box_texts(boxes), QStringList{QStringLiteral("错误|时间列表正被其他程序写入，修改未保存")});
+            QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("时间列表正被其他程序写入，修改未保存")), 1);
+            boxes.boxes.clear();
+        } else {
+            for (const QByteArray &line : lines.mid(1)) {
+                settled_still_waiting(so_far);
+                QVERIFY(writer.write(line + '\n') > 0 && writer.flush());
+                so_far += line + '\n';
+            }
+        }
         writer.close();
-    });
-    QTRY_COMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("# generated\n09:00:00\n10:00:00\n11:00:00\n"));
-    QCOMPARE(list_texts(w), (QStringList{"09:00:00", "10:00:00", "11:00:00"}));
-    QCOMPARE(list_texts(w), ringing_times(w));
-    QCOMPARE(w.timelist_list->currentItem()->text(), QStringLiteral("09:00:00"));
-    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表文件已更改，已重新读取！")), 1);
-    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表写入成功！")), 1);
+    } else if (how == QLatin1String("process")) {
+        // Its own open file, cut at its start; a line written as it is fed.
+        process.setWorkingDirectory(QDir::currentPath());
+        process.start(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("exec 3>timelist; while IFS= read -r line; do printf '%s\\n' \"$line\" >&3; done")});
+        QVERIFY(process.waitForStarted());
+        QByteArray so_far;
+        for (const QByteArray &line : lines) {
+            process.write(line + '\n');
+            so_far += line + '\n';
+            QTRY_COMPARE(read_bytes(QStringLiteral("timelist")), so_far);
+            if (line == lines.first())
+                add();
+            settled_still_waiting(so_far);
+        }
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 0);
+    } else if (how == QLatin1String("changed")) {
+        // Between the edit's read and its replacement (the new bytes are on
+        // disk beside the file), another program writes the file whole.
+        bool wrote = false;
+        set_write_step_seam([&](const char *step) {
+            if (!wrote && QByteArray(step) == "sync file") {
+                wrote = true;
+                write_bytes(QStringLiteral("timelist"), written);
+            }
+        });
+        add();
+        set_write_step_seam(nullptr);
+        QVERIFY(wrote);
+        QCOMPARE(count_log(QStringLiteral("INFO"), success), 0); // made again once the file is still
+    } else if (how == QLatin1String("overtaken")) {
+        // After the check and before the replacement, another program opens
+        // the file, cuts it and writes; it goes on writing into the file the
+        // replacement took the place of.
+        bool opened = false;
+        set_replace_checked_seam([&](const QString &) {
+            if (opened)
+                return;
+            opened = writer.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            writer.write(lines.first() + '\n');
+            writer.flush();
+        });
+        add();
+        set_replace_checked_seam(nullptr);
+        QVERIFY(opened);
+        // The edit on what was there is on disk, and is no success yet.
+        QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("08:00:00\n09:30:00\n"));
+        QCOMPARE(count_log(QStringLiteral("INFO"), success), 0);
+        settled_still_waiting("08:00:00\n09:30:00\n");
+        for (const QByteArray &line : lines.mid(1))
+            QVERIFY(writer.write(line + '\n') > 0 && writer.flush());
+        writer.close();
+    }
+
+    const QByteArray expected = result.isEmpty() ? written : result;
+    QTRY_COMPARE(read_bytes(QStringLiteral("timelist")), expected);
+    if (!result.isEmpty()) {
+        QTRY_VERIFY(w.pending_timelist_edits.isEmpty());
+        QCOMPARE(list_texts(w), listed_texts(expected));
+        QCOMPARE(w.timelist_list->currentItem()->text(), QStringLiteral("09:30:00"));
+    }
+    QCOMPARE(count_log(QStringLiteral("INFO"), success), result.isEmpty() ? 0 : 1);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), expected);
     QCOMPARE(box_texts(boxes), QStringList());
+    // Once the other program is done, the page lists what rings.
+    QTRY_COMPARE(list_texts(w), listed_texts(expected));
+    QCOMPARE(list_texts(w), ringing_times(w));
+    QCOMPARE(entries_in(dir.path()),
+             (QStringList{QStringLiteral("Vorlix.log"), QStringLiteral("config.ini"), QStringLiteral("timelist")}));
 }
 
 // --- encodings ---------------------------------------------------------------
@@ -756,20 +930,31 @@ void tst_file_keeping::timelist_encodings_round_trip_data()
 
     const QString text = QStringLiteral("08:00:00\r\n备注 \U0001F600\r\n12:30\n");
     const QStringList times{QStringLiteral("08:00:00"), QStringLiteral("invalid"), QStringLiteral("12:30:00")};
-    QTest::newRow("plain") << encoded(text, QStringLiteral("plain")) << int(TimelistEncoding::Bytes) << times;
-    QTest::newRow("UTF-8 BOM") << encoded(text, QStringLiteral("UTF-8 BOM")) << int(TimelistEncoding::Utf8Bom) << times;
-    QTest::newRow("UTF-16LE") << encoded(text, QStringLiteral("UTF-16LE")) << int(TimelistEncoding::Utf16Le) << times;
-    QTest::newRow("UTF-16BE") << encoded(text, QStringLiteral("UTF-16BE")) << int(TimelistEncoding::Utf16Be) << times;
+    QTest::newRow("plain") << encoded(text, QStringLiteral("plain")) << int(TextEncoding::Bytes) << times;
+    QTest::newRow("UTF-8 BOM") << encoded(text, QStringLiteral("UTF-8 BOM")) << int(TextEncoding::Utf8Bom) << times;
+    QTest::newRow("UTF-16LE") << encoded(text, QStringLiteral("UTF-16LE")) << int(TextEncoding::Utf16Le) << times;
+    QTest::newRow("UTF-16BE") << encoded(text, QStringLiteral("UTF-16BE")) << int(TextEncoding::Utf16Be) << times;
     QTest::newRow("UTF-16LE, a lone surrogate")
         << encoded(QStringLiteral("07:00:00\n") + QChar(0xdc00) + QStringLiteral("x\n"), QStringLiteral("UTF-16LE"))
-        << int(TimelistEncoding::Utf16Le) << QStringList{QStringLiteral("07:00:00"), QStringLiteral("invalid")};
+        << int(TextEncoding::Utf16Le) << QStringList{QStringLiteral("07:00:00"), QStringLiteral("invalid")};
+    // ASCII lines after FF FE or FE FF, of an even size: their UTF-16 reading
+    // holds no time, the bytes as they stand do.
+    QTest::newRow("FF FE before ASCII times, an even size: bytes")
+        << QByteArray("\xff\xfe\n12:30\n13:00:00\n") << int(TextEncoding::Bytes)
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("12:30:00"), QStringLiteral("13:00:00")};
+    QTest::newRow("FE FF before ASCII times, an even size: bytes")
+        << QByteArray("\xfe\xff\r\n07:00:00\r\n") << int(TextEncoding::Bytes)
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("07:00:00")};
+    QTest::newRow("UTF-16LE of notes only: UTF-16")
+        << encoded(QStringLiteral("备注\r\nnote\r\n"), QStringLiteral("UTF-16LE")) << int(TextEncoding::Utf16Le)
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("invalid")};
     QTest::newRow("UTF-16 mark on an odd size: bytes")
         << QByteArray("\xff\xfe"
                       "0\0"
                       "8\0"
                       "\n",
                       7)
-        << int(TimelistEncoding::Bytes) << QStringList{QStringLiteral("invalid")};
+        << int(TextEncoding::Bytes) << QStringList{QStringLiteral("invalid")};
 }
 
 // The text the lines are cut from, and back to the same bytes.
@@ -779,11 +964,11 @@ void tst_file_keeping::timelist_encodings_round_trip()
     QFETCH(int, encoding);
     QFETCH(QStringList, times);
 
-    const TimelistEncoding e = timelist_encoding_of(file);
+    const TextEncoding e = timelist_encoding_of(file);
     QCOMPARE(int(e), encoding);
-    const QByteArray text = timelist_text_of(file, e);
-    QCOMPARE(time_texts(times_of(split_timelist(text))), times);
-    QCOMPARE(timelist_file_text(text, e), file);
+    const QByteArray text = text_of_file(file, e);
+    QCOMPARE(time_texts(times_of(split_lines(text))), times);
+    QCOMPARE(file_of_text(text, e), file);
 
     // Any bytes after each mark come back as they were.
     QRandomGenerator random(7);
@@ -793,9 +978,9 @@ void tst_file_keeping::timelist_encodings_round_trip()
             c = char(random.bounded(256));
         for (const QByteArray &mark : {QByteArray("\xef\xbb\xbf"), QByteArray("\xff\xfe"), QByteArray("\xfe\xff")}) {
             const QByteArray bytes = mark + tail;
-            const TimelistEncoding form = timelist_encoding_of(bytes);
-            QVERIFY(form != TimelistEncoding::Bytes);
-            QCOMPARE(timelist_file_text(timelist_text_of(bytes, form), form), bytes);
+            const TextEncoding form = timelist_encoding_of(bytes);
+            QVERIFY(form != TextEncoding::Bytes);
+            QCOMPARE(file_of_text(text_of_file(bytes, form), form), bytes);
         }
     }
 }
@@ -838,6 +1023,98 @@ void tst_file_keeping::encoded_timelist_is_read_and_edited()
     QCOMPARE(read_bytes(QStringLiteral("timelist")),
              encoded(QStringLiteral("09:30:00\r\n# 早读\r\n12:00:00\r\n"), form));
     QCOMPARE(list_texts(w), (QStringList{"09:30:00", "12:00:00"}));
+    QCOMPARE(box_texts(boxes), QStringList());
+}
+
+void tst_file_keeping::timelist_keeps_its_encoding_and_line_ends_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("edit"); // "+hh:mm:ss" added, "-hh:mm:ss" removed on the page
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QStringList>("times"); // of the lines written, "invalid" for a note
+    QTest::addColumn<int>("encoding");      // after the edit and Refresh
+
+    const QStringList invalid_1230_1300{QStringLiteral("invalid"), QStringLiteral("12:30:00"),
+                                        QStringLiteral("13:00:00")};
+    // 9 bytes, read as bytes (a UTF-16 mark on an odd size): the added time
+    // makes 18.
+    QTest::newRow("FF FE on bytes, a time added makes the size even")
+        << QByteArray("\xff\xfe\n12:30\n") << "+13:00:00" << QByteArray("\xff\xfe\n12:30\n13:00:00\n")
+        << invalid_1230_1300 << int(TextEncoding::Bytes);
+    QTest::newRow("FE FF on bytes, a time added makes the size even")
+        << QByteArray("\xfe\xff\n12:30\n") << "+13:00:00" << QByteArray("\xfe\xff\n12:30\n13:00:00\n")
+        << invalid_1230_1300 << int(TextEncoding::Bytes);
+    QTest::newRow("FF FE on bytes, a time removed makes the size even")
+        << QByteArray("\xff\xfe\n12:30\n08:00:00\n13:00:00\n") << "-08:00:00"
+        << QByteArray("\xff\xfe\n12:30\n13:00:00\n") << invalid_1230_1300 << int(TextEncoding::Bytes);
+    // Nothing but notes left: only the encoding decided at the read keeps it.
+    QTest::newRow("FF FE on bytes, the last time removed")
+        << QByteArray("\xff\xfe\nnote\n12:00:00\n") << "-12:00:00" << QByteArray("\xff\xfe\nnote\n")
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("invalid")} << int(TextEncoding::Bytes);
+    // A CR line end, the time, a blank line: without the time, the CR and the
+    // blank line's LF would read as one CR LF.
+    QTest::newRow("a time removed between a CR and a blank line")
+        << QByteArray("note\r12:00:00\n\n13:00:00\n") << "-12:00:00" << QByteArray("note\r\n\n13:00:00\n")
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("invalid"), QStringLiteral("13:00:00")}
+        << int(TextEncoding::Bytes);
+    QTest::newRow("a time removed between a CR and a blank CR LF line")
+        << QByteArray("note\r12:00:00\n\r\n") << "-12:00:00" << QByteArray("note\r\r\n")
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("invalid")} << int(TextEncoding::Bytes);
+    QTest::newRow("UTF-16LE, a time removed between a CR and a blank line")
+        << encoded(QStringLiteral("备注\r12:00:00\n\n13:00:00\n"), QStringLiteral("UTF-16LE")) << "-12:00:00"
+        << encoded(QStringLiteral("备注\r\n\n13:00:00\n"), QStringLiteral("UTF-16LE"))
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("invalid"), QStringLiteral("13:00:00")}
+        << int(TextEncoding::Utf16Le);
+    // The new line takes the file's first line end, a CR, and stands before
+    // a blank line.
+    QTest::newRow("a time added with a CR line end before a blank line")
+        << QByteArray("a\r08:00:00\n\n") << "+09:00:00" << QByteArray("a\r08:00:00\n09:00:00\r\n\n")
+        << QStringList{QStringLiteral("invalid"), QStringLiteral("08:00:00"), QStringLiteral("09:00:00"),
+                       QStringLiteral("invalid")}
+        << int(TextEncoding::Bytes);
+}
+
+// An edit on the page writes the file in the encoding it was read in, every
+// line with its own line end; Refresh and a new start read the same lines.
+void tst_file_keeping::timelist_keeps_its_encoding_and_line_ends()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, written);
+    QFETCH(QStringList, times);
+    QFETCH(int, encoding);
+
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(QStringLiteral("timelist"), file);
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    w.layout_settings_page();
+    const QString time = edit.mid(1);
+    if (edit.startsWith(QLatin1Char('+'))) {
+        w.time_edit->setText(time);
+        w.add_time_button->click();
+    } else {
+        const QList<QListWidgetItem *> items = w.timelist_list->findItems(time, Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        w.timelist_list->setCurrentItem(items.first());
+        w.remove_time_button->click();
+    }
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), written);
+    QCOMPARE(time_texts(w.timelist), times);
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表写入成功！")), 1);
+
+    w.refresh_action->trigger();
+    QCOMPARE(int(w.timelist_file.encoding), encoding);
+    QCOMPARE(time_texts(w.timelist), times);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), written);
+    // The valid times are what a new start rings too.
+    Vorlix2 again;
+    QStringList valid = times;
+    valid.removeAll(QStringLiteral("invalid"));
+    QStringList again_valid = time_texts(again.timelist);
+    again_valid.removeAll(QStringLiteral("invalid"));
+    QCOMPARE(again_valid, valid);
     QCOMPARE(box_texts(boxes), QStringList());
 }
 
@@ -1029,7 +1306,7 @@ void tst_file_keeping::link_chains_lead_to_the_last_file()
         QCOMPARE(quiet_start && quiet, written);
     }
     QVERIFY(links_as_made());
-    QCOMPARE(entries_in(root.file(QStringLiteral("stow"))).filter(QStringLiteral(".new-")), QStringList());
+    QCOMPARE(entries_in(root.file(QStringLiteral("stow"))).filter(QStringLiteral(".vorlix-new-")), QStringList());
     QCOMPARE(entries_in(root.file(QStringLiteral("dotfiles"))), QStringList{file});
     if (!written) {
         QCOMPARE(read_bytes(real), before);
@@ -1183,33 +1460,340 @@ void tst_file_keeping::writes_are_synced_around_the_rename()
     w.SmallWindow_text_edit->setText(QStringLiteral("synced"));
     w.time_edit->setText(QStringLiteral("09:00:00"));
     w.add_time_button->click();
-    const QStringList one{QStringLiteral("sync file"), QStringLiteral("rename"), QStringLiteral("sync folder")};
+    const QStringList one{QStringLiteral("made scratch"), QStringLiteral("sync file"), QStringLiteral("rename"),
+                          QStringLiteral("sync folder")};
     QCOMPARE(steps.steps, one + one);
     QCOMPARE(box_texts(boxes), QStringList());
+}
+
+void tst_file_keeping::scratch_file_is_never_readable_by_more_users_data()
+{
+    QTest::addColumn<int>("mode"); // the old file's; -1: no old file
+    for (const int mode : {0600, 0640, 0644, 0660, 0664})
+        QTest::addRow("old file %o", mode) << mode;
+    QTest::newRow("no old file") << -1;
+}
+
+// The scratch file is made with the old file's permissions (as far as the
+// umask lets them through), never first readable by everyone: what the old
+// file kept from other users, the new one keeps from its first moment.
+void tst_file_keeping::scratch_file_is_never_readable_by_more_users()
+{
+    QFETCH(int, mode);
+    TempWorkDir dir;
+    const QString name = QStringLiteral("timelist");
+    if (mode >= 0) {
+        write_bytes(name, "12:00:00\n");
+        QVERIFY(::chmod("timelist", mode_t(mode)) == 0);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode_t made = mode_t(-1);
+    set_write_step_seam([&made](const char *step) {
+        if (qstrcmp(step, "made scratch") != 0)
+            return;
+        const QStringList scratch = entries_in(QStringLiteral(".")).filter(QStringLiteral(".vorlix-new-"));
+        if (scratch.size() == 1)
+            made = mode_of(scratch.first());
+    });
+    const QFileDevice::FileError error = write_file_whole(name, "09:00:00\n");
+    set_write_step_seam(nullptr);
+    QCOMPARE(error, QFileDevice::NoError);
+    const mode_t expected = mode >= 0 ? mode_t(mode) & ~mask : 0666 & ~mask;
+    QCOMPARE(int(made), int(expected));
+    QCOMPARE(int(mode_of(name)), mode >= 0 ? mode : int(0666 & ~mask));
+    QCOMPARE(read_bytes(name), QByteArray("09:00:00\n"));
+}
+
+void tst_file_keeping::written_in_place_where_the_folder_takes_no_new_file_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("seam"); // the write seam's folder, or a real folder the user may not write to
+    for (const char *file : {"config.ini", "timelist"})
+        for (const bool seam : {true, false})
+            QTest::addRow("%s, %s", file, seam ? "the write seam's read-only folder" : "a real read-only folder")
+                << QString::fromLatin1(file) << seam;
+}
+
+// A writable file in a folder that takes no new file (one an administrator
+// set up) is saved all the same: written in place, the same file (inode),
+// every step on disk, no box, no other file left. A real folder is tested as
+// an ordinary user: in this process for one, as "nobody" in a child process
+// for root (whom no folder refuses).
+void tst_file_keeping::written_in_place_where_the_folder_takes_no_new_file()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, seam);
+    const bool config = file == QLatin1String("config.ini");
+    const bool as_nobody = !seam && ::geteuid() == 0;
+
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(QStringLiteral("timelist"), "12:00:00\n");
+    write_bytes(QStringLiteral("Vorlix.log"), "");
+    const ino_t inode = inode_of(file);
+    const QByteArray path = QFile::encodeName(file);
+    const QByteArray folder = QFile::encodeName(dir.path());
+    if (as_nobody) {
+        // The files are nobody's, the folder is root's: nobody may write the
+        // files and make nothing beside them.
+        for (const char *name : {"config.ini", "timelist", "Vorlix.log"})
+            QVERIFY(::chown(name, 65534, 65534) == 0);
+        QVERIFY(::chmod(folder.constData(), 0755) == 0);
+        QByteArray bytes = read_bytes(file);
+        bytes += config ? QByteArray("SmallWindow_text=nobody\n") : QByteArray("09:00:00\n");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(100);
+            const int fd = ::open("probe", O_WRONLY | O_CREAT | O_EXCL, 0600);
+            if (fd >= 0)
+                ::_exit(101); // the folder took a new file after all
+            ::_exit(int(write_file_whole(file, bytes)));
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), int(QFileDevice::NoError));
+        QCOMPARE(read_bytes(file), bytes);
+    } else {
+        std::optional<ScopedWriteRoom> room;
+        if (seam)
+            room.emplace(ScopedWriteRoom::read_only_folder());
+        else
+            QVERIFY(::chmod(folder.constData(), 0555) == 0);
+        MessageBoxCatcher boxes;
+        Vorlix2 w;
+        w.layout_settings_page();
+        WriteSteps steps;
+        const bool quiet =
+            save_through_the_page(w, file, boxes, config ? QStringLiteral("原地") : QStringLiteral("09:00:00"));
+        ::chmod(folder.constData(), 0755);
+        QVERIFY2(quiet, qPrintable(box_texts(boxes).join(QLatin1Char('\n'))));
+        QCOMPARE(steps.steps, (QStringList{QStringLiteral("write record"), QStringLiteral("sync record"),
+                                           QStringLiteral("write in place"), QStringLiteral("sync file")}));
+        if (config)
+            QCOMPARE(stored_value(QStringLiteral("SmallWindow_text")), QStringLiteral("原地"));
+        else
+            QCOMPARE(read_bytes(file), QByteArray("09:00:00\n12:00:00\n"));
+        QCOMPARE(count_log(QStringLiteral("INFO"),
+                           config ? QStringLiteral("配置文件写入成功！") : QStringLiteral("时间列表写入成功！")),
+                 1);
+    }
+    QCOMPARE(inode_of(file), inode);
+    QVERIFY(find_interrupted_write(read_bytes(file)).state == InterruptedWrite::State::None);
+    QCOMPARE(entries_in(dir.path()),
+             (QStringList{QStringLiteral("Vorlix.log"), QStringLiteral("config.ini"), QStringLiteral("timelist")}));
+}
+
+void tst_file_keeping::a_failed_write_in_place_keeps_the_old_bytes_data()
+{
+    QTest::addColumn<qint64>("room"); // bytes that fit behind the old end; -1: no limit
+    QTest::addColumn<bool>("file_writable");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("no room at all") << qint64(0) << true << int(QFileDevice::WriteError);
+    QTest::newRow("room for half the record") << qint64(60) << true << int(QFileDevice::WriteError);
+    QTest::newRow("a read-only file system") << qint64(-1) << false << int(QFileDevice::OpenError);
+}
+
+// A write in place that cannot finish leaves the old bytes as they were, and
+// nothing behind them: the same size, no record.
+void tst_file_keeping::a_failed_write_in_place_keeps_the_old_bytes()
+{
+    QFETCH(qint64, room);
+    QFETCH(bool, file_writable);
+    QFETCH(int, error);
+
+    TempWorkDir dir;
+    const QByteArray old = "08:00:00\n# my note\n";
+    write_bytes(QStringLiteral("timelist"), old);
+    WriteRoom limits = ScopedWriteRoom::read_only_folder();
+    limits.bytes = room;
+    limits.can_write_file = file_writable;
+    ScopedWriteRoom scoped(limits);
+    QCOMPARE(int(write_file_whole(QStringLiteral("timelist"), "08:00:00\n# my note\n09:00:00\n")), error);
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), old);
+    QCOMPARE(entries_in(dir.path()), QStringList{QStringLiteral("timelist")});
+}
+
+void tst_file_keeping::a_killed_write_in_place_is_ended_at_the_next_start_data()
+{
+    QTest::addColumn<QString>("step"); // killed as it reached it
+    QTest::addColumn<bool>("longer");  // the new content longer than the old
+    QTest::addColumn<QString>("ends"); // old, new
+    QTest::addColumn<QString>("note");
+
+    for (const bool longer : {true, false}) {
+        const char *size = longer ? "longer" : "shorter";
+        QTest::addRow("killed before the record, %s", size) << "write record" << longer << "old"
+                                                            << "";
+        QTest::addRow("killed with the record on disk, %s", size) << "sync record" << longer << "new"
+                                                                  << "INFO|上次运行未写完的文件已写完：timelist";
+        QTest::addRow("killed before the old bytes were overwritten, %s", size)
+            << "write in place" << longer << "new"
+            << "INFO|上次运行未写完的文件已写完：timelist";
+        QTest::addRow("killed after the end, %s", size) << "sync file" << longer << "new"
+                                                        << "";
+    }
+}
+
+// A copy killed at any step of a write in place: the next start (the same
+// clean-up main runs) leaves the old file or the new one, whole, and one
+// line says what it did.
+void tst_file_keeping::a_killed_write_in_place_is_ended_at_the_next_start()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, longer);
+    QFETCH(QString, ends);
+    QFETCH(QString, note);
+
+    TempWorkDir dir;
+    const QByteArray old = longer ? QByteArray("08:00:00\n") : QByteArray("08:00:00\n10:00:00\n# a note of mine\n");
+    const QByteArray fresh = longer ? QByteArray("08:00:00\n09:00:00\n11:00:00\n") : QByteArray("07:00:00\n");
+    write_bytes(QStringLiteral("timelist"), old);
+    ScopedWriteRoom room(ScopedWriteRoom::read_only_folder());
+    const QByteArray killed_at = step.toLatin1();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        set_write_step_seam([killed_at](const char *reached) {
+            if (killed_at == reached)
+                ::raise(SIGKILL);
+        });
+        write_file_whole(QStringLiteral("timelist"), fresh);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the write was not killed");
+
+    const QList<FileNote> notes = clean_up_after_killed_copy(QDateTime::currentDateTime());
+    QStringList said;
+    for (const FileNote &n : notes)
+        said.append(n.level + QLatin1Char('|') + n.message);
+    QCOMPARE(said, note.isEmpty() ? QStringList() : QStringList{note});
+    QCOMPARE(read_bytes(QStringLiteral("timelist")), ends == QLatin1String("old") ? old : fresh);
+    QCOMPARE(entries_in(dir.path()), QStringList{QStringLiteral("timelist")});
+    // Nothing more to do at a later start.
+    QCOMPARE(clean_up_after_killed_copy(QDateTime::currentDateTime()).size(), 0);
+}
+
+void tst_file_keeping::an_interrupted_write_is_told_by_its_record_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("state"); // none, incomplete, complete
+    QTest::addColumn<QByteArray>("ends");
+
+    const QByteArray old = "[General]\nborder_radius=17\n";
+    const QByteArray longer = "[General]\nborder_radius=17\nsound_volume=33\n";
+    const QByteArray shorter = "[General]\n";
+    const auto state_a = [&old](const QByteArray &fresh) {
+        // The new bytes' tail behind the old end, then the record.
+        QByteArray file = old;
+        if (fresh.size() > old.size())
+            file += fresh.mid(old.size());
+        return file + in_place_record(old.size(), fresh);
+    };
+    const QByteArray whole_longer = state_a(longer);
+    const QByteArray whole_shorter = state_a(shorter);
+    QTest::newRow("a user's file") << old << "none" << old;
+    QTest::newRow("the record's mark in a user's text")
+        << QByteArray(old + QByteArray("\0\x7fvorlix-in-place-write\0", 24) + "more text of mine\n") << "none"
+        << QByteArray(old + QByteArray("\0\x7fvorlix-in-place-write\0", 24) + "more text of mine\n");
+    QTest::newRow("a record with text after it")
+        << QByteArray(whole_longer + "x") << "none" << QByteArray(whole_longer + "x");
+    QTest::newRow("the record whole, longer") << whole_longer << "complete" << longer;
+    QTest::newRow("the record whole, shorter") << whole_shorter << "complete" << shorter;
+    QTest::newRow("the record cut in the middle") << whole_longer.left(whole_longer.size() - 5) << "incomplete" << old;
+    QTest::newRow("the record's header cut")
+        << whole_shorter.left(old.size() + 40) << "none" << whole_shorter.left(old.size() + 40);
+    QTest::newRow("the record whole, a byte of it changed")
+        << QByteArray(whole_shorter).replace(whole_shorter.size() - 2, 1, "X") << "incomplete" << old;
+    QByteArray front = whole_longer;
+    front.replace(0, 12, longer.left(12));
+    QTest::newRow("the front half overwritten") << front << "complete" << longer;
+    QByteArray front_shorter = whole_shorter;
+    front_shorter.replace(0, shorter.size(), shorter);
+    QTest::newRow("the front overwritten, not yet cut") << front_shorter << "complete" << shorter;
+}
+
+// What a file tells of a write in place, and what the next start makes of it.
+void tst_file_keeping::an_interrupted_write_is_told_by_its_record()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, state);
+    QFETCH(QByteArray, ends);
+
+    const InterruptedWrite found = find_interrupted_write(file);
+    const QString seen = found.state == InterruptedWrite::State::None         ? QStringLiteral("none")
+                         : found.state == InterruptedWrite::State::Incomplete ? QStringLiteral("incomplete")
+                                                                              : QStringLiteral("complete");
+    QCOMPARE(seen, state);
+    TempWorkDir dir;
+    write_bytes(QStringLiteral("config.ini"), file);
+    const QList<FileNote> notes = finish_interrupted_writes({QStringLiteral("config.ini")});
+    QCOMPARE(notes.size(), state == QLatin1String("none") ? 0 : 1);
+    QCOMPARE(read_bytes(QStringLiteral("config.ini")), ends);
 }
 
 void tst_file_keeping::stale_scratch_files_are_removed_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("old"); // modified before the start
+    QTest::addColumn<QString>("kind"); // file, link (to a file of the user's), others (a file of another user)
+    QTest::addColumn<int>("age");      // seconds between its last change and the start; -1: after the start
     QTest::addColumn<bool>("removed");
 
-    QTest::newRow("config.ini's, from before") << "config.ini.new-1x3k9" << true << true;
-    QTest::newRow("timelist's, from before") << "timelist.new-z" << true << true;
-    QTest::newRow("beside the file a link leads to") << "../dotfiles/config.ini.new-ab12" << true << true;
-    QTest::newRow("made after the start") << "config.ini.new-1x3k9" << false << false;
-    QTest::newRow("capitals: not of this naming") << "config.ini.new-ABC" << true << false;
-    QTest::newRow("nothing after the dash") << "config.ini.new-" << true << false;
-    QTest::newRow("a user's file") << "config.ini.new-notes.txt" << true << false;
-    QTest::newRow("the copy of a write in place") << "timelist.old-1x3k9" << true << false;
-    QTest::newRow("another file's") << "Vorlix.log.new-1x3k9" << true << false;
+    const int hour = 3600;
+    const int two_days = 2 * 86400;
+    QTest::newRow("config.ini's, from before") << "config.ini.vorlix-new-0123456789abcdef"
+                                               << "file" << hour << true;
+    QTest::newRow("timelist's, from before") << "timelist.vorlix-new-00000000000000ff"
+                                             << "file" << hour << true;
+    QTest::newRow("beside the file a link leads to") << "../dotfiles/config.ini.vorlix-new-fedcba9876543210"
+                                                     << "file" << hour << true;
+    QTest::newRow("made after the start") << "config.ini.vorlix-new-0123456789abcdef"
+                                          << "file" << -1 << false;
+    QTest::newRow("made 10 s before the start: maybe a write going on") << "config.ini.vorlix-new-0123456789abcdef"
+                                                                        << "file" << 10 << false;
+    QTest::newRow("15 digits") << "config.ini.vorlix-new-0123456789abcde"
+                               << "file" << hour << false;
+    QTest::newRow("17 digits") << "config.ini.vorlix-new-0123456789abcdef0"
+                               << "file" << hour << false;
+    QTest::newRow("capitals") << "config.ini.vorlix-new-0123456789ABCDEF"
+                              << "file" << hour << false;
+    QTest::newRow("not hexadecimal") << "config.ini.vorlix-new-0123456789abcdeg"
+                                     << "file" << hour << false;
+    QTest::newRow("a user's config.ini.backup") << "config.ini.backup"
+                                                << "file" << two_days << false;
+    QTest::newRow("a user's timelist.spring") << "timelist.spring"
+                                              << "file" << two_days << false;
+    QTest::newRow("a user's timelist.new-term") << "timelist.new-term"
+                                                << "file" << two_days << false;
+    QTest::newRow("a user's config.ini.new-year") << "config.ini.new-year"
+                                                  << "file" << two_days << false;
+    QTest::newRow("an earlier version's scratch name") << "config.ini.new-1x3k9"
+                                                       << "file" << hour << false;
+    QTest::newRow("an earlier version's copy of a write in place") << "timelist.old-1x3k9"
+                                                                   << "file" << hour << false;
+    QTest::newRow("another file's") << "Vorlix.log.vorlix-new-0123456789abcdef"
+                                    << "file" << hour << false;
+    QTest::newRow("a link of that name") << "timelist.vorlix-new-0123456789abcdef"
+                                         << "link" << hour << false;
+    QTest::newRow("another user's file of that name") << "timelist.vorlix-new-0123456789abcdef"
+                                                      << "others" << hour << false;
 }
 
+// Only what the writes themselves leave is removed: a name of exactly their
+// form, a regular file of this user, last changed a minute or more before
+// the start; each with one INFO note. Whatever else looks like one stays.
 void tst_file_keeping::stale_scratch_files_are_removed()
 {
     QFETCH(QString, name);
-    QFETCH(bool, old);
+    QFETCH(QString, kind);
+    QFETCH(int, age);
     QFETCH(bool, removed);
+    if (kind == QLatin1String("others") && ::geteuid() != 0)
+        QSKIP("a file of another user is made by chown, which needs root");
 
     TempWorkDir root;
     QVERIFY(QDir().mkdir(QStringLiteral("work")) && QDir().mkdir(QStringLiteral("dotfiles")));
@@ -1217,21 +1801,35 @@ void tst_file_keeping::stale_scratch_files_are_removed()
     write_bytes(QStringLiteral("../dotfiles/config.ini"), "[General]\n");
     QVERIFY(QFile::link(QStringLiteral("../dotfiles/config.ini"), QStringLiteral("config.ini")));
     write_bytes(QStringLiteral("timelist"), "12:00:00\n");
-    QDateTime started = QDateTime::currentDateTime();
-    if (!old)
-        QTest::qWait(20); // the file comes after the start
-    write_bytes(name, "half a save");
-    if (old)
-        make_old(name);
-    else
-        started = started.addMSecs(-1000); // a start a second before the file
+    write_bytes(QStringLiteral("../dotfiles/notes"), "my notes\n");
+    const QByteArray path = QFile::encodeName(name);
+    if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(QStringLiteral("../dotfiles/notes"), name));
+    } else {
+        write_bytes(name, "half a save");
+        if (kind == QLatin1String("others"))
+            QVERIFY(::chown(path.constData(), 65534, 65534) == 0);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime started = age < 0 ? now.addSecs(-1) : now;
+    if (age >= 0) {
+        struct timeval times[2];
+        times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - age;
+        times[0].tv_usec = times[1].tv_usec = 0;
+        QVERIFY(::lutimes(path.constData(), times) == 0);
+    }
 
-    const int count = remove_stale_scratch_files({QStringLiteral("config.ini"), QStringLiteral("timelist")},
-                                                 old ? QDateTime::currentDateTime() : started);
-    QCOMPARE(count, removed ? 1 : 0);
-    QCOMPARE(QFileInfo::exists(name), !removed);
+    const QList<FileNote> notes =
+        remove_stale_scratch_files({QStringLiteral("config.ini"), QStringLiteral("timelist")}, started);
+    QStringList said;
+    for (const FileNote &note : notes)
+        said.append(note.level + QLatin1Char('|') + note.message);
+    QCOMPARE(said, removed ? QStringList{QStringLiteral("INFO|已删除上次运行留下的临时文件：") + name} : QStringList());
+    struct stat info;
+    QCOMPARE(::lstat(path.constData(), &info) == 0, !removed);
     QCOMPARE(read_bytes(QStringLiteral("config.ini")), QByteArray("[General]\n"));
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("12:00:00\n"));
+    QCOMPARE(read_bytes(QStringLiteral("../dotfiles/notes")), QByteArray("my notes\n"));
 }
 
 // --- languages ---------------------------------------------------------------

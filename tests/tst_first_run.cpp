@@ -1,9 +1,5 @@
-// The first start in an empty working directory: language from the system
-// locale, a complete configuration written at once, and the welcome page that
-// holds the full-screen window until its button is pressed.
-//
-// CTest runs this under the locales of each shipped translation and under
-// another one; VORLIX_TEST_LOCALE names the language each one picks.
+// The first start in an empty working folder, run under the locales of each
+// shipped translation and under another (docs/testing.md, "tst_first_run").
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
-// The floating bar on a real main object, and the tick that drives it and
-// starts reminders at the listed times of day.
+// The floating bar and the tick that drives it (docs/testing.md,
+// "tst_floating_bar").
 
 #include <QGuiApplication>
 #include <QLabel>

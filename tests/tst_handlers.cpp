@@ -1,5 +1,4 @@
-// The settings handlers and the tray menu: every control takes effect at once
-// and is saved at once; the two page buttons and the three tray actions.
+// The settings handlers and the tray menu (docs/testing.md, "tst_handlers").
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,5 @@
-// Languages: which entries the language chooser offers, how a choice becomes
-// the installed translation, and how hand-edited language lists and broken
-// translation files are met.
+// Languages: the chooser, the switch, hand-edited lists and broken files
+// (docs/testing.md, "tst_languages").
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,5 +1,4 @@
-// The log, "Vorlix.log" in the working directory: its line layout, how it
-// is created and appended to, and a log that cannot be written.
+// The log, "Vorlix.log" (docs/testing.md, "tst_log").
 
 #include <QDir>
 #include <QFile>

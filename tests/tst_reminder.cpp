@@ -1,7 +1,5 @@
-// The full-screen reminder window: its widgets and the countdown page layout at
-// the screen size the test runs at; the reminder's run and the user's ways
-// between the pages, driven step by step in the walk's vocabulary, and one
-// run in real time.
+// The full-screen reminder window and the user's ways between its pages
+// (docs/testing.md, "tst_reminder").
 
 #include <QAction>
 #include <QCheckBox>

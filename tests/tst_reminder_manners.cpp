@@ -1,8 +1,5 @@
-// Reminders with manners: a reminder held over another program's full-screen
-// window and shown or dropped when that ends, reminders kept quiet for a while
-// from the tray, and the countdown page's first second, which ignores clicks.
-// The full-screen check, the wall clock and the monotonic clock are injected,
-// so nothing here waits or needs an X server.
+// Reminders with manners, on injected clocks and an injected full-screen
+// check (docs/testing.md, "tst_reminder_manners").
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,8 +11,6 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QWindow>
-
-#include <ctime>
 
 #include "app/fullscreen_watch.h"
 #include "countdown/reminder_manners.h"
@@ -44,33 +39,6 @@ QDateTime at(const QString &text)
 {
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
-
-// The process's local time zone for the object's lifetime (the zone's name as
-// TZ takes it). Qt reads local time through the C library, which reads TZ
-// again at every conversion.
-class ScopedLocalZone
-{
-public:
-    explicit ScopedLocalZone(const QByteArray &zone) : had(qEnvironmentVariableIsSet("TZ")), previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedLocalZone()
-    {
-        if (had)
-            qputenv("TZ", previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    ScopedLocalZone(const ScopedLocalZone &) = delete;
-    ScopedLocalZone &operator=(const ScopedLocalZone &) = delete;
-
-private:
-    bool had;
-    QByteArray previous;
-};
 
 // The main object driven by hand: its full-screen check, wall clock and
 // monotonic clock answer what the test holds in `full_screen`, `clock` and

@@ -1,6 +1,4 @@
-// Following the primary screen: a new geometry or a new primary screen lays
-// the floating bar, the full-screen window and its pages out again, also in
-// the middle of a reminder, with the settings page open, or on the welcome page.
+// Following the primary screen (docs/testing.md, "tst_screen").
 
 #include <QAction>
 #include <QCheckBox>

@@ -19,6 +19,7 @@
 #include <limits>
 
 #include "fixture.h"
+#include "settings/about_line.h"
 
 namespace {
 
@@ -303,8 +304,10 @@ void tst_settings_page::page_is_placed_by_screen_fractions()
     // The bar group hangs a tenth of the screen height under the text group.
     QCOMPARE(v.bar_group->x(), 0);
     QCOMPARE(v.bar_group->y(), v.text_group->height() + figures->bar_gap);
-    // The page ends with the lower of the bar group and the close button.
-    QCOMPARE(v.settings_page->height(), qMax(v.bar_group->y() + v.bar_group->height(),
+    // The page ends with the lower of the About line under the bar group and
+    // the close button.
+    QCOMPARE(v.about_line->geometry().top(), v.bar_group->geometry().bottom() + 1 + figures->first_row_y);
+    QCOMPARE(v.settings_page->height(), qMax(v.about_line->y() + v.about_line->height(),
                                              v.close_settings_button->y() + v.close_settings_button->height()));
 
     // Every group ends flush with its last control.

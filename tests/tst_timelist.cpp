@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QSpinBox>
 #include <QTest>
 
@@ -27,6 +28,7 @@ private slots:
     void timelist_rewrite_replaces_the_file();
     void timelist_file_lines_keep_what_is_no_time_data();
     void timelist_file_lines_keep_what_is_no_time();
+    void lines_read_back_as_they_were_joined();
     void hand_edit_of_the_time_list_survives_a_settings_change();
     void time_list_changed_on_disk_is_read_again_data();
     void time_list_changed_on_disk_is_read_again();
@@ -236,6 +238,8 @@ void tst_timelist::timelist_file_lines_keep_what_is_no_time_data()
         << QByteArray("\xce\xe7\xb7\xb9\r\n08:00:00\r\n09:00:00\r\n");
     QTest::newRow("a time removed: notes stay in place")
         << QByteArray("08:00:00\nnote\n09:00:00\n\n") << QList<QTime>{QTime(9, 0)} << QByteArray("09:00:00\nnote\n\n");
+    QTest::newRow("a time removed between a CR and a blank line: both stay")
+        << QByteArray("note\r12:00:00\n\n") << QList<QTime>{invalid, invalid} << QByteArray("note\r\n\n");
     QTest::newRow("no file read: every entry, LF")
         << QByteArray() << QList<QTime>{QTime(23, 59, 59), invalid} << QByteArray("23:59:59\n\n");
 }
@@ -246,7 +250,43 @@ void tst_timelist::timelist_file_lines_keep_what_is_no_time()
     QFETCH(QList<QTime>, times);
     QFETCH(QByteArray, written);
 
-    QCOMPARE(timelist_file_bytes(times, split_timelist(read)), written);
+    QCOMPARE(timelist_file_bytes(times, split_lines(read)), written);
+}
+
+// Seeded random texts of line ends, blanks and times, cut into lines, some
+// dropped and some added: joined, they read back as the same lines, a line
+// end added to (a lone CR before a blank LF line, a line without one that
+// is no longer last) but never taken from.
+void tst_timelist::lines_read_back_as_they_were_joined()
+{
+    QRandomGenerator random(33);
+    const QByteArray alphabet("ab0:\r\n\r\n\n");
+    const QList<QByteArray> ends{"\n", "\r\n", "\r", ""};
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray text;
+        const int length = random.bounded(24);
+        for (int i = 0; i < length; ++i)
+            text += alphabet.at(random.bounded(int(alphabet.size())));
+        QList<FileLine> lines = split_lines(text);
+        QCOMPARE(join_lines(lines, "\n"), text);
+        for (qsizetype i = lines.size() - 1; i >= 0; --i)
+            if (random.bounded(3) == 0)
+                lines.removeAt(i);
+        if (random.bounded(2) == 0)
+            lines.insert(
+                random.bounded(int(lines.size()) + 1),
+                FileLine{random.bounded(2) ? QByteArray("12:00:00") : QByteArray(), ends.at(random.bounded(3))});
+        const QByteArray joined = join_lines(lines, "\n");
+        const QList<FileLine> back = split_lines(joined);
+        // A last line of nothing without a line end is no line at all.
+        const bool empty_last = !lines.isEmpty() && lines.last().text.isEmpty() && lines.last().end.isEmpty();
+        QCOMPARE(back.size(), lines.size() - (empty_last ? 1 : 0));
+        for (qsizetype i = 0; i < back.size(); ++i) {
+            const QByteArray why = QByteArray("round ") + QByteArray::number(round) + ": " + joined.toPercentEncoding();
+            QVERIFY2(back.at(i).text == lines.at(i).text, why.constData());
+            QVERIFY2(back.at(i).end.startsWith(lines.at(i).end), why.constData());
+        }
+    }
 }
 
 // The README's own workflow: the list edited in a text editor while the

@@ -202,6 +202,12 @@ void tst_timelist_editor::edits_keep_other_lines_data()
         << QByteArray("12:00\r\nx\r\n12:00:00\r\n13:00:00") << "-12:00:00" << QByteArray("x\r\n13:00:00");
     QTest::newRow("remove the last time line") << QByteArray("a\n08:00:00") << "-08:00:00" << QByteArray("a\n");
     QTest::newRow("remove what is not listed") << notes << "-09:00:00" << notes;
+    // Without the time, the CR and the blank line's LF would read back as one
+    // CR LF, and the blank line would be gone: the CR line ends in CR LF.
+    QTest::newRow("remove between a CR and a blank line")
+        << QByteArray("note\r12:00:00\n\n") << "-12:00:00" << QByteArray("note\r\n\n");
+    QTest::newRow("add with the file's CR before a blank line")
+        << QByteArray("a\r08:00:00\n\n") << "+09:00:00" << QByteArray("a\r08:00:00\n09:00:00\r\n\n");
     QTest::newRow("change in place, line end kept")
         << QByteArray("a\r\n08:00\r\nb\r\n09:00:00\r\n") << "08:00:00>10:00:00"
         << QByteArray("a\r\n10:00:00\r\nb\r\n09:00:00\r\n");
@@ -217,16 +223,18 @@ void tst_timelist_editor::edits_keep_other_lines()
     QFETCH(QString, edit);
     QFETCH(QByteArray, expected);
 
-    const QList<TimelistLine> lines = split_timelist(file);
-    QList<TimelistLine> edited;
+    const QList<FileLine> lines = split_lines(file);
+    QList<FileLine> edited;
     if (edit.startsWith(QLatin1Char('+')))
         edited = lines_with_time_added(lines, t(qPrintable(edit.mid(1))));
     else if (edit.startsWith(QLatin1Char('-')))
         edited = lines_with_time_removed(lines, t(qPrintable(edit.mid(1))));
     else
         edited = lines_with_time_changed(lines, t(qPrintable(edit.left(8))), t(qPrintable(edit.mid(9))));
-    QCOMPARE(timelist_bytes_of(edited), expected);
-    QCOMPARE(timelist_bytes_of(lines), file);
+    QCOMPARE(join_lines(edited, line_end_of(edited)), expected);
+    QCOMPARE(join_lines(lines, line_end_of(lines)), file);
+    // Read back, the edited lines are the lines the edit made.
+    QCOMPARE(split_lines(expected).size(), edited.size());
 }
 
 void tst_timelist_editor::listed_times_are_sorted_once_data()
@@ -244,7 +252,7 @@ void tst_timelist_editor::listed_times_are_sorted_once()
     QFETCH(QByteArray, file);
     QFETCH(QStringList, expected);
     QStringList texts;
-    for (const QTime &time : listed_times(split_timelist(file)))
+    for (const QTime &time : listed_times(split_lines(file)))
         texts.append(time.toString(QStringLiteral("hh:mm:ss")));
     QCOMPARE(texts, expected);
 }
@@ -319,7 +327,7 @@ void tst_timelist_editor::round_trip_against_the_file()
     QCOMPARE(read_bytes(QStringLiteral("timelist")), added);
     QCOMPARE(list_texts(v), (QStringList{"08:13:00", "09:00:00", "12:00:00"}));
     QCOMPARE(selected_text(v), QStringLiteral("09:00:00"));
-    QCOMPARE(v.timelist, times_of(split_timelist(added)));
+    QCOMPARE(v.timelist, times_of(split_lines(added)));
     QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表写入成功！")), 1);
 
     v.timelist_list->setCurrentRow(0);
@@ -561,7 +569,7 @@ void tst_timelist_editor::failing_save_changes_nothing_and_says_so()
     }
     QCOMPARE(read_bytes(QStringLiteral("timelist")), file);
     QCOMPARE(list_texts(v), QStringList{"08:00:00"});
-    QCOMPARE(v.timelist, times_of(split_timelist(file)));
+    QCOMPARE(v.timelist, times_of(split_lines(file)));
     const QString open_error = QString::number(QFileDevice::OpenError);
     const QString write_error = QString::number(QFileDevice::WriteError);
     QTRY_COMPARE(box_texts(rig.catcher),

@@ -1,9 +1,4 @@
-// An interactive whiteboard is a touch screen: taps, not clicks. A tap ends
-// a reminder after its first second, the settings page's controls (the
-// reminder times' list and buttons, the spin boxes, the date field and its
-// calendar, the lists) work by touch, and a touch on the floating bar does
-// nothing. The taps come from a touch-screen device through the window, as
-// the platform delivers them.
+// Taps from a touch screen (docs/testing.md, "tst_touch").
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,5 @@
-// The tray's conveniences: the left click, the tooltip with the time left,
-// the "开机启动" item and its login entry, and the menu reached from the
-// floating bar where no tray exists; the second step of the start, which
-// brings the icon and the sounds after the bar's first frame.
+// The tray's conveniences and the start's second step (docs/testing.md,
+// "tst_tray").
 
 #include <QAction>
 #include <QCoreApplication>
@@ -342,6 +340,8 @@ void tst_tray::start_at_login_writes_and_removes_the_entry()
     QCOMPARE(entry_value(entry, QStringLiteral("Exec")),
              desktop_entry_escape(desktop_exec_argument(QCoreApplication::applicationFilePath())));
     QCOMPARE(entry_value(entry, QStringLiteral("Path")), desktop_entry_escape(QDir::currentPath()));
+    QCOMPARE(entry_value(entry, QStringLiteral("TryExec")),
+             desktop_entry_escape(QCoreApplication::applicationFilePath()));
     QVERIFY(QDir::currentPath().endsWith(hostile_name));
     QCOMPARE(count_log_ending(QStringLiteral("[INFO] - 开机启动已开启")), 1);
     // Nothing of it goes into the configuration.
@@ -370,6 +370,7 @@ void tst_tray::start_at_login_through_the_launcher()
     w.autostart_action->trigger();
     const QString entry = read_text(dir.file(QStringLiteral("cfg/autostart/vorlix.desktop")));
     QCOMPARE(entry_value(entry, QStringLiteral("Exec")), desktop_entry_escape(desktop_exec_argument(launcher)));
+    QCOMPARE(entry_value(entry, QStringLiteral("TryExec")), desktop_entry_escape(launcher));
     // The launcher finds its own working directory.
     QVERIFY2(!entry.contains(QStringLiteral("\nPath=")), qPrintable(entry));
 }
@@ -501,6 +502,18 @@ void tst_tray::entry_starts_the_right_program_in_a_hostile_directory()
             if (QFileInfo::exists(base + QLatin1Char('/') + name))
                 pwned.append(base + QLatin1Char('/') + name);
     QVERIFY2(pwned.isEmpty(), qPrintable(pwned.join(QLatin1Char(' '))));
+
+    // Once the program is removed, the entry starts nothing: GLib, as the
+    // desktop session does at login, refuses an entry whose TryExec is missing.
+    QVERIFY(QFile::remove(report));
+    QVERIFY(QFile::remove(program));
+    QProcess after_removal;
+    after_removal.setProcessEnvironment(env);
+    after_removal.setWorkingDirectory(dir.path());
+    after_removal.start(gio, {QStringLiteral("launch"), entry});
+    QVERIFY(after_removal.waitForFinished(20000));
+    QVERIFY2(after_removal.exitCode() != 0, after_removal.readAllStandardError().constData());
+    QVERIFY(!QFileInfo::exists(report));
 }
 
 void tst_tray::right_click_on_the_bar_opens_the_menu()

@@ -1,7 +1,5 @@
-// The full-screen window's states: the transition table, the reminder's
-// timeline read from its animations and timer, and a seeded random walk over
-// the user's actions and the animation and timer ends, checking after every
-// event what must always hold.
+// The full-screen window's states and the random walk over them
+// (docs/testing.md, "tst_window_states").
 
 #include <QAction>
 #include <QApplication>

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree with CPack (into a scratch
-# directory, so the build tree stays clean) and checks it:
-#   - the file is named vorlix_2.0.0_<arch>.deb;
-#   - control fields: Package, Version, Architecture, Section, Maintainer,
-#     Depends naming the Qt libraries the program needs;
-#   - the file list: program, launcher (executable), translations named on the
-#     command line, sounds, desktop entry, metainfo, autostart entry, icons.
+# directory, so the build tree stays clean) and checks it: its name and
+# control fields, its file list, and the command it installs, run from the
+# unpacked package (docs/testing.md, "deb_package").
 #
-# Usage: check_deb.sh BUILD_DIR [QM_FILE_NAME...]
+# Usage: check_deb.sh BUILD_DIR VERSION PACKAGE_VERSION [QM_FILE_NAME...]
+#   VERSION is the program's (1.2.3-Beta.4), PACKAGE_VERSION the package's
+#   (1.2.3~beta.4).
 # Exit status: 0 all good, 77 a tool is missing (test skipped), 1 a check failed.
 set -euo pipefail
 
@@ -15,9 +14,11 @@ skip() { echo "check_deb: SKIP: $*"; exit 77; }
 failures=0
 fail() { echo "check_deb: FAIL: $*" >&2; failures=$((failures + 1)); }
 
-[ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [QM_FILE_NAME...]" >&2; exit 2; }
+[ $# -ge 3 ] || { echo "usage: $0 BUILD_DIR VERSION PACKAGE_VERSION [QM_FILE_NAME...]" >&2; exit 2; }
 build_dir="$(cd "$1" && pwd)"
-shift
+version="$2"
+package_version="$3"
+shift 3
 qm_names=("$@")
 
 for tool in cpack dpkg-deb dpkg; do
@@ -35,7 +36,7 @@ if ! cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work" >"$work/cpa
 fi
 
 arch="$(dpkg --print-architecture)"
-deb="$work/vorlix_2.0.0_${arch}.deb"
+deb="$work/vorlix_${package_version}_${arch}.deb"
 if [ ! -f "$deb" ]; then
     echo "check_deb: FAIL: $(basename "$deb") not made; cpack wrote: $(cd "$work" && ls -- *.deb 2>/dev/null)" >&2
     exit 1
@@ -45,7 +46,7 @@ echo "check_deb: built $(basename "$deb") ($(wc -c <"$deb") bytes)"
 # --- control fields ---
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = vorlix ] || fail "Package is '$(field Package)'"
-[ "$(field Version)" = 2.0.0 ] || fail "Version is '$(field Version)'"
+[ "$(field Version)" = "$package_version" ] || fail "Version is '$(field Version)', not $package_version"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
 [ "$(field Section)" = utils ] || fail "Section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
@@ -67,8 +68,17 @@ expect() { # mode-pattern path
         fail "$2 missing from the package${1:+ (or mode not $1)}"
     fi
 }
+# The command on PATH is the launcher, the program lies in lib/vorlix, and
+# the launcher's earlier name links to the command.
 expect '^-rwx' usr/bin/vorlix
-expect '^-rwx' usr/bin/vorlix-launcher
+expect '^-rwx' usr/lib/vorlix/vorlix
+expect '^l' usr/bin/vorlix-launcher
+expect '^-' usr/share/man/man1/vorlix.1.gz
+expect '^l' usr/share/man/man1/vorlix-launcher.1.gz
+expect '^-' usr/share/doc/vorlix/copyright
+expect '^-' usr/share/doc/vorlix/changelog.gz
+expect '^-' usr/share/doc/vorlix/README.md
+expect '^-' usr/share/doc/vorlix/docs/user-guide.md
 for qm in "${qm_names[@]}"; do
     expect '^-' "usr/share/vorlix/lang/$qm"
 done
@@ -89,6 +99,39 @@ fi
 if awk '$1 ~ /^.{8}w/' "$work/contents" | grep -q .; then
     fail "world-writable entries: $(awk '$1 ~ /^.{8}w/ {print $6}' "$work/contents")"
 fi
+
+# --- the unpacked package ---
+tree="$work/tree"
+dpkg-deb -x "$deb" "$tree"
+[ "$(readlink "$tree/usr/bin/vorlix-launcher")" = vorlix ] || fail "usr/bin/vorlix-launcher does not link to vorlix"
+[ "$(head -c 9 "$tree/usr/bin/vorlix")" = '#!/bin/sh' ] || fail "usr/bin/vorlix is not the launcher script"
+copyright="$tree/usr/share/doc/vorlix/copyright"
+[ "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file names no GPL-3+"
+zcat "$tree/usr/share/man/man1/vorlix.1.gz" | grep -q "^\.TH VORLIX 1 .*\"Vorlix $version\"" ||
+    fail "the manual page does not name Vorlix $version"
+for entry in usr/share/applications/vorlix.desktop usr/share/vorlix/autostart/vorlix-autostart.desktop; do
+    grep -qx 'TryExec=vorlix' "$tree/$entry" || fail "$entry has no TryExec=vorlix"
+done
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+    "$tree/usr/share/metainfo/io.github.vorlix.Vorlix.metainfo.xml" || fail "the metainfo names no project_license"
+# The installed command answers --help and --version, in a home of its own,
+# and makes nothing there.
+home="$work/home"
+for option in --help --version; do
+    rm -rf "$home" && mkdir -p "$home/cwd"
+    if ! out="$(cd "$home/cwd" && env -i PATH="/usr/bin:/bin" HOME="$home" QT_QPA_PLATFORM=xcb \
+        "$tree/usr/bin/vorlix" "$option" 2>&1)"; then
+        fail "the package's vorlix $option failed: $out"
+    fi
+    [ "$(cd "$home" && find . | LC_ALL=C sort | tr '\n' ' ')" = ". ./cwd " ] ||
+        fail "the package's vorlix $option made files: $(cd "$home" && find . -mindepth 1 | tr '\n' ' ')"
+    case $option in
+        --help) [ "$(head -n 1 <<<"$out")" = "Usage: vorlix [--help | --version]" ] || fail "vorlix --help said: $out" ;;
+        --version) [ "$(head -n 1 <<<"$out")" = "Vorlix $version" ] || fail "vorlix --version said: $out" ;;
+    esac
+done
 
 if [ "$failures" -ne 0 ]; then
     echo "check_deb: $failures check(s) failed; contents:" >&2

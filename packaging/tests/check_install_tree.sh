@@ -1,16 +1,10 @@
 #!/usr/bin/env bash
 # Installs a build tree into a scratch DESTDIR with prefix /usr and checks what
-# lands there:
-#   - bin/vorlix and bin/vorlix-launcher, both executable;
-#   - share/vorlix/lang/<each QM named on the command line>;
-#   - share/vorlix/sound/{countdown,heartbeat}.wav, the same bytes as sound/;
-#   - the desktop entry, the AppStream metadata, the autostart entry
-#     (desktop-file-validate and appstreamcli validate --no-net when present);
-#   - the hicolor icons 16 ... 512 px at their sizes, and the scalable one.
-# Then it runs the installed launcher against a stub program in a scratch
-# prefix, to check the working directory it prepares.
+# lands there, then runs the installed command (docs/testing.md, "install_tree").
 #
-# Usage: check_install_tree.sh BUILD_DIR [QM_FILE_NAME...]
+# Usage: check_install_tree.sh BUILD_DIR VERSION PACKAGE_VERSION [QM_FILE_NAME...]
+#   VERSION is the program's (1.2.3-Beta.4), PACKAGE_VERSION the packages'
+#   spelling of it (1.2.3~beta.4).
 # Exit status: 0 all good, 77 a tool is missing (test skipped), 1 a check failed.
 set -euo pipefail
 
@@ -22,9 +16,11 @@ failures=0
 fail() { echo "check_install_tree: FAIL: $*" >&2; failures=$((failures + 1)); }
 ok() { echo "check_install_tree: ok: $*"; }
 
-[ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [QM_FILE_NAME...]" >&2; exit 2; }
+[ $# -ge 3 ] || { echo "usage: $0 BUILD_DIR VERSION PACKAGE_VERSION [QM_FILE_NAME...]" >&2; exit 2; }
 build_dir="$1"
-shift
+version="$2"
+package_version="$3"
+shift 3
 qm_names=("$@")
 
 command -v cmake >/dev/null 2>&1 || skip "no cmake"
@@ -50,8 +46,20 @@ check_file() {
     if [ -f "$1" ] && [ -s "$1" ]; then ok "${1#"$root"}"; else fail "${1#"$root"} missing or empty"; fi
 }
 
+# The command on PATH is the launcher; the program lies in lib/vorlix; the
+# launcher's earlier name is a link to the command.
 check_executable "$usr/bin/vorlix"
-check_executable "$usr/bin/vorlix-launcher"
+check_executable "$usr/lib/vorlix/vorlix"
+if [ "$(head -c 9 "$usr/bin/vorlix" 2>/dev/null)" = '#!/bin/sh' ]; then
+    ok "/usr/bin/vorlix is the launcher script"
+else
+    fail "/usr/bin/vorlix is not the launcher script"
+fi
+if [ -L "$usr/bin/vorlix-launcher" ] && [ "$(readlink "$usr/bin/vorlix-launcher")" = vorlix ]; then
+    ok "/usr/bin/vorlix-launcher links to vorlix"
+else
+    fail "/usr/bin/vorlix-launcher is no link to vorlix"
+fi
 
 for qm in "${qm_names[@]}"; do
     check_file "$usr/share/vorlix/lang/$qm"
@@ -74,9 +82,57 @@ metainfo="$usr/share/metainfo/io.github.vorlix.Vorlix.metainfo.xml"
 check_file "$desktop"
 check_file "$autostart"
 check_file "$metainfo"
-if [ -f "$desktop" ]; then
-    grep -qx 'Exec=vorlix-launcher' "$desktop" || fail "the desktop entry does not start vorlix-launcher"
-    grep -qx 'Icon=vorlix' "$desktop" || fail "the desktop entry does not use the vorlix icon"
+for entry in "$desktop" "$autostart"; do
+    [ -f "$entry" ] || continue
+    grep -qx 'Exec=vorlix' "$entry" || fail "${entry#"$root"} does not start vorlix"
+    # A removed program leaves an entry that starts nothing.
+    grep -qx 'TryExec=vorlix' "$entry" || fail "${entry#"$root"} has no TryExec=vorlix"
+    grep -qx 'Icon=vorlix' "$entry" || fail "${entry#"$root"} does not use the vorlix icon"
+done
+if [ -f "$metainfo" ]; then
+    grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+        fail "the metainfo names no project_license GPL-3.0-or-later"
+    grep -q "<release version=\"$package_version\"" "$metainfo" ||
+        fail "the metainfo's release is not $package_version"
+fi
+
+# --- manual page and documentation ---
+man_page="$usr/share/man/man1/vorlix.1.gz"
+check_file "$man_page"
+if [ -L "$usr/share/man/man1/vorlix-launcher.1.gz" ] &&
+    [ "$(readlink "$usr/share/man/man1/vorlix-launcher.1.gz")" = vorlix.1.gz ]; then
+    ok "/usr/share/man/man1/vorlix-launcher.1.gz links to vorlix.1.gz"
+else
+    fail "/usr/share/man/man1/vorlix-launcher.1.gz is no link to vorlix.1.gz"
+fi
+if [ -f "$man_page" ]; then
+    gzip -t "$man_page" || fail "the manual page is no gzip file"
+    zcat "$man_page" | grep -q "^\.TH VORLIX 1 .*\"Vorlix $version\"" ||
+        fail "the manual page's title does not name Vorlix $version"
+    # -k: preconv reads the UTF-8 text, as man does.
+    if command -v groff >/dev/null 2>&1; then
+        if out="$(zcat "$man_page" | LC_ALL=C.UTF-8 groff -k -man -ww -z -Tutf8 2>&1)" && [ -z "$out" ]; then
+            ok "groff reads the manual page without a warning"
+        else
+            fail "groff on the manual page: $out"
+        fi
+    else
+        echo "check_install_tree: note: groff not installed, manual page not formatted"
+    fi
+fi
+doc="$usr/share/doc/vorlix"
+check_file "$doc/README.md"
+check_file "$doc/docs/user-guide.md"
+check_file "$doc/changelog.gz"
+check_file "$doc/copyright"
+if [ -f "$doc/changelog.gz" ] && ! zcat "$doc/changelog.gz" | cmp -s - "$source_root/CHANGELOG.md"; then
+    fail "changelog.gz is not CHANGELOG.md"
+fi
+if [ -f "$doc/copyright" ]; then
+    [ "$(head -n 1 "$doc/copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+        fail "the copyright file is not in the machine-readable format"
+    grep -qx 'License: GPL-3+' "$doc/copyright" || fail "the copyright file names no GPL-3+"
+    grep -q '/usr/share/common-licenses/GPL-3' "$doc/copyright" || fail "the copyright file does not point at GPL-3"
 fi
 
 # Icon sizes are read from the PNG header, so no image tool is needed.
@@ -135,17 +191,18 @@ fi
 # launcher and a stub in place of the program that reports where and how it
 # was started.
 fake="$work/prefix"
-mkdir -p "$fake/bin" "$fake/share/vorlix/lang" "$fake/share/vorlix/sound"
-cp "$usr/bin/vorlix-launcher" "$fake/bin/vorlix-launcher"
-cat >"$fake/bin/vorlix" <<'EOF'
+mkdir -p "$fake/bin" "$fake/lib/vorlix" "$fake/share/vorlix/lang" "$fake/share/vorlix/sound"
+cp "$usr/bin/vorlix" "$fake/bin/vorlix-launcher"
+cat >"$fake/lib/vorlix/vorlix" <<'EOF'
 #!/bin/sh
 {
     echo "pwd=$(pwd -P)"
     echo "argc=$#"
+    echo "args=$*"
     echo "platform=${QT_QPA_PLATFORM-unset}"
 } >started
 EOF
-chmod +x "$fake/bin/vorlix" "$fake/bin/vorlix-launcher"
+chmod +x "$fake/lib/vorlix/vorlix" "$fake/bin/vorlix-launcher"
 fake="$(cd "$fake" && pwd -P)"
 
 # run_launcher LAUNCHER VAR=VALUE...: runs it with a clean environment.
@@ -249,6 +306,42 @@ expect_link "via symlink" "$wd" lang
     vorlix-launcher) || fail "launcher (via PATH) exited with $?"
 expect_start "via PATH" "$wd" unset
 ok "launcher: finds its prefix through a symlink and through PATH"
+
+# --help and --version go straight to the program, with nothing prepared.
+for option in --help -h --version; do
+    answer="$work/answer"
+    rm -rf "$answer" && mkdir -p "$answer"
+    (cd "$answer" && env -i PATH="/usr/bin:/bin" HOME="$work/fresh-home" XDG_DATA_HOME="$work/fresh-data" \
+        "$fake/bin/vorlix-launcher" "$option") || fail "launcher ($option) exited with $?"
+    [ "$(report_value "$answer/started" args)" = "$option" ] ||
+        fail "launcher ($option): the program got '$(report_value "$answer/started" args 2>/dev/null)'"
+    if [ -e "$work/fresh-home" ] || [ -e "$work/fresh-data" ]; then
+        fail "launcher ($option): made a working directory"
+    fi
+done
+ok "launcher: --help, -h and --version go to the program, nothing made"
+
+# --- the installed command, for real: it answers and touches nothing ---
+quiet="$work/quiet"
+for option in --help --version; do
+    rm -rf "$quiet" && mkdir -p "$quiet/cwd" "$quiet/home" "$quiet/tmp" "$quiet/runtime"
+    chmod 700 "$quiet/runtime"
+    before="$(cd "$quiet" && find . | LC_ALL=C sort)"
+    if ! out="$(cd "$quiet/cwd" && env -i PATH="/usr/bin:/bin" HOME="$quiet/home" TMPDIR="$quiet/tmp" \
+        XDG_RUNTIME_DIR="$quiet/runtime" QT_QPA_PLATFORM=xcb "$usr/bin/vorlix" "$option" 2>&1)"; then
+        fail "vorlix $option failed: $out"
+    fi
+    after="$(cd "$quiet" && find . | LC_ALL=C sort)"
+    [ "$before" = "$after" ] ||
+        fail "vorlix $option touched files: $(comm -13 <(echo "$before") <(echo "$after") | tr '\n' ' ')"
+    case $option in
+        --help) [ "$(head -n 1 <<<"$out")" = "Usage: vorlix [--help | --version]" ] ||
+            fail "vorlix --help said: $(head -n 3 <<<"$out")" ;;
+        --version) [ "$(head -n 1 <<<"$out")" = "Vorlix $version" ] ||
+            fail "vorlix --version said: $(head -n 3 <<<"$out")" ;;
+    esac
+done
+ok "the installed vorlix answers --help and --version (Vorlix $version) and touches no file"
 
 if [ "$failures" -ne 0 ]; then
     echo "check_install_tree: $failures check(s) failed" >&2

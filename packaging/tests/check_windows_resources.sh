@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Compiles packaging/windows/vorlix.rc with the MinGW resource compiler, the
-# way a Windows build does, and checks what comes out:
-#   - a COFF object with a .rsrc section (what the linker takes),
-#   - in the .res: icon group 101 in Chinese (PRC) with ten images of
-#     16 ... 256 px, 32-bit bitmaps and a PNG for 256 px; the version block
-#     (2.0.0.0, "2.0.0.0-Beta.2", "Vorlix", "vorlix.exe", 000004b0, 0/1200);
-#     the manifest (asInvoker, common controls 6.0.0.0).
+# way a Windows build does, with the version header the build configured, and
+# checks what comes out with res_check.py (docs/testing.md, "windows_resources").
 #
+# Usage: check_windows_resources.sh GENERATED_DIR VERSION
+#   GENERATED_DIR holds vorlix_version.h (<build>/packaging/windows);
+#   VERSION is the program's version, e.g. 1.2.3-Beta.4.
 # Exit status: 0 all good, 77 a tool is missing (test skipped), 1 a check failed.
 #
 # The resource compiler is taken from $WINDRES, else x86_64-w64-mingw32-windres
@@ -16,6 +15,10 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 rc_file="$(dirname "$here")/windows/vorlix.rc"
+[ $# -eq 2 ] || { echo "usage: $0 GENERATED_DIR VERSION" >&2; exit 2; }
+generated="$(cd "$1" && pwd)"
+version="$2"
+[ -f "$generated/vorlix_version.h" ] || { echo "check_windows_resources: no vorlix_version.h in $generated" >&2; exit 1; }
 
 skip() { echo "check_windows_resources: SKIP: $*"; exit 77; }
 fail() { echo "check_windows_resources: FAIL: $*" >&2; exit 1; }
@@ -49,9 +52,9 @@ trap 'rm -rf "$work"' EXIT
 # Build from another directory: the icon and manifest must be found next to
 # the .rc, not in the current directory.
 cd "$work"
-"$windres" "${preprocess[@]}" -O res -o "$work/vorlix.res" "$rc_file" ||
+"$windres" "${preprocess[@]}" -I "$generated" -O res -o "$work/vorlix.res" "$rc_file" ||
     fail "windres could not compile $rc_file to .res"
-"$windres" "${preprocess[@]}" -O coff -o "$work/vorlix.o" "$rc_file" ||
+"$windres" "${preprocess[@]}" -I "$generated" -O coff -o "$work/vorlix.o" "$rc_file" ||
     fail "windres could not compile $rc_file to a COFF object"
 
 # Only the objdump that belongs to this windres surely reads PE objects.
@@ -63,6 +66,6 @@ if command -v "$objdump" >/dev/null 2>&1; then
     grep -q 'pe-x86-64' <<<"$sections" || fail "the COFF object is not pe-x86-64"
 fi
 
-python3 "$here/res_check.py" "$work/vorlix.res" || fail "resource contents are wrong"
+python3 "$here/res_check.py" --version "$version" "$work/vorlix.res" || fail "resource contents are wrong"
 
-echo "check_windows_resources: OK (icon group 101/2052 with 10 images, version block, manifest)"
+echo "check_windows_resources: OK (icon group 101/2052 with 10 images, version block of $version, manifest)"

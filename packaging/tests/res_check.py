@@ -7,9 +7,16 @@ to, the version block and the manifest; of an executable also that it is a
 64-bit Windows GUI program. Prints one line per problem and exits 1 if there
 was any, 0 otherwise.
 
-Usage: res_check.py FILE.res|FILE.exe
+The version expected is the program's one version, VORLIX_VERSION, such as
+"1.2.3-Beta.4": given with --version (as the build configured it), or else
+read from the project's CMakeLists.txt. The numbers are its three numbers and
+a 0; the strings are the four numbers and the pre-release mark.
+
+Usage: res_check.py [--version VERSION] FILE.res|FILE.exe
 """
 
+import os
+import re
 import struct
 import sys
 
@@ -23,13 +30,37 @@ ICON_GROUP_ID = 101
 ICON_SIZES = [16, 24, 32, 48, 64, 72, 80, 96, 128, 256]
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
+# Filled in by expect_version().
+VERSION_NUMBERS = (0, 0, 0, 0)
 VERSION_STRINGS = {
-    "FileVersion": "2.0.0.0-Beta.2",
-    "ProductVersion": "2.0.0.0-Beta.2",
     "FileDescription": "Vorlix",
     "ProductName": "Vorlix",
     "OriginalFilename": "vorlix.exe",
 }
+
+
+def sources_version():
+    """VORLIX_VERSION as the top-level CMakeLists.txt sets it."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "CMakeLists.txt")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    numbers = re.search(r"^project\(vorlix VERSION ([0-9.]+)", text, re.M)
+    mark = re.search(r'^set\(VORLIX_VERSION_SUFFIX "([^"]*)"\)', text, re.M)
+    if not numbers or not mark:
+        sys.exit("res_check: no version in " + path)
+    return numbers.group(1) + mark.group(1)
+
+
+def expect_version(version):
+    """Version "1.2.3-Beta.4": numbers 1.2.3.0, strings "1.2.3.0-Beta.4"."""
+    global VERSION_NUMBERS
+    found = re.fullmatch(r"(\d+)\.(\d+)\.(\d+)(.*)", version)
+    if not found:
+        sys.exit("res_check: %r is no version" % version)
+    VERSION_NUMBERS = tuple(int(n) for n in found.groups()[:3]) + (0,)
+    text = "%s.%s.%s.0%s" % found.groups()
+    VERSION_STRINGS["FileVersion"] = text
+    VERSION_STRINGS["ProductVersion"] = text
 
 problems = []
 
@@ -173,10 +204,15 @@ def check_version(entries):
      file_os, file_type, _subtype, _date_ms, _date_ls) = struct.unpack("<13I", fixed)
     if signature != 0xFEEF04BD:
         problem("fixed version block has a bad signature")
-    if (file_ms, file_ls) != (0x00020000, 0):
-        problem("file version is not 2.0.0.0")
-    if (prod_ms, prod_ls) != (0x00020000, 0):
-        problem("product version is not 2.0.0.0")
+    a, b, c, d = VERSION_NUMBERS
+    wanted = (a << 16 | b, c << 16 | d)
+    numbers = "%d.%d.%d.%d" % VERSION_NUMBERS
+    if (file_ms, file_ls) != wanted:
+        problem("file version is %d.%d.%d.%d, not %s"
+                % (file_ms >> 16, file_ms & 0xFFFF, file_ls >> 16, file_ls & 0xFFFF, numbers))
+    if (prod_ms, prod_ls) != wanted:
+        problem("product version is %d.%d.%d.%d, not %s"
+                % (prod_ms >> 16, prod_ms & 0xFFFF, prod_ls >> 16, prod_ls & 0xFFFF, numbers))
     if file_os not in (0x00040004, 0x00040000):  # VOS_NT_WINDOWS32, VOS_NT
         problem("file OS is 0x%x, expected Windows NT" % file_os)
     if file_type != 1:  # VFT_APP
@@ -286,12 +322,18 @@ def read_pe(path):
 
 
 def main():
-    if len(sys.argv) != 2:
+    args = sys.argv[1:]
+    version = None
+    if len(args) == 3 and args[0] == "--version":
+        version = args[1]
+        args = args[2:]
+    if len(args) != 1:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
-    with open(sys.argv[1], "rb") as f:
+    expect_version(version or sources_version())
+    with open(args[0], "rb") as f:
         executable = f.read(2) == b"MZ"
-    entries = read_pe(sys.argv[1]) if executable else read_res(sys.argv[1])
+    entries = read_pe(args[0]) if executable else read_res(args[0])
     check_icons(entries)
     check_version(entries)
     check_manifest(entries)

@@ -62,6 +62,9 @@ QString autostart_desktop_entry(const QString &program, const QString &working_d
                                    "Name=Vorlix\n"
                                    "Comment=Start the Vorlix countdown when you log in\n");
     entry += QStringLiteral("Exec=") + desktop_entry_escape(desktop_exec_line(program)) + QLatin1Char('\n');
+    // A removed program leaves no start at login: the session skips an entry
+    // whose TryExec names no program (a path, not an Exec line: no quotes).
+    entry += QStringLiteral("TryExec=") + desktop_entry_escape(program) + QLatin1Char('\n');
     if (!working_directory.isEmpty())
         entry += QStringLiteral("Path=") + desktop_entry_escape(working_directory) + QLatin1Char('\n');
     // The only controls are in the tray: give the panel time to come up first.
@@ -78,6 +81,11 @@ QString autostart_file_path(const QString &xdg_config_home, const QString &home)
 {
     const QString base = QDir::isAbsolutePath(xdg_config_home) ? xdg_config_home : home + QStringLiteral("/.config");
     return QDir::cleanPath(base + QStringLiteral("/autostart/vorlix.desktop"));
+}
+
+AutostartRow autostart_row(bool own_entry, bool all_users_entry)
+{
+    return AutostartRow{own_entry || all_users_entry, !all_users_entry};
 }
 
 namespace {
@@ -100,6 +108,22 @@ bool Vorlix2::autostart_enabled()
 #else
     return QFileInfo::exists(entry_path());
 #endif
+}
+
+bool Vorlix2::autostart_for_all_users()
+{
+#ifdef Q_OS_WIN
+    return windows_autostart_for_all_users(QCoreApplication::applicationFilePath());
+#else
+    return false;
+#endif
+}
+
+void Vorlix2::update_autostart_action()
+{
+    const AutostartRow row = autostart_row(autostart_enabled(), autostart_for_all_users());
+    autostart_action->setChecked(row.checked);
+    autostart_action->setEnabled(row.enabled);
 }
 
 void Vorlix2::set_autostart(bool enabled)

@@ -18,7 +18,8 @@ QString desktop_exec_argument(const QString &argument);
 QString desktop_exec_line(const QString &program);
 
 // The whole "vorlix.desktop" that starts `program` in `working_directory`; an
-// empty directory leaves the Path key out (the launcher picks its own).
+// empty directory leaves the Path key out (the launcher picks its own). Its
+// TryExec names `program`, so the entry does nothing once that is removed.
 QString autostart_desktop_entry(const QString &program, const QString &working_directory);
 
 // ${XDG_CONFIG_HOME:-~/.config}/autostart/vorlix.desktop; a relative or empty
@@ -29,8 +30,21 @@ QString autostart_file_path(const QString &xdg_config_home, const QString &home)
 // at login ("<folder>/Vorlix.lnk"); empty when the folder is unknown.
 QString windows_startup_shortcut(const QString &startup_folder);
 
+// The "开机启动" row of the tray's menu: marked when the user's own entry or
+// the one of all users starts the program; the latter is the administrator's
+// (an install for all users), so the row cannot be chosen then.
+struct AutostartRow
+{
+    bool checked = false;
+    bool enabled = true;
+};
+AutostartRow autostart_row(bool own_entry, bool all_users_entry);
+
 #ifdef Q_OS_WIN
 QString windows_startup_folder();
+// Whether the Startup folder of all users holds "Vorlix.lnk" starting
+// `program` (the one an install for all users puts there).
+bool windows_autostart_for_all_users(const QString &program);
 bool windows_autostart_enabled();
 // Writes the shortcut (program, working directory) or removes it; 0 once the
 // shortcut on disk reads back as written, else an HRESULT.

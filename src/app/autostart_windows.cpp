@@ -116,6 +116,23 @@ QString windows_startup_folder()
     return folder;
 }
 
+bool windows_autostart_for_all_users(const QString &program)
+{
+    PWSTR path = nullptr;
+    QString folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_CommonStartup, KF_FLAG_DEFAULT, nullptr, &path)))
+        folder = QDir::fromNativeSeparators(QString::fromWCharArray(path));
+    CoTaskMemFree(path);
+    const QString link = windows_startup_shortcut(folder);
+    if (link.isEmpty() || !QFileInfo::exists(link))
+        return false;
+    ComScope com;
+    QString target, working_folder;
+    return read_shortcut(link, &target, &working_folder) &&
+           QFileInfo(target).canonicalFilePath().compare(QFileInfo(program).canonicalFilePath(), Qt::CaseInsensitive) ==
+               0;
+}
+
 bool windows_autostart_enabled()
 {
     return QFileInfo::exists(windows_startup_shortcut(windows_startup_folder()));

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "app/all_users.h"
 #include "app/start_up_stages.h"
 
 namespace {
@@ -63,10 +64,11 @@ void Vorlix2::create_sounds()
 {
     if (countdown_sound)
         return;
+    const QString folder = sound_folder();
     countdown_sound = new QSoundEffect(this);
-    countdown_sound->setSource(QUrl::fromLocalFile(QStringLiteral("./sound/countdown.wav")));
+    countdown_sound->setSource(QUrl::fromLocalFile(folder + QStringLiteral("/countdown.wav")));
     heartbeat_sound = new QSoundEffect(this);
-    heartbeat_sound->setSource(QUrl::fromLocalFile(QStringLiteral("./sound/heartbeat.wav")));
+    heartbeat_sound->setSource(QUrl::fromLocalFile(folder + QStringLiteral("/heartbeat.wav")));
     apply_sound_volume();
 }
 

@@ -36,10 +36,10 @@ void Vorlix2::create_tray_menu()
     autostart_action->setCheckable(true);
     connect(autostart_action, &QAction::triggered, this, [this](bool checked) {
         set_autostart(checked);
-        autostart_action->setChecked(autostart_enabled()); // a failed change leaves the mark as it was
+        update_autostart_action(); // a failed change leaves the mark as it was
     });
     // The entry is the system's, not ours: look at it each time the menu opens.
-    connect(menu, &QMenu::aboutToShow, this, [this] { autostart_action->setChecked(autostart_enabled()); });
+    connect(menu, &QMenu::aboutToShow, this, &Vorlix2::update_autostart_action);
     // Quiet for a while: the first row says until when, shown only then.
     quiet_menu = menu->addMenu(tr("暂停提醒"));
     quiet_until_action = quiet_menu->addAction(QString());

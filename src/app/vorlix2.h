@@ -20,7 +20,9 @@
 #include "countdown/full_screen_check.h"
 #include "countdown/reminder_manners.h"
 #include "countdown/reminder_window.h"
+#include "countdown/tick_timing.h"
 #include "countdown/window_state.h"
+#include "persistence/line_file.h"
 #include "persistence/timelist_text.h"
 
 class QAction;
@@ -29,12 +31,14 @@ class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QFileSystemWatcher;
+class AboutLine;
 class FocusRing;
 class QListWidget;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMessageBox;
 class QPropertyAnimation;
 class QPushButton;
 class QRadioButton;
@@ -53,7 +57,8 @@ struct PlatformChoice;
 // setting, flag and widget. The first members keep their original order; each
 // concern added since has one section further down, which names the file that
 // implements it. The member operations live in the source file of their
-// subsystem (app/, persistence/, countdown/, settings/).
+// subsystem (app/, persistence/, countdown/, settings/). The map, the start and
+// the full-screen window's states: docs/architecture.md.
 class Vorlix2 : public QWidget
 {
     Q_OBJECT
@@ -197,13 +202,10 @@ public:
 
     // --- Added concerns, one section each, with the file that implements it ---
 
-    // The floating bar's repaint cache (countdown/floating_bar.cpp). The bar as
-    // its last update laid it out, so that a text of the same shape (only
-    // digits changed) is not measured again; then only the changed digits are
-    // repainted: the rectangle of a span of characters, the advances of the
-    // current text's prefixes, and the seconds' digits laid over the bar with
-    // the pixmaps they show, by place and digit, and each digit's cell by
-    // character index (a null rectangle: not measured yet).
+    // The floating bar's repaint cache (countdown/floating_bar.cpp; "The
+    // floating bar" in docs/architecture.md): the bar as its last update laid it
+    // out, and the seconds' digits laid over it with their pixmaps by place and
+    // digit, and each digit's cell by character index (null: not measured yet).
     QString bar_layout_key;
     QString bar_font_key;
     bool bar_digits_tabular = false;
@@ -228,17 +230,15 @@ public:
     bool save_failure_shown = false;
     bool settings_in_memory_only = false;
 
-    // The time list on disk (persistence/timelist.cpp). Every line of
-    // "timelist" as last read or written, parallel to `timelist`, so that a
-    // line that is no time is written back as it was; the file's bytes and its
-    // size and times then, to tell a change on disk from a touch.
-    QList<TimelistLine> timelist_lines;
-    QByteArray timelist_bytes;
-    QString timelist_stamp;
+    // The time list on disk (persistence/timelist.cpp; the keeping of its
+    // bytes, persistence/line_file.h). Every line of "timelist" as last read
+    // or written, parallel to `timelist`, so that a line that is no time is
+    // written back as it was; the file's bytes, encoding and its size and
+    // times then, to tell a change on disk from a touch.
+    LineFile timelist_file{QStringLiteral("timelist"), is_time_line};
     QFileSystemWatcher *timelist_watcher = nullptr;
     QTimer *timelist_settle = nullptr;
     void read_timelist_file(bool changed_on_disk);
-    QString timelist_file_stamp() const;
     void watch_timelist();
     void timelist_changed_on_disk();
     // Shared by "timelist" and "config.ini": `settled` runs once `file` (or
@@ -265,9 +265,14 @@ public:
     qint64 tray_tooltip_minute = 0;
     bool tray_tooltip_valid = false;
 
-    // Start at login, the tray's "开机启动" (app/autostart.cpp).
+    // Start at login, the tray's "开机启动" (app/autostart.cpp). An install
+    // for all users starts the program at everyone's login from the Startup
+    // folder of all users, which only the administrator changes: the row
+    // then shows its mark and cannot be chosen.
     bool autostart_enabled();
+    bool autostart_for_all_users();
     void set_autostart(bool enabled);
+    void update_autostart_action();
 
     // Following the primary screen (app/screen.cpp).
     void watch_primary_screen(QScreen *screen);
@@ -276,23 +281,25 @@ public:
 
     // The tick (countdown/tick.cpp): its period in whole seconds, fixed at
     // start-up, and the time of the previous tick, which bounds the seconds a
-    // tick examines for listed times.
+    // tick examines for listed times; the stretches since then while BigWindow
+    // was up, whose seconds are skipped however long the tick; the listed
+    // times of each day that have rung, so that none rings twice when the
+    // clock goes back.
     int tick_period = 1;
     QDateTime previous_tick;
+    QDateTime window_up_since; // invalid: BigWindow is not up
+    QList<ClockSpan> window_up_spans;
+    RungTimes rung_times;
+    void tick_window_event(QObject *watched, QEvent *event);
 
     // The reminder window made ready at start-up for a quick first frame
     // (countdown/reminder_window.cpp).
     void prepare_reminder_window();
 
     // The full-screen window's life (countdown/reminder_sequence.cpp; its
-    // transition table is countdown/window_state.h). Its flash and wait steps
-    // run on the one single-shot step_timer, which every change of state
-    // stops. Sounds go through play_sound when it is set (tests record them
-    // there); otherwise they are played. reminder_due is set by start_reminder
-    // and cleared when the sweep brings a page: only a reminder asked for leads
-    // to the countdown page. A click on the dismiss button ends a reminder; the
-    // window manager's close goes through the window's state, and the keyboard
-    // is handed between its pages.
+    // transition table is countdown/window_state.h, told in "The full-screen
+    // window's states" of docs/architecture.md). Sounds go through play_sound
+    // and stop_sound when they are set (tests record them there).
     WindowState window_state = WindowState::Hidden;
     QTimer *step_timer = nullptr;
     quint16 flash_number = 0;
@@ -322,14 +329,10 @@ public:
     void release_welcome_focus();
 
     // Reminders with manners (countdown/held_reminder.cpp; the decisions are
-    // countdown/reminder_manners.h). A reminder that falls due by itself (a
-    // listed time, a configuration load) waits while another program is full
-    // screen when hold_in_fullscreen is set, and comes if that ends in time;
-    // none comes while the tray's "暂停提醒" keeps them quiet, until
-    // quiet_until, kept in memory only. The clocks are seams for the tests:
-    // the wall clock of the tick and the menu, the monotonic one of the
-    // countdown page's first second, and the full-screen check
-    // (app/fullscreen_watch.cpp).
+    // countdown/reminder_manners.h): held over another program's full screen
+    // with hold_in_fullscreen, none while "暂停提醒" keeps them quiet until
+    // quiet_until (in memory only). The clocks and the full-screen check
+    // (app/fullscreen_watch.cpp) are seams for the tests.
     bool hold_in_fullscreen = false;
     QCheckBox *hold_in_fullscreen_check = nullptr;
     QDateTime held_reminder_due; // invalid: none held
@@ -378,9 +381,9 @@ public:
     QTime selected_listed_time() const;
     QTime entered_time();
     bool timelist_editor_event(QObject *watched, QEvent *event);
-    void edit_timelist(const std::function<QList<TimelistLine>(const QList<TimelistLine> &)> &edit,
+    void edit_timelist(const std::function<QList<FileLine>(const QList<FileLine> &)> &edit,
                        const std::function<void(bool)> &after = {});
-    QFileDevice::FileError write_timelist_bytes(const QByteArray &bytes);
+    Replaced write_timelist_text(const QByteArray &text);
 
     // The reminder sounds' volume (settings/sound_controls.cpp): both sounds
     // play at sound_volume percent, or not at all while muted; the blocks
@@ -398,13 +401,9 @@ public:
 
     // The reminder on every screen (countdown/reminder_screens.cpp; the
     // windows' pieces are countdown/reminder_window.h). With
-    // reminder_all_screens set, each screen but the primary one gets a
-    // companion window while a reminder is up: it shows what BigWindow shows
-    // of the reminder (the panel, the countdown page, the blocks, the fade),
-    // laid out for its own screen. BigWindow alone keeps the state, the
-    // timers, the animations and the sounds; the companions follow it, come
-    // with a reminder's sweep and go with BigWindow, or when the settings or
-    // welcome page takes over. A click on any of them ends the reminder.
+    // reminder_all_screens set, each other screen gets a companion window
+    // while a reminder is up, mirroring BigWindow, which alone keeps the state,
+    // the timers, the animations and the sounds.
     bool reminder_all_screens = false;
     QCheckBox *reminder_all_screens_check = nullptr;
     QList<ScreenCompanion> companions;
@@ -497,14 +496,7 @@ public:
     // key's stored form as last read or written); "timelist" whole, the edit
     // then made on what the other program finished writing. "timelist" is
     // written back in the encoding it was read in.
-    TimelistEncoding timelist_encoding = TimelistEncoding::Bytes;
-    bool timelist_unreadable = false;
-    QFileDevice::FileError timelist_read_error = QFileDevice::NoError;
-    QList<std::function<void()>> pending_timelist_edits;
-    bool timelist_settling() const;
-    void take_timelist_changes();
-    void apply_timelist_edit(const std::function<QList<TimelistLine>(const QList<TimelistLine> &)> &edit,
-                             const std::function<void(bool)> &after);
+    void take_timelist_changes(bool look_at_bytes = false);
     void show_times_in_memory();
     QString config_stamp;
     QByteArray config_bytes;
@@ -534,14 +526,9 @@ public:
 
     // Screen readers and the keyboard (app/accessibility.cpp; every control's
     // accessible name and description is set with its texts in
-    // settings/interface_texts.cpp). The floating bar is named by the time
-    // left to the minute, so that no screen reader hears of it every second;
-    // a reminder is announced once, as its page comes. Tab visits the
-    // settings page in reading order, and Return presses the focused button.
-    // The language chooser fills its row without a caption; on Linux a
-    // screen reader takes a chooser's name from its caption, so it has one
-    // that only screen readers meet. The control with the keyboard on a page
-    // has a ring around it.
+    // settings/interface_texts.cpp; what they hear: docs/user-guide.md). On
+    // Linux a screen reader names a chooser by its caption, so the language
+    // chooser has one that only screen readers meet.
     QLabel *language_caption = nullptr;
     FocusRing *focus_ring = nullptr;
     void create_focus_ring();
@@ -551,18 +538,10 @@ public:
     void let_return_press_buttons(QWidget *page);
     void order_settings_tab_chain();
 
-    // Start-up in two steps (app/start_up.cpp). The constructor makes what the
-    // floating bar and a reminder at start need, and the tray's menu (the
-    // bar's right click opens it from the first moment). The tray icon and
-    // the two sounds, whose platform parts (a tray service, the audio output)
-    // are the slowest to start, follow the bar's first frame; without one (the
-    // bar off, or a reminder at start holding the screen) start_up_deadline
-    // brings them a second after the start. A sound needed earlier (a flash,
-    // the test button) is made then. Tests call finish_start_up() where they
-    // need the icon or the sounds at once. The controls of the hidden pages
-    // are neither shown nor sized one by one at construction (either
-    // polishes a control and lays out its text): they show with their page,
-    // and the countdown page's labels take their sizes at its layout.
+    // Start-up in two steps (app/start_up.cpp; "The start, in two steps" in
+    // docs/architecture.md): the tray icon and the two sounds follow the bar's
+    // first frame, or start_up_deadline a second after the start. Tests call
+    // finish_start_up() where they need the icon or the sounds at once.
     QMenu *tray_menu = nullptr;
     bool start_up_finished = false;
     bool start_up_queued = false;
@@ -580,6 +559,52 @@ public:
     // one log line says which platform the program runs on, and under
     // Wayland one line each says what it cannot have there.
     void report_platform(const PlatformChoice &choice);
+
+    // Edits of the time list that race another program's write
+    // (settings/timelist_editor.cpp; the checks, persistence/line_file.h).
+    // Edits wait, in order, while another program holds "timelist" open for
+    // writing or changed it less than the settle time ago, for
+    // timelist_wait_limit_ms at most (then they fail and say so); each is made
+    // on what the file holds then, and made again when the file changed between
+    // that read and the replacement, or when a program wrote into the file the
+    // replacement took the place of. "时间列表写入成功！" is logged only once
+    // the file on disk holds the edit.
+    struct PendingTimelistEdit
+    {
+        std::function<QList<FileLine>(const QList<FileLine> &)> edit;
+        std::function<void(bool)> after;
+    };
+    QList<PendingTimelistEdit> pending_timelist_edits;
+    qint64 timelist_waiting_since = -1; // monotonic ms; -1: not waiting
+    bool making_timelist_edits = false;
+    bool timelist_settling();
+    void make_timelist_edits();
+    bool wait_for_timelist();
+    void fail_waiting_timelist_edits();
+
+    // Message boxes (app/message_box.cpp; report_failure shows them). Every
+    // box the program shows goes through show_message_box: it stays above the
+    // program's own windows, the full-screen window included, also when that
+    // window comes up while the box waits. While a box waits for its answer
+    // a request for the settings page (the tray, another start) brings the
+    // box to the front and the page follows once the last box is answered,
+    // so that no page lies over a box that holds its input.
+    QList<QMessageBox *> open_boxes;
+    bool settings_after_boxes = false;
+    void show_message_box(const QString &title, const QString &text);
+    bool hold_settings_for_open_box();
+
+    // A start whose single-copy guard could not be had says so
+    // (app/single_instance.cpp): the box and the ERROR line with the code of
+    // SingleInstance::Trouble.
+    void report_unguarded_start(int code);
+
+    // The About line at the foot of the settings page (settings/about_line.cpp):
+    // name, version, license, and the working folder, which a click opens; a
+    // folder the desktop could not open is reported.
+    AboutLine *about_line = nullptr;
+    void create_about_line();
+    void report_folder_not_opened(const QString &folder);
 
     // The countdowns (countdown/countdowns.h; what they say,
     // countdown/countdown_texts.h). The first start's language and texts

@@ -168,6 +168,9 @@ void Vorlix2::start_reminder()
 
 void Vorlix2::open_settings()
 {
+    // Not over a box that waits for its answer (app/message_box.cpp).
+    if (hold_settings_for_open_box())
+        return;
     settings_open = true;
     if (next_window_state(window_state, WindowEvent::Settings, window_conditions()) == WindowState::SweepingIn &&
         window_state != WindowState::SweepingIn)
@@ -342,6 +345,7 @@ bool Vorlix2::eventFilter(QObject *watched, QEvent *event)
     if (timelist_editor_event(watched, event))
         return true;
     full_screen_window_event(watched, event);
+    tick_window_event(watched, event);
     if (companion_event(watched, event))
         return true;
     if (watched == settings_page && event->type() == QEvent::KeyPress &&

@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QSaveFile>
 
-#ifndef Q_OS_WIN
+#include "persistence/file_write_format.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -51,6 +53,259 @@ qint64 bytes_that_fit(const WriteRoom &room, qint64 size)
     return room.bytes < 0 ? size : qMin(room.bytes, size);
 }
 
+quint64 random_part()
+{
+    return QRandomGenerator::system()->generate64();
+}
+
+// A file as the system names it: bytes on Linux, where a name need not be
+// UTF-8; UTF-16 on Windows.
+#ifdef Q_OS_WIN
+using NativeName = QString;
+const wchar_t *wide(const QString &name)
+{
+    return reinterpret_cast<const wchar_t *>(name.utf16());
+}
+QString shown(const NativeName &name)
+{
+    return QDir::toNativeSeparators(name);
+}
+#else
+using NativeName = QByteArray;
+QString shown(const NativeName &name)
+{
+    return QFile::decodeName(name);
+}
+#endif
+
+// An existing file opened for reading and writing in place, without
+// truncation.
+class ExistingFile
+{
+public:
+    ExistingFile() = default;
+    ~ExistingFile()
+    {
+        close();
+    }
+    ExistingFile(const ExistingFile &) = delete;
+    ExistingFile &operator=(const ExistingFile &) = delete;
+
+    bool open(const NativeName &name);
+    bool read_all(QByteArray &bytes);
+    bool write_at(qint64 offset, const char *bytes, qint64 size);
+    bool resize(qint64 size);
+    bool sync();
+    bool close();
+
+private:
+#ifdef Q_OS_WIN
+    HANDLE handle = INVALID_HANDLE_VALUE;
+#else
+    int fd = -1;
+#endif
+};
+
+#ifdef Q_OS_WIN
+
+bool ExistingFile::open(const NativeName &name)
+{
+    handle = ::CreateFileW(wide(name), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    return handle != INVALID_HANDLE_VALUE;
+}
+
+bool ExistingFile::read_all(QByteArray &bytes)
+{
+    bytes.clear();
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(handle, &size) || size.QuadPart > 256 * 1024 * 1024)
+        return false;
+    LARGE_INTEGER start;
+    start.QuadPart = 0;
+    if (!::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN))
+        return false;
+    bytes.resize(qsizetype(size.QuadPart));
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        DWORD n = 0;
+        if (!::ReadFile(handle, bytes.data() + done, DWORD(qMin<qint64>(bytes.size() - done, 1 << 20)), &n, nullptr))
+            return false;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(done);
+    return true;
+}
+
+bool ExistingFile::write_at(qint64 offset, const char *bytes, qint64 size)
+{
+    LARGE_INTEGER at;
+    at.QuadPart = offset;
+    if (!::SetFilePointerEx(handle, at, nullptr, FILE_BEGIN))
+        return false;
+    qint64 done = 0;
+    while (done < size) {
+        DWORD n = 0;
+        if (!::WriteFile(handle, bytes + done, DWORD(qMin<qint64>(size - done, 1 << 20)), &n, nullptr) || n == 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool ExistingFile::resize(qint64 size)
+{
+    LARGE_INTEGER at;
+    at.QuadPart = size;
+    return ::SetFilePointerEx(handle, at, nullptr, FILE_BEGIN) && ::SetEndOfFile(handle);
+}
+
+bool ExistingFile::sync()
+{
+    return ::FlushFileBuffers(handle);
+}
+
+bool ExistingFile::close()
+{
+    if (handle == INVALID_HANDLE_VALUE)
+        return true;
+    const bool closed = ::CloseHandle(handle);
+    handle = INVALID_HANDLE_VALUE;
+    return closed;
+}
+
+#else
+
+bool ExistingFile::open(const NativeName &name)
+{
+    fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    struct stat info;
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)))
+        close();
+    return fd >= 0;
+}
+
+bool ExistingFile::read_all(QByteArray &bytes)
+{
+    bytes.clear();
+    char buffer[65536];
+    for (qint64 offset = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        bytes.append(buffer, n);
+        offset += n;
+    }
+}
+
+bool ExistingFile::write_at(qint64 offset, const char *bytes, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, bytes + done, size_t(size - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool ExistingFile::resize(qint64 size)
+{
+    return ::ftruncate(fd, off_t(size)) == 0;
+}
+
+bool ExistingFile::sync()
+{
+    return ::fsync(fd) == 0;
+}
+
+bool ExistingFile::close()
+{
+    if (fd < 0)
+        return true;
+    const bool closed = ::close(fd) == 0;
+    fd = -1;
+    return closed;
+}
+
+#endif
+
+// The new bytes written into the old file itself, which so keeps its
+// identity, owner, ACL and attributes. The old bytes stay untouched until
+// the new content, whole, is on disk behind them (file_write_format.h); a
+// failure after that puts them back from memory, and where even that fails
+// the record stays for the next start to finish.
+QFileDevice::FileError write_in_place(const NativeName &target, const QByteArray &bytes, const WriteRoom &room)
+{
+    ExistingFile file;
+    if (!room.can_write_file || !file.open(target))
+        return QFileDevice::OpenError;
+    QByteArray old;
+    if (!file.read_all(old))
+        return QFileDevice::ReadError;
+    const qint64 old_size = old.size();
+    const qint64 new_size = bytes.size();
+    const qint64 at = in_place_record_offset(old_size, new_size);
+    const QByteArray record = in_place_record(old_size, bytes);
+    // What goes beyond the old end: the new bytes' tail and the record.
+    const qint64 beyond = at - old_size + record.size();
+    const bool fits = room.bytes < 0 || room.bytes >= beyond;
+    step("write record");
+    bool written =
+        file.write_at(at, record.constData(), fits ? record.size() : qMax<qint64>(0, room.bytes)) && fits &&
+        (new_size <= old_size || file.write_at(old_size, bytes.constData() + old_size, new_size - old_size)) &&
+        file.sync();
+    if (!written) {
+        // The old bytes were not touched: only what lies behind them goes.
+        file.resize(old_size);
+        file.sync();
+        return QFileDevice::WriteError;
+    }
+    step("sync record");
+    step("write in place");
+    written = file.write_at(0, bytes.constData(), qMin(old_size, new_size)) && file.resize(new_size) && file.sync();
+    if (!written) {
+        // The old bytes on disk first, then the file cut back to them.
+        if (file.write_at(0, old.constData(), old_size) && file.sync() && file.resize(old_size))
+            file.sync();
+        return QFileDevice::WriteError;
+    }
+    step("sync file");
+    return file.close() ? QFileDevice::NoError : QFileDevice::WriteError;
+}
+
+// The record of an interrupted write in place of `target` finished or cut
+// off; a note when there was one.
+void finish_interrupted_write(const NativeName &target, QList<FileNote> &notes)
+{
+    ExistingFile file;
+    QByteArray bytes;
+    if (!file.open(target) || !file.read_all(bytes))
+        return;
+    const InterruptedWrite found = find_interrupted_write(bytes);
+    if (found.state == InterruptedWrite::State::None)
+        return;
+    const bool complete = found.state == InterruptedWrite::State::Complete;
+    const bool mended = complete ? file.write_at(0, found.new_bytes.constData(), found.new_bytes.size()) &&
+                                       file.resize(found.new_bytes.size()) && file.sync()
+                                 : file.resize(found.old_size) && file.sync();
+    if (!mended)
+        notes.append({QStringLiteral("WARNING"), QStringLiteral("上次运行未写完的文件无法修复：") + shown(target)});
+    else if (complete)
+        notes.append({QStringLiteral("INFO"), QStringLiteral("上次运行未写完的文件已写完：") + shown(target)});
+    else
+        notes.append({QStringLiteral("INFO"), QStringLiteral("上次运行未写完的文件已恢复原样：") + shown(target)});
+}
+
 } // namespace
 
 void set_write_room_seam(WriteRoomSeam seam)
@@ -66,6 +321,12 @@ void set_write_step_seam(WriteStepSeam seam)
 void set_read_failure_seam(ReadFailureSeam seam)
 {
     read_seam() = std::move(seam);
+}
+
+QList<FileNote> clean_up_after_killed_copy(const QDateTime &started)
+{
+    const QStringList files{QStringLiteral("config.ini"), QStringLiteral("timelist")};
+    return finish_interrupted_writes(files) + remove_stale_scratch_files(files, started);
 }
 
 QFileDevice::FileError read_file_whole(const QString &name, QByteArray &bytes)
@@ -88,29 +349,91 @@ QFileDevice::FileError read_file_whole(const QString &name, QByteArray &bytes)
 
 #ifdef Q_OS_WIN
 
-QFileDevice::FileError write_file_whole(const QString &name, const QByteArray &bytes)
+namespace {
+
+// The scratch file beside `target`.
+QString scratch_beside(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString name = QString::fromUtf8(scratch_name(info.fileName().toUtf8(), random_part()));
+    const QString folder = info.path();
+    return folder == QLatin1String(".") && !target.startsWith(QLatin1String(".")) ? name : folder + u'/' + name;
+}
+
+bool write_handle(HANDLE handle, const char *bytes, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        DWORD n = 0;
+        if (!::WriteFile(handle, bytes + done, DWORD(qMin<qint64>(size - done, 1 << 20)), &n, nullptr) || n == 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+// ReplaceFileW moves the old file's attributes, security, streams and
+// creation time onto the new one as it takes the old one's place (QSaveFile's
+// rename would drop them).
+QFileDevice::FileError write_file_whole(const QString &name, const QByteArray &bytes,
+                                        const std::function<bool()> &still_current)
 {
     const WriteRoom room = room_seam() ? room_seam()(name) : WriteRoom();
-    // A read-only file stays as it is; QSaveFile would fail only at the
-    // rename, after writing the whole new file.
-    const QFileInfo old(name);
-    if (old.exists() && old.isFile() && !old.isWritable())
+    const QString target = QDir::toNativeSeparators(name);
+    const DWORD attributes = ::GetFileAttributesW(wide(target));
+    const bool had_old = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    // A read-only file stays as it is.
+    if (had_old && (attributes & FILE_ATTRIBUTE_READONLY))
         return QFileDevice::PermissionsError;
-    if (!room.can_create)
-        return QFileDevice::OpenError;
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.error() != QFileDevice::NoError ? file.error() : QFileDevice::OpenError;
+    const QString temporary = QDir::toNativeSeparators(scratch_beside(name));
+    HANDLE handle = room.can_create ? ::CreateFileW(wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                    FILE_ATTRIBUTE_NORMAL, nullptr)
+                                    : INVALID_HANDLE_VALUE;
+    if (handle == INVALID_HANDLE_VALUE) {
+        if (!had_old)
+            return QFileDevice::OpenError;
+        if (still_current && !still_current())
+            return QFileDevice::AbortError;
+        return write_in_place(target, bytes, room);
+    }
+    step("made scratch");
     const qint64 fits = bytes_that_fit(room, bytes.size());
-    // QSaveFile's commit ignores a failed flush: flush here, where it is seen.
-    // The commit flushes the file to disk before it renames it.
-    if (file.write(bytes.constData(), fits) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        file.commit();
+    bool written = write_handle(handle, bytes.constData(), fits) && fits == bytes.size() && ::FlushFileBuffers(handle);
+    if (written)
+        step("sync file");
+    written = ::CloseHandle(handle) && written;
+    if (!written) {
+        ::DeleteFileW(wide(temporary));
         return QFileDevice::WriteError;
     }
-    if (!file.commit())
+    if (still_current && !still_current()) {
+        ::DeleteFileW(wide(temporary));
+        return QFileDevice::AbortError;
+    }
+    if (had_old) {
+        if (room.keeps_attributes &&
+            ::ReplaceFileW(wide(target), wide(temporary), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+            step("rename");
+            return QFileDevice::NoError;
+        }
+        // Without a backup name, this failure has taken the old file away
+        // already: the new one goes where it was.
+        if (::GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
+            ::GetFileAttributesW(wide(target)) == INVALID_FILE_ATTRIBUTES) {
+            if (!::MoveFileExW(wide(temporary), wide(target), MOVEFILE_WRITE_THROUGH))
+                return QFileDevice::RenameError;
+            step("rename");
+            return QFileDevice::NoError;
+        }
+        ::DeleteFileW(wide(temporary));
+        return write_in_place(target, bytes, room);
+    }
+    if (!::MoveFileExW(wide(temporary), wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ::DeleteFileW(wide(temporary));
         return QFileDevice::RenameError;
+    }
     step("rename");
     return QFileDevice::NoError;
 }
@@ -120,22 +443,34 @@ QByteArray final_link_target(const QByteArray &name)
     return name;
 }
 
-// QSaveFile's scratch file: the name, a dot and six letters.
-int remove_stale_scratch_files(const QStringList &names, const QDateTime &started)
+QList<FileNote> remove_stale_scratch_files(const QStringList &names, const QDateTime &started)
 {
-    int removed = 0;
+    QList<FileNote> notes;
+    const QDateTime before = started.addMSecs(-scratch_age_ms);
     for (const QString &name : names) {
         const QFileInfo target(name);
         const QDir folder = target.absoluteDir();
-        const QRegularExpression scratch(QRegularExpression::anchoredPattern(
-            QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z]{6}")));
+        const QByteArray base = target.fileName().toUtf8();
         for (const QFileInfo &entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-            if (scratch.match(entry.fileName()).hasMatch() && entry.lastModified() < started &&
-                QFile::remove(entry.filePath()))
-                ++removed;
+            if (!is_scratch_name(entry.fileName().toUtf8(), base) || entry.isSymLink() ||
+                entry.lastModified() >= before)
+                continue;
+            if (QFile::remove(entry.filePath()))
+                notes.append({QStringLiteral("INFO"),
+                              QStringLiteral("已删除上次运行留下的临时文件：") +
+                                  QDir::toNativeSeparators(target.path() == QLatin1String(".") ? entry.fileName()
+                                                                                               : entry.filePath())});
         }
     }
-    return removed;
+    return notes;
+}
+
+QList<FileNote> finish_interrupted_writes(const QStringList &names)
+{
+    QList<FileNote> notes;
+    for (const QString &name : names)
+        finish_interrupted_write(QDir::toNativeSeparators(name), notes);
+    return notes;
 }
 
 #else
@@ -146,6 +481,13 @@ QByteArray folder_of(const QByteArray &path)
 {
     const qsizetype slash = path.lastIndexOf('/');
     return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// The scratch file beside `target`, in the same folder as it names it.
+QByteArray scratch_beside(const QByteArray &target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    return target.left(slash + 1) + scratch_name(target.mid(slash + 1), random_part());
 }
 
 bool sync_folder(const QByteArray &path)
@@ -173,31 +515,6 @@ bool write_all(int fd, const char *bytes, qint64 size)
         done += n;
     }
     return true;
-}
-
-QByteArray whole_file(const QByteArray &path, bool &ok)
-{
-    ok = false;
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return QByteArray();
-    QByteArray content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return QByteArray();
-        }
-        if (n == 0)
-            break;
-        content.append(buffer, n);
-    }
-    ::close(fd);
-    ok = true;
-    return content;
 }
 
 // A file the user marked read-only (no write bit at all), or one this user may
@@ -262,59 +579,19 @@ bool keep_attributes(int fd, const QByteArray &old_path, const struct stat &old_
     return ::fchmod(fd, old_info.st_mode & 07777) == 0;
 }
 
-// The new bytes written into the old file itself, which so keeps everything it
-// had; a copy of it beside puts it back if the write fails half-way.
-QFileDevice::FileError write_in_place(const QByteArray &target, const QByteArray &bytes, qint64 fits)
+// Where the scratch files of `names` lie: beside each name, and beside the
+// file its links lead to.
+QList<QByteArray> write_places(const QStringList &names)
 {
-    bool read = false;
-    const QByteArray old = whole_file(target, read);
-    if (!read)
-        return QFileDevice::ReadError;
-    const QByteArray copy = target + ".old-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-    const int copy_fd = ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (copy_fd < 0)
-        return QFileDevice::OpenError;
-    const bool copied = write_all(copy_fd, old.constData(), old.size()) && ::fsync(copy_fd) == 0;
-    if (::close(copy_fd) != 0 || !copied || fits < bytes.size()) {
-        ::unlink(copy.constData());
-        return QFileDevice::WriteError;
+    QList<QByteArray> places;
+    for (const QString &name : names) {
+        const QByteArray encoded = QFile::encodeName(name);
+        const QByteArray target = final_link_target(encoded);
+        for (const QByteArray &place : {encoded, target})
+            if (!place.isEmpty() && !places.contains(place))
+                places.append(place);
     }
-    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        ::unlink(copy.constData());
-        return QFileDevice::OpenError;
-    }
-    step("write in place");
-    bool written =
-        write_all(fd, bytes.constData(), bytes.size()) && ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0;
-    if (written)
-        step("sync file");
-    if (!written) {
-        // Put the old bytes back; the copy stays if even that fails.
-        const bool restored = ::lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, old.constData(), old.size()) &&
-                              ::ftruncate(fd, old.size()) == 0 && ::fsync(fd) == 0;
-        ::close(fd);
-        if (restored)
-            ::unlink(copy.constData());
-        return QFileDevice::WriteError;
-    }
-    written = ::close(fd) == 0;
-    ::unlink(copy.constData());
-    return written ? QFileDevice::NoError : QFileDevice::WriteError;
-}
-
-// Scratch names: the file's name, ".new-" and a random number in base 36.
-bool is_scratch_name(const QByteArray &entry, const QByteArray &base)
-{
-    const QByteArray prefix = base + ".new-";
-    if (!entry.startsWith(prefix) || entry.size() == prefix.size() || entry.size() > prefix.size() + 13)
-        return false;
-    for (qsizetype i = prefix.size(); i < entry.size(); ++i) {
-        const char c = entry.at(i);
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
-            return false;
-    }
-    return true;
+    return places;
 }
 
 } // namespace
@@ -339,7 +616,8 @@ QByteArray final_link_target(const QByteArray &name)
 
 // QSaveFile makes its names absolute through QString, which garbles a folder
 // whose name is not valid UTF-8; the calls below keep the caller's bytes.
-QFileDevice::FileError write_file_whole(const QString &name, const QByteArray &bytes)
+QFileDevice::FileError write_file_whole(const QString &name, const QByteArray &bytes,
+                                        const std::function<bool()> &still_current)
 {
     const WriteRoom room = room_seam() ? room_seam()(name) : WriteRoom();
     // Links are followed, so that the file they lead to gets the new text.
@@ -347,20 +625,27 @@ QFileDevice::FileError write_file_whole(const QString &name, const QByteArray &b
     if (target.isEmpty())
         return QFileDevice::OpenError;
     struct stat old_info;
-    const bool had_old = ::stat(target.constData(), &old_info) == 0;
-    if (had_old && S_ISREG(old_info.st_mode) && read_only(target, old_info))
+    const bool had_old = ::stat(target.constData(), &old_info) == 0 && S_ISREG(old_info.st_mode);
+    if (had_old && read_only(target, old_info))
         return QFileDevice::PermissionsError;
-    if (!room.can_create)
-        return QFileDevice::OpenError;
-    const QByteArray temporary = target + ".new-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return QFileDevice::OpenError;
+    const QByteArray temporary = scratch_beside(target);
+    // Never readable by more users than the old file, not even for a moment;
+    // a first file as any new file of this user.
+    const mode_t mode = had_old ? mode_t(old_info.st_mode & 0777) : mode_t(0666);
+    const int fd = room.can_create ? ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode) : -1;
+    if (fd < 0) { // a folder that takes no new file: the old one written in place
+        if (!had_old)
+            return QFileDevice::OpenError;
+        if (still_current && !still_current())
+            return QFileDevice::AbortError;
+        return write_in_place(target, bytes, room);
+    }
+    step("made scratch");
     // A full disk shows as a short write or an error: either way the new file
     // is dropped and the old one stays.
     const qint64 fits = bytes_that_fit(room, bytes.size());
     bool written = write_all(fd, bytes.constData(), fits) && fits == bytes.size();
-    const bool kept = !had_old || !S_ISREG(old_info.st_mode) || keep_attributes(fd, target, old_info, room);
+    const bool kept = !had_old || keep_attributes(fd, target, old_info, room);
     // On disk before the rename: a power cut after it leaves the new file
     // whole, not empty, on every file system.
     written = written && ::fsync(fd) == 0;
@@ -371,9 +656,13 @@ QFileDevice::FileError write_file_whole(const QString &name, const QByteArray &b
         ::unlink(temporary.constData());
         return QFileDevice::WriteError;
     }
+    if (still_current && !still_current()) {
+        ::unlink(temporary.constData());
+        return QFileDevice::AbortError;
+    }
     if (!kept) {
         ::unlink(temporary.constData());
-        return write_in_place(target, bytes, fits);
+        return write_in_place(target, bytes, room);
     }
     if (::rename(temporary.constData(), target.constData()) != 0) {
         ::unlink(temporary.constData());
@@ -385,21 +674,11 @@ QFileDevice::FileError write_file_whole(const QString &name, const QByteArray &b
     return QFileDevice::NoError;
 }
 
-int remove_stale_scratch_files(const QStringList &names, const QDateTime &started)
+QList<FileNote> remove_stale_scratch_files(const QStringList &names, const QDateTime &started)
 {
-    int removed = 0;
-    const qint64 started_ms = started.toMSecsSinceEpoch();
-    QList<QByteArray> places;
-    for (const QString &name : names) {
-        // Beside the name, and beside the file its links lead to, where the
-        // writes put their scratch files.
-        const QByteArray encoded = QFile::encodeName(name);
-        const QByteArray target = final_link_target(encoded);
-        for (const QByteArray &place : {encoded, target})
-            if (!place.isEmpty() && !places.contains(place))
-                places.append(place);
-    }
-    for (const QByteArray &target : std::as_const(places)) {
+    QList<FileNote> notes;
+    const qint64 before_ms = started.toMSecsSinceEpoch() - scratch_age_ms;
+    for (const QByteArray &target : write_places(names)) {
         const qsizetype slash = target.lastIndexOf('/');
         const QByteArray folder = folder_of(target);
         const QByteArray base = slash < 0 ? target : target.mid(slash + 1);
@@ -412,15 +691,29 @@ int remove_stale_scratch_files(const QStringList &names, const QDateTime &starte
                 continue;
             const QByteArray path = slash < 0 ? entry_name : folder + '/' + entry_name;
             struct stat info;
-            if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
                 continue;
             const qint64 modified_ms = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
-            if (modified_ms < started_ms && ::unlink(path.constData()) == 0)
-                ++removed;
+            if (modified_ms < before_ms && ::unlink(path.constData()) == 0)
+                notes.append({QStringLiteral("INFO"), QStringLiteral("已删除上次运行留下的临时文件：") + shown(path)});
         }
         ::closedir(dir);
     }
-    return removed;
+    return notes;
+}
+
+QList<FileNote> finish_interrupted_writes(const QStringList &names)
+{
+    QList<FileNote> notes;
+    QList<QByteArray> done;
+    for (const QString &name : names) {
+        const QByteArray target = final_link_target(QFile::encodeName(name));
+        if (target.isEmpty() || done.contains(target))
+            continue;
+        done.append(target);
+        finish_interrupted_write(target, notes);
+    }
+    return notes;
 }
 
 #endif

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QLocale>
 
+#include "app/all_users.h"
 #include "countdown/countdown_texts.h"
 #include "persistence/config_keys.h"
 #include "persistence/first_run.h"
@@ -23,7 +24,8 @@ void Vorlix2::show_welcome_page()
     config_loading = true;
 
     language = first_run_language(QLocale::system(), [this](const QString &code) {
-        return LanguageCodeList.contains(code) && is_safe_language_code(code) && QFile::exists(translation_file(code));
+        return LanguageCodeList.contains(code) && is_safe_language_code(code) &&
+               QFile::exists(translation_file(code, lang_folder()));
     });
     fill_language_combo();
     select_configured_language();

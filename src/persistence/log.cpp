@@ -1,7 +1,6 @@
 #include "app/vorlix2.h"
 
 #include <QFile>
-#include <QMessageBox>
 #include <QTextStream>
 
 #include "persistence/config_keys.h"
@@ -19,6 +18,6 @@ void Vorlix2::write_log(QString level, QString message)
 void Vorlix2::report_failure(const QString &box_text, const QString &log_text, bool show_box)
 {
     if (show_box)
-        QMessageBox::critical(nullptr, tr("错误"), box_text, QMessageBox::Ok, QMessageBox::NoButton);
+        show_message_box(tr("错误"), box_text);
     write_log(QStringLiteral("ERROR"), log_text);
 }

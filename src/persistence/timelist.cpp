@@ -5,36 +5,37 @@
 #include <QFileSystemWatcher>
 #include <QTimer>
 
-#include <utility>
-
 #include "persistence/file_write.h"
+#include "persistence/line_file.h"
 #include "persistence/log_text.h"
 #include "persistence/timelist_text.h"
 
 namespace {
 
-const QString timelist_file = QStringLiteral("timelist");
-
 // Unreadable lines named one by one in the log; the rest are counted in one line.
 constexpr int named_unreadable_lines = 3;
 
 // An editor saves in steps (truncate and write, or write a new file and
-// rename it): the list is read once the file has been still for this long.
+// rename it): the list is read once the file has been still for this long,
+// and nobody holds it open for writing.
 constexpr int settle_ms = 200;
 
 } // namespace
 
 void Vorlix2::read_timelist()
 {
-    if (!QFile::exists(timelist_file)) {
+    if (!QFile::exists(timelist_file.name)) {
         // Made from the list in memory. Where it cannot be made, every load
         // says so, and the page lists the times that ring.
-        timelist_unreadable = false;
-        const QFileDevice::FileError error =
-            write_timelist_bytes(timelist_file_text(timelist_file_bytes(timelist, timelist_lines), timelist_encoding));
-        if (error != QFileDevice::NoError) {
-            report_failure(tr("时间列表写入失败<br>错误代码：") + QString::number(error),
-                           QStringLiteral("时间列表写入失败，错误代码：") + QString::number(error));
+        timelist_file.unreadable = false;
+        timelist_file.stamp.clear();
+        const Replaced written = write_timelist_text(timelist_file_bytes(timelist, timelist_file.lines));
+        if (written.outcome == ReplaceOutcome::Raced) {
+            // Another program made it meanwhile: its list is the one.
+            read_timelist_file(false);
+        } else if (written.outcome == ReplaceOutcome::Failed) {
+            report_failure(tr("时间列表写入失败<br>错误代码：") + QString::number(written.error),
+                           QStringLiteral("时间列表写入失败，错误代码：") + QString::number(written.error));
             show_times_in_memory();
         }
         return;
@@ -44,14 +45,10 @@ void Vorlix2::read_timelist()
 
 void Vorlix2::read_timelist_file(bool changed_on_disk)
 {
-    QByteArray bytes;
-    const QFileDevice::FileError code = read_file_whole(timelist_file, bytes);
+    const QFileDevice::FileError code = read_line_file(timelist_file);
     if (code != QFileDevice::NoError) {
         // Never written over until a read succeeds; the times in memory ring
         // on, and the page lists them.
-        timelist_unreadable = true;
-        timelist_read_error = code;
-        timelist_stamp = timelist_file_stamp();
         // Noticed on disk, the failure is not the answer to anything the user
         // did just now: the log keeps it without a box.
         report_failure(tr("时间列表读取失败<br>错误代码：") + QString::number(code),
@@ -60,19 +57,14 @@ void Vorlix2::read_timelist_file(bool changed_on_disk)
         watch_timelist();
         return;
     }
-    timelist_unreadable = false;
-    timelist_encoding = timelist_encoding_of(bytes);
-    timelist_lines = split_timelist(timelist_text_of(bytes, timelist_encoding));
-    timelist = times_of(timelist_lines);
-    timelist_bytes = bytes;
-    timelist_stamp = timelist_file_stamp();
+    timelist = times_of(timelist_file.lines);
 
     // An empty line says nothing worth a warning; any other text that is no
     // time is kept as it is and never starts a reminder. A file of many such
     // lines must not fill the log at every read.
     int unreadable = 0;
-    for (int i = 0; i < timelist_lines.size(); ++i) {
-        const QByteArray &text = timelist_lines.at(i).text;
+    for (int i = 0; i < timelist_file.lines.size(); ++i) {
+        const QByteArray &text = timelist_file.lines.at(i).text;
         if (timelist.at(i).isValid() || text.isEmpty())
             continue;
         if (++unreadable <= named_unreadable_lines)
@@ -94,51 +86,36 @@ void Vorlix2::read_timelist_file(bool changed_on_disk)
 // their place and bytes.
 void Vorlix2::write_timelist()
 {
-    write_timelist_bytes(timelist_file_text(timelist_file_bytes(timelist, timelist_lines), timelist_encoding));
+    write_timelist_text(timelist_file_bytes(timelist, timelist_file.lines));
 }
 
-// The file replaced whole; only when every byte reached it do the list in
-// memory and the settings page's list take the new lines, so that both always
-// show what is on disk. A file that exists and could not be read is left
-// alone: the failure of its read is the answer.
-QFileDevice::FileError Vorlix2::write_timelist_bytes(const QByteArray &bytes)
+// The file replaced whole, in the encoding it was read in, while it still
+// holds what the lines were made from; only when every byte reached it do the
+// list in memory and the settings page's list take the new lines, so that both
+// always show what is on disk. A file that exists and could not be read is
+// left alone: the failure of its read is the answer.
+Replaced Vorlix2::write_timelist_text(const QByteArray &text)
 {
-    if (timelist_unreadable)
-        return timelist_read_error;
-    const QFileDevice::FileError error = write_file_whole(timelist_file, bytes);
-    if (error == QFileDevice::NoError) {
-        timelist_lines = split_timelist(timelist_text_of(bytes, timelist_encoding));
-        timelist = times_of(timelist_lines);
-        timelist_bytes = bytes;
-        timelist_stamp = timelist_file_stamp();
+    const Replaced written = replace_line_file(timelist_file, text);
+    if (written.outcome == ReplaceOutcome::Written || written.outcome == ReplaceOutcome::Overtaken) {
+        timelist = times_of(timelist_file.lines);
         refresh_timelist_editor();
     }
     watch_timelist();
-    return error;
+    return written;
 }
 
 // The page lists the times that ring: those in memory, while the file gives
 // none (it could not be read, or not be made).
 void Vorlix2::show_times_in_memory()
 {
-    timelist_lines = split_timelist(timelist_file_bytes(timelist, {}));
+    timelist_file.lines = split_lines(timelist_file_bytes(timelist, {}));
     refresh_timelist_editor();
-}
-
-QString Vorlix2::timelist_file_stamp() const
-{
-    const QFileInfo info(timelist_file);
-    if (!info.exists())
-        return QString();
-    return QStringLiteral("%1 %2 %3")
-        .arg(info.size())
-        .arg(info.lastModified().toMSecsSinceEpoch())
-        .arg(info.metadataChangeTime().toMSecsSinceEpoch());
 }
 
 void Vorlix2::watch_timelist()
 {
-    watch_file(timelist_watcher, timelist_settle, timelist_file, settle_ms, &Vorlix2::timelist_changed_on_disk);
+    watch_file(timelist_watcher, timelist_settle, timelist_file.name, settle_ms, &Vorlix2::timelist_changed_on_disk);
 }
 
 // The file itself is watched, and the folder for an editor that replaces the
@@ -168,43 +145,55 @@ void Vorlix2::watch_file(QFileSystemWatcher *&watcher, QTimer *&settle, const QS
 }
 
 // The file has been still for the settle time: it is read if it changed, and
-// the edits made meanwhile on the page are made on what it holds now.
+// the edits made meanwhile on the page are made on what it holds now. While
+// another program still writes it, it is waited for (within the limit; then
+// what is there is read, and the edits fail).
 void Vorlix2::timelist_changed_on_disk()
 {
+    if (!pending_timelist_edits.isEmpty()) {
+        make_timelist_edits();
+        return;
+    }
+    // The watcher's own settle time has passed since the last change seen;
+    // only a program that still holds the file open is waited for.
+    if (line_file_busy(timelist_file, 0) && wait_for_timelist())
+        return;
+    timelist_waiting_since = -1;
     take_timelist_changes();
-    const QList<std::function<void()>> edits = std::exchange(pending_timelist_edits, {});
-    for (const std::function<void()> &edit : edits)
-        edit();
 }
 
-void Vorlix2::take_timelist_changes()
+// A change on disk is read; the lines another program left in a file that a
+// write of the program replaced are taken as the list, for the edit to be
+// made again on them. `look_at_bytes`: the bytes are compared even where the
+// stamp says nothing changed (a write refused as raced).
+void Vorlix2::take_timelist_changes(bool look_at_bytes)
 {
-    const QString stamp = timelist_file_stamp();
-    if (stamp == timelist_stamp) {
-        watch_timelist();
-        return; // untouched (a file that could not be read is tried again when it changes)
-    }
-    if (stamp.isEmpty()) {
-        // Gone (an editor between its steps): nothing there to keep.
-        timelist_unreadable = false;
+    switch (line_file_change(timelist_file, look_at_bytes)) {
+    case DiskChange::None:
+        if (take_overtaken_lines(timelist_file)) {
+            timelist = times_of(timelist_file.lines);
+            write_log(QStringLiteral("INFO"), QStringLiteral("时间列表文件已更改，已重新读取！"));
+            refresh_timelist_editor();
+        }
+        watch_timelist(); // untouched (a file that could not be read is tried again when it changes)
+        return;
+    case DiskChange::Gone:
+        // Gone (an editor between its steps, or removed): nothing there to
+        // keep, and a write makes it anew.
+        timelist_file.unreadable = false;
+        timelist_file.stamp.clear();
+        timelist_file.overtaken.reset();
         watch_timelist();
         return;
-    }
-    QByteArray bytes;
-    if (!timelist_unreadable && read_file_whole(timelist_file, bytes) == QFileDevice::NoError &&
-        bytes == timelist_bytes) {
-        timelist_stamp = stamp; // touched, not changed
-        watch_timelist();
+    case DiskChange::Changed:
+        read_timelist_file(true);
         return;
     }
-    read_timelist_file(true);
 }
 
-// Written less than the settle time ago: another program may be between its
-// steps. (Something that is no file, or a change of mode only, is nothing to
-// wait for.)
-bool Vorlix2::timelist_settling() const
+// Another program may be between the steps of its write: it holds the file
+// open for writing, or changed it less than the settle time ago.
+bool Vorlix2::timelist_settling()
 {
-    const QFileInfo info(timelist_file);
-    return info.isFile() && info.lastModified().msecsTo(QDateTime::currentDateTime()) < settle_ms;
+    return line_file_busy(timelist_file, settle_ms);
 }

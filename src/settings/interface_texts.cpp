@@ -14,6 +14,8 @@
 #include <QSpinBox>
 #include <QSystemTrayIcon>
 
+#include "settings/about_line.h"
+
 // Puts the current translation of every persistent text on its widget. Texts
 // only: the pages take their new sizes at their next layout.
 void Vorlix2::retranslate()
@@ -140,4 +142,5 @@ void Vorlix2::retranslate()
     remove_time_button->setText(tr("删除"));
     remove_time_button->setAccessibleName(tr("删除所选提醒时间"));
     update_next_reminder_label();
+    about_line->retranslate();
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTranslator>
 
+#include "app/all_users.h"
 #include "settings/settings_math.h"
 
 namespace {
@@ -18,6 +19,7 @@ const QString source_language_name = QStringLiteral("简体中文（中国大陆
 // source language, appending only names not offered yet.
 void Vorlix2::fill_language_combo()
 {
+    const QString folder = lang_folder();
     for (int i = 0; i < LanguageCodeList.size(); ++i) {
         const QString &code = LanguageCodeList.at(i);
         if (code == source_language) {
@@ -30,7 +32,7 @@ void Vorlix2::fill_language_combo()
         if (i >= LanguageNameList.size() || !is_safe_language_code(code))
             continue;
         const QString &name = LanguageNameList.at(i);
-        if (QFile::exists(translation_file(code)) && language_combo->findText(name) < 0)
+        if (QFile::exists(translation_file(code, folder)) && language_combo->findText(name) < 0)
             language_combo->addItem(name);
     }
 }
@@ -56,7 +58,7 @@ void Vorlix2::keep_language_without_file(bool report)
     language_kept.clear();
     const int i = LanguageCodeList.indexOf(language);
     if (language == source_language || i < 0 || i >= LanguageNameList.size() || !is_safe_language_code(language) ||
-        QFile::exists(translation_file(language)))
+        QFile::exists(translation_file(language, lang_folder())))
         return;
     language_kept = language;
     if (report || language_kept != before)
@@ -79,7 +81,7 @@ void Vorlix2::switch_language()
 
     if (language == source_language) {
         QCoreApplication::removeTranslator(translator);
-    } else if (is_safe_language_code(language) && translator->load(translation_file(language))) {
+    } else if (is_safe_language_code(language) && translator->load(translation_file(language, lang_folder()))) {
         QCoreApplication::installTranslator(translator);
     } else {
         // An unsafe code never reaches the file system; like a missing file it

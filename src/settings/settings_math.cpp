@@ -63,7 +63,7 @@ bool is_safe_language_code(const QString &code)
     return true;
 }
 
-QString translation_file(const QString &code)
+QString translation_file(const QString &code, const QString &folder)
 {
-    return QStringLiteral("./lang/") + code + QStringLiteral(".qm");
+    return folder + QLatin1Char('/') + code + QStringLiteral(".qm");
 }

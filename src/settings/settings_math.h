@@ -31,5 +31,6 @@ int caption_row_height(int natural_height);
 // character) or that is empty.
 bool is_safe_language_code(const QString &code);
 
-// "./lang/<code>.qm"
-QString translation_file(const QString &code);
+// "<folder>/<code>.qm", the folder as shared_folder gives it ("./lang" when
+// the working folder has one).
+QString translation_file(const QString &code, const QString &folder);

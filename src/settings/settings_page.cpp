@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "persistence/config_keys.h"
+#include "settings/about_line.h"
 #include "settings/settings_math.h"
 
 namespace {
@@ -132,6 +133,7 @@ void Vorlix2::create_settings_page()
     create_sound_controls();
     create_screen_controls();
     create_timelist_editor();
+    create_about_line();
     let_return_press_buttons(settings_page);
     apply_settings_metrics();
 }
@@ -175,6 +177,7 @@ void Vorlix2::apply_settings_metrics()
           static_cast<QWidget *>(reminder_all_screens_check), static_cast<QWidget *>(is_show_SmallWindow_check),
           static_cast<QWidget *>(sound_muted_check), static_cast<QWidget *>(test_sound_button)})
         control->setFont(font);
+    about_line->setFont(font);
 
     // Size C: captions, edits, the combo box, spin boxes and radio buttons.
     font.setPixelSize(m.control_font);
@@ -274,6 +277,8 @@ void Vorlix2::layout_settings_page()
     place_below(border_radius_spin, SmallWindow_height_spin, b->width());
     b->resize(b->width(), border_radius_spin->y() + border_radius_spin->height());
     b->move(t->x(), static_cast<int>(t->y() + t->height() + h * 0.1));
+    // The About line closes the left column, as wide as its groups.
+    about_line->place(b->x(), b->y() + b->height() + y0, b->width());
 
     // The reminder times beside the bar group, level with it, or lower when
     // the reminder group reaches further down.
@@ -285,8 +290,8 @@ void Vorlix2::layout_settings_page()
     // The close button sits under the reminder times, centred on the column.
     close_settings_button->adjustSize();
     close_settings_button->move((r->width() - close_settings_button->width()) / 2 + r->x(), e->y() + e->height() + y0);
-    settings_page->resize(r->x() + r->width(),
-                          qMax(b->y() + b->height(), close_settings_button->y() + close_settings_button->height()));
+    settings_page->resize(r->x() + r->width(), qMax(about_line->y() + about_line->height(),
+                                                    close_settings_button->y() + close_settings_button->height()));
     settings_page->move((w - settings_page->width()) / 2, (h - settings_page->height()) / 2);
     order_settings_tab_chain();
 }

@@ -11,27 +11,18 @@ QByteArray canonical(QTime time)
     return time.toString(QStringLiteral("hh:mm:ss")).toLatin1();
 }
 
-// The line end a new line gets: the file's own (its first), else the system's.
-QByteArray line_end_of(const QList<TimelistLine> &lines)
-{
-    for (const TimelistLine &line : lines)
-        if (!line.end.isEmpty())
-            return line.end;
-    return native_line_end();
-}
-
-bool holds(const QList<TimelistLine> &lines, QTime time)
+bool holds(const QList<FileLine> &lines, QTime time)
 {
     return std::any_of(lines.begin(), lines.end(),
-                       [time](const TimelistLine &line) { return time_from_line(line.text) == time; });
+                       [time](const FileLine &line) { return time_from_line(line.text) == time; });
 }
 
 } // namespace
 
-QList<QTime> listed_times(const QList<TimelistLine> &lines)
+QList<QTime> listed_times(const QList<FileLine> &lines)
 {
     QList<QTime> times;
-    for (const TimelistLine &line : lines) {
+    for (const FileLine &line : lines) {
         const QTime time = time_from_line(line.text);
         if (time.isValid())
             times.append(time);
@@ -41,7 +32,7 @@ QList<QTime> listed_times(const QList<TimelistLine> &lines)
     return times;
 }
 
-QList<TimelistLine> lines_with_time_added(const QList<TimelistLine> &lines, QTime time)
+QList<FileLine> lines_with_time_added(const QList<FileLine> &lines, QTime time)
 {
     if (!time.isValid() || holds(lines, time))
         return lines;
@@ -58,50 +49,42 @@ QList<TimelistLine> lines_with_time_added(const QList<TimelistLine> &lines, QTim
     }
     if (at < 0)
         at = first_time_line >= 0 ? first_time_line : lines.size();
-    QList<TimelistLine> out = lines;
+    QList<FileLine> out = lines;
     const QByteArray end = line_end_of(lines);
     // A last line without a line end gets one, so that the new line is a line
     // of its own.
     if (at == out.size() && !out.isEmpty() && out.last().end.isEmpty())
         out.last().end = end;
-    out.insert(at, TimelistLine{canonical(time), end});
+    out.insert(at, FileLine{canonical(time), end});
     return out;
 }
 
-QList<TimelistLine> lines_with_time_removed(const QList<TimelistLine> &lines, QTime time)
+QList<FileLine> lines_with_time_removed(const QList<FileLine> &lines, QTime time)
 {
-    QList<TimelistLine> out;
-    for (const TimelistLine &line : lines)
+    QList<FileLine> out;
+    for (const FileLine &line : lines)
         if (!time.isValid() || time_from_line(line.text) != time)
             out.append(line);
     return out;
 }
 
-QList<TimelistLine> lines_with_time_changed(const QList<TimelistLine> &lines, QTime from, QTime to)
+QList<FileLine> lines_with_time_changed(const QList<FileLine> &lines, QTime from, QTime to)
 {
     if (!from.isValid() || !to.isValid() || from == to || !holds(lines, from))
         return lines;
     if (holds(lines, to))
         return lines_with_time_removed(lines, from);
-    QList<TimelistLine> out;
+    QList<FileLine> out;
     bool changed = false;
-    for (const TimelistLine &line : lines) {
+    for (const FileLine &line : lines) {
         if (time_from_line(line.text) != from) {
             out.append(line);
         } else if (!changed) {
-            out.append(TimelistLine{canonical(to), line.end});
+            out.append(FileLine{canonical(to), line.end});
             changed = true;
         }
     }
     return out;
-}
-
-QByteArray timelist_bytes_of(const QList<TimelistLine> &lines)
-{
-    QByteArray bytes;
-    for (const TimelistLine &line : lines)
-        bytes += line.text + line.end;
-    return bytes;
 }
 
 QTime time_from_field(const QString &text)

@@ -92,7 +92,7 @@ grep -q '^folder: .*\\AppData\\Local\\Programs\\Vorlix$' "$top/lnk.txt" \
 wine reg query "$key" >"$top/reg.txt" 2>>"$top/wine.out" || fail "no uninstall entry under $key"
 tr -d '\r' <"$top/reg.txt" | sed -n 's/^    /   | /p'
 value() { tr -d '\r' <"$top/reg.txt" | sed -n "s/^ *$1 *REG_[A-Z]* *//p"; }
-version=$(sed -n 's/.*vorlix-\([0-9.]*\)-setup\.exe$/\1/p' <<<"$setup")
+version=$(sed -n 's/.*vorlix-\(.*\)-setup\.exe$/\1/p' <<<"$setup")
 [ "$(value DisplayName)" = Vorlix ] || fail "DisplayName is '$(value DisplayName)'"
 [ "$(value DisplayVersion)" = "$version" ] || fail "DisplayVersion is '$(value DisplayVersion)', not $version"
 [ -n "$(value Publisher)" ] || fail "no Publisher"

@@ -800,11 +800,11 @@ void tst_file_keeping::timelist_written_in_steps_is_waited_for()
     // waiting.
     const auto settled_still_waiting = [&w, &success](const QByteArray &on_disk) {
         make_old(QStringLiteral("timelist"));
-        w.timelist_settle->stop();
-        w.timelist_changed_on_disk();
+        w.timelist_keeper->settle->stop();
+        w.timelist_keeper->settled();
         QCOMPARE(read_bytes(QStringLiteral("timelist")), on_disk);
         QCOMPARE(count_log(QStringLiteral("INFO"), success), 0);
-        QCOMPARE(w.pending_timelist_edits.size(), 1);
+        QCOMPARE(w.timelist_keeper->pending.size(), 1);
     };
 
     QFile writer(QStringLiteral("timelist"));
@@ -831,9 +831,9 @@ void tst_file_keeping::timelist_written_in_steps_is_waited_for()
             // Ten seconds of waiting: the edit fails, the other program's
             // bytes stay.
             ms += 10000;
-            w.timelist_settle->stop();
-            w.timelist_changed_on_disk();
-            QVERIFY(w.pending_timelist_edits.isEmpty());
+            w.timelist_keeper->settle->stop();
+            w.timelist_keeper->settled();
+            QVERIFY(w.timelist_keeper->pending.isEmpty());
             QCOMPARE(box_texts(boxes), QStringList{QStringLiteral("错误|时间列表正被其他程序写入，修改未保存")});
             QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("时间列表正被其他程序写入，修改未保存")), 1);
             boxes.boxes.clear();
@@ -906,7 +906,7 @@ void tst_file_keeping::timelist_written_in_steps_is_waited_for()
     const QByteArray expected = result.isEmpty() ? written : result;
     QTRY_COMPARE(read_bytes(QStringLiteral("timelist")), expected);
     if (!result.isEmpty()) {
-        QTRY_VERIFY(w.pending_timelist_edits.isEmpty());
+        QTRY_VERIFY(w.timelist_keeper->pending.isEmpty());
         QCOMPARE(list_texts(w), listed_texts(expected));
         QCOMPARE(w.timelist_list->currentItem()->text(), QStringLiteral("09:30:00"));
     }

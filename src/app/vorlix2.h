@@ -22,6 +22,7 @@
 #include "countdown/reminder_window.h"
 #include "countdown/tick_timing.h"
 #include "countdown/window_state.h"
+#include "persistence/kept_line_file.h"
 #include "persistence/line_file.h"
 #include "persistence/timelist_text.h"
 
@@ -235,12 +236,12 @@ public:
     // or written, parallel to `timelist`, so that a line that is no time is
     // written back as it was; the file's bytes, encoding and its size and
     // times then, to tell a change on disk from a touch.
+    // The file is kept (watched, read again, edited in order) by
+    // timelist_keeper (persistence/kept_line_file.h).
     LineFile timelist_file{QStringLiteral("timelist"), is_time_line};
-    QFileSystemWatcher *timelist_watcher = nullptr;
-    QTimer *timelist_settle = nullptr;
-    void read_timelist_file(bool changed_on_disk);
-    void watch_timelist();
-    void timelist_changed_on_disk();
+    KeptLineFile *timelist_keeper = nullptr;
+    void create_timelist_keeper();
+    void take_timelist_lines(bool changed_on_disk);
     // Shared by "timelist" and "config.ini": `settled` runs once `file` (or
     // the folder, for a rename over it) has been still for `settle_ms`.
     void watch_file(QFileSystemWatcher *&watcher, QTimer *&settle, const QString &file, int settle_ms,
@@ -383,7 +384,6 @@ public:
     bool timelist_editor_event(QObject *watched, QEvent *event);
     void edit_timelist(const std::function<QList<FileLine>(const QList<FileLine> &)> &edit,
                        const std::function<void(bool)> &after = {});
-    Replaced write_timelist_text(const QByteArray &text);
 
     // The reminder sounds' volume (settings/sound_controls.cpp): both sounds
     // play at sound_volume percent, or not at all while muted; the blocks
@@ -496,7 +496,6 @@ public:
     // key's stored form as last read or written); "timelist" whole, the edit
     // then made on what the other program finished writing. "timelist" is
     // written back in the encoding it was read in.
-    void take_timelist_changes(bool look_at_bytes = false);
     void show_times_in_memory();
     QString config_stamp;
     QByteArray config_bytes;
@@ -559,28 +558,6 @@ public:
     // one log line says which platform the program runs on, and under
     // Wayland one line each says what it cannot have there.
     void report_platform(const PlatformChoice &choice);
-
-    // Edits of the time list that race another program's write
-    // (settings/timelist_editor.cpp; the checks, persistence/line_file.h).
-    // Edits wait, in order, while another program holds "timelist" open for
-    // writing or changed it less than the settle time ago, for
-    // timelist_wait_limit_ms at most (then they fail and say so); each is made
-    // on what the file holds then, and made again when the file changed between
-    // that read and the replacement, or when a program wrote into the file the
-    // replacement took the place of. "时间列表写入成功！" is logged only once
-    // the file on disk holds the edit.
-    struct PendingTimelistEdit
-    {
-        std::function<QList<FileLine>(const QList<FileLine> &)> edit;
-        std::function<void(bool)> after;
-    };
-    QList<PendingTimelistEdit> pending_timelist_edits;
-    qint64 timelist_waiting_since = -1; // monotonic ms; -1: not waiting
-    bool making_timelist_edits = false;
-    bool timelist_settling();
-    void make_timelist_edits();
-    bool wait_for_timelist();
-    void fail_waiting_timelist_edits();
 
     // Message boxes (app/message_box.cpp; report_failure shows them). Every
     // box the program shows goes through show_message_box: it stays above the

@@ -406,8 +406,8 @@ void tst_file_keeping::saving_needs_no_temporary_folder()
 void tst_file_keeping::comments_read_as_qsettings_reads_them_data()
 {
     QTest::addColumn<QByteArray>("line");    // under [General], after a quiet start
-    QTest::addColumn<QString>("key");        // the key whose stored form is checked
-    QTest::addColumn<QString>("stored");     // its stored form after a save
+    QTest::addColumn<QString>("key");        // the key whose member is checked
+    QTest::addColumn<QString>("member");     // what the member reads (a list's items joined by '|')
     QTest::addColumn<QVariant>("qsettings"); // what QSettings reads from the line
 
     QTest::newRow("boolean, blank, comment")
@@ -422,29 +422,29 @@ void tst_file_keeping::comments_read_as_qsettings_reads_them_data()
     QTest::newRow("text without blanks before ';'") << QByteArray("SmallWindow_text=a;b") << "SmallWindow_text"
                                                     << "a" << QVariant("a");
     QTest::newRow("quoted ';' and a comment") << QByteArray("SmallWindow_text=\"a;b\" ; note") << "SmallWindow_text"
-                                              << "\"a;b\"" << QVariant("a;b");
+                                              << "a;b" << QVariant("a;b");
     QTest::newRow("tab before the comment") << QByteArray("BigWindow_small_text=x\t; c") << "BigWindow_small_text"
                                             << "x" << QVariant("x");
     QTest::newRow("list, comment") << QByteArray("LanguageCodeList=zh-CN, en ; more") << "LanguageCodeList"
-                                   << "zh-CN, en" << QVariant(QStringList{"zh-CN", "en"});
+                                   << "zh-CN|en" << QVariant(QStringList{"zh-CN", "en"});
     QTest::newRow("nothing but a comment") << QByteArray("BigWindow_text= ; none") << "BigWindow_text"
                                            << "" << QVariant("");
     QTest::newRow("a line that is a comment") << QByteArray("; is_show_SmallWindow=false") << "is_show_SmallWindow"
                                               << "true" << QVariant();
     // Where the program reads a text as written and QSettings would not.
     QTest::newRow("quote left open: no comment") << QByteArray("SmallWindow_text=\"a ; b") << "SmallWindow_text"
-                                                 << "\"\\\"a ; b\"" << QVariant();
+                                                 << "\"a ; b" << QVariant();
     QTest::newRow("escaped ';': no comment") << QByteArray("BigWindow_text=a\\;b") << "BigWindow_text"
-                                             << "\"a\\\\;b\"" << QVariant("ab");
+                                             << "a\\;b" << QVariant("ab");
 }
 
-// A value followed by a comment reads as the value; the save writes it back
-// without the comment (as QSettings does), and write, read, write is stable.
+// A value followed by a comment reads as the value; a save keeps the line as
+// the user wrote it, comment included, and write, read, write is stable.
 void tst_file_keeping::comments_read_as_qsettings_reads_them()
 {
     QFETCH(QByteArray, line);
     QFETCH(QString, key);
-    QFETCH(QString, stored);
+    QFETCH(QString, member);
     QFETCH(QVariant, qsettings);
 
     TempWorkDir dir;
@@ -457,11 +457,15 @@ void tst_file_keeping::comments_read_as_qsettings_reads_them()
     {
         Vorlix2 w;
         QCOMPARE(read_bytes(QStringLiteral("config.ini")), file); // the load writes nothing
+        const ConfigKey *row = config_key(key);
+        const QVariant stored = config_stored_form(*row, row->member(w));
+        QCOMPARE(stored.metaType().id() == QMetaType::QStringList ? stored.toStringList().join(QLatin1Char('|'))
+                                                                  : stored.toString(),
+                 member);
         w.save_config();
         saved = read_bytes(QStringLiteral("config.ini"));
     }
-    QCOMPARE(stored_value(key), stored);
-    QVERIFY(!saved.contains(';') || stored.contains(QLatin1Char(';')));
+    QVERIFY2(saved.split('\n').contains(line), saved.constData());
     Vorlix2 again;
     again.save_config();
     QCOMPARE(read_bytes(QStringLiteral("config.ini")), saved);
@@ -1146,7 +1150,8 @@ void tst_file_keeping::utf16_config_is_read_as_text()
     w.BigWindow_text_edit->setText(QStringLiteral("改"));
     const QByteArray saved = read_bytes(QStringLiteral("config.ini"));
     QVERIFY(!saved.contains('\0'));
-    QCOMPARE(stored_value(QStringLiteral("SmallWindow_text")), QStringLiteral("距高考"));
+    // Now in UTF-8, the line as the user wrote it, its comment too.
+    QCOMPARE(stored_value(QStringLiteral("SmallWindow_text")), QStringLiteral("距高考 ; 注"));
     QCOMPARE(stored_value(QStringLiteral("border_radius")), QStringLiteral("12"));
     QCOMPARE(stored_value(QStringLiteral("BigWindow_text")), QStringLiteral("改"));
     QCOMPARE(box_texts(boxes), QStringList());

@@ -232,19 +232,20 @@ void tst_handlers::each_control_applies_and_saves_data()
                                  << "en" << Probe(language_state) << "source texts, laid out"
                                  << "translated, laid out"
                                  << "language=en" << 1;
-    // Rows 13 and 22 both run on one change of the check box: two saves.
+    // Rows 13 and 22 of the original design are one handler: one change of
+    // the check box stores, enables the reminder's controls and saves once.
     QTest::newRow("13+22 reminder on") << quiet << Action([](Vorlix2 &v) { v.is_show_BigWindow_check->click(); })
                                        << Probe([](Vorlix2 &v) { return QVariant(v.is_show_BigWindow).toString(); })
                                        << "true" << Probe(reminder_controls) << "0000"
                                        << "1111"
-                                       << "is_show_BigWindow=true" << 2;
+                                       << "is_show_BigWindow=true" << 1;
     QTest::newRow("13+22 reminder on and off again") << quiet << Action([](Vorlix2 &v) {
         v.is_show_BigWindow_check->click();
         v.is_show_BigWindow_check->click();
     }) << Probe([](Vorlix2 &v) { return QVariant(v.is_show_BigWindow).toString(); })
                                                      << "false" << Probe(reminder_controls) << "0000"
                                                      << "0000"
-                                                     << "is_show_BigWindow=false" << 4;
+                                                     << "is_show_BigWindow=false" << 2;
     QTest::newRow("14 countdown-sound days")
         << quiet << Action([](Vorlix2 &v) { v.countdown_sound_days_spin->setValue(-7); })
         << Probe([](Vorlix2 &v) { return QString::number(v.remaining_days_to_play_countdown_sound); }) << "-7"
@@ -257,7 +258,7 @@ void tst_handlers::each_control_applies_and_saves_data()
                QTest::keyClick(v.countdown_sound_days_spin, Qt::Key_Up);
            })
         << Probe([](Vorlix2 &v) { return QString::number(v.remaining_days_to_play_countdown_sound); }) << "32"
-        << no_effect << QString() << QString() << "remaining_days_to_play_countdown_sound=32" << 4;
+        << no_effect << QString() << QString() << "remaining_days_to_play_countdown_sound=32" << 3;
     QTest::newRow("15 heartbeat-sound days")
         << quiet << Action([](Vorlix2 &v) { v.heartbeat_sound_days_spin->setValue(100); })
         << Probe([](Vorlix2 &v) { return QString::number(v.remaining_days_to_play_heartbeat_sound); }) << "100"

@@ -48,6 +48,7 @@
 #include <sys/stat.h>
 
 #include "fixture.h"
+#include "ini_differential.h"
 
 namespace {
 
@@ -73,38 +74,23 @@ constexpr int CASE_HANG_S = 20;
 constexpr int FRESH_OBJECT_EVERY = 150;
 constexpr quint32 SEED = 20250601;
 
-// The configuration members as "key=value" texts, in key order.
+// The configuration members as texts, in key order (the language as the
+// interface has it).
 QStringList config_members(const Vorlix2 &w)
 {
-    const auto b = [](bool v) {
-        return v ? QStringLiteral("true") : QStringLiteral("false");
-    };
     const QChar sep(0x1f); // list items joined by a character no item holds
-    return {
-        b(w.is_show_BigWindow),
-        b(w.is_show_SmallWindow),
-        b(w.SmallWindow_on_top),
-        QString::number(w.border_radius),
-        QString::number(w.block_show_times),
+    QStringList members;
+    for (const ConfigKey &key : config_keys_in_read_order()) {
         // The file keeps whole seconds.
-        w.targetDateTime.toString(date_time_format),
-        w.SmallWindow_text,
-        QString::number(w.SmallWindow_position),
-        QString::number(w.SmallWindow_height),
-        w.BigWindow_text,
-        w.BigWindow_small_text,
-        QString::number(w.remaining_days_to_play_countdown_sound),
-        QString::number(w.remaining_days_to_play_heartbeat_sound),
-        QString::number(w.update_interval),
-        w.LanguageCodeList.join(sep),
-        w.LanguageNameList.join(sep),
-        w.language,
-        b(w.hold_in_fullscreen),
-        QString::number(w.sound_volume),
-        b(w.sound_muted),
-        b(w.reminder_all_screens),
-        w.SmallWindow_screen,
-    };
+        const QVariant stored = config_stored_form(key, key.member(w));
+        if (key.name == QLatin1String("language"))
+            members.append(w.language);
+        else if (stored.metaType().id() == QMetaType::QStringList)
+            members.append(stored.toStringList().join(sep));
+        else
+            members.append(stored.toString());
+    }
+    return members;
 }
 
 QString shortened(const QString &text)
@@ -214,24 +200,10 @@ struct HostileCase
     QString what;
 };
 
-class Mutator
+class Mutator : public ini_differential::SeededChoices
 {
 public:
-    explicit Mutator(quint32 seed) : random(seed) {}
-
-    int below(int n)
-    {
-        return n <= 0 ? 0 : int(random.bounded(quint32(n)));
-    }
-    bool chance(int percent)
-    {
-        return below(100) < percent;
-    }
-
-    QByteArray pick(const QList<QByteArray> &items)
-    {
-        return items.at(below(int(items.size())));
-    }
+    explicit Mutator(quint32 seed) : SeededChoices(seed) {}
 
     QList<QByteArray> lines_of(const QByteArray &text)
     {
@@ -506,8 +478,6 @@ public:
             return text; // most cases keep a valid list
         }
     }
-
-    QRandomGenerator random;
 };
 
 } // namespace
@@ -529,6 +499,7 @@ private:
                   QString &failure);
     void keep_for_inspection(int index, const HostileCase &c);
     int cases_with_boxes = 0;
+    int foreign_lines_kept = 0;       // comments, sections, keys of other sections or unknown
     QStringList failure_box_prefixes; // title|text of the failure boxes, in every language
     QStringList write_failure_box_prefixes;
 };
@@ -842,14 +813,26 @@ bool tst_hostile_files::run_case(Vorlix2 &w, MessageBoxCatcher &boxes, int index
         }
     }
     boxes.boxes.clear();
+    // The saved file gives every key a value, and keeps every line of the
+    // case but the values of the keys the save changed.
     const QByteArray saved = read_bytes(QStringLiteral("config.ini"));
-    const QStringList keys = general_keys(saved);
+    const IniFile ini = parsed_ini(saved);
     for (const QString &key : config_keys) {
-        if (keys.count(key) != 1) {
-            failure = QStringLiteral("the saved file holds the key %1 %2 times").arg(key).arg(keys.count(key));
+        if (!ini.entry(key, native_ini_dialect())) {
+            failure = QStringLiteral("the saved file holds no line for the key %1").arg(key);
             return false;
         }
     }
+    const QString not_kept = ini_differential::lines_not_kept(c.config, saved, native_ini_dialect());
+    if (!not_kept.isEmpty()) {
+        failure = QStringLiteral("the save did not keep the file's lines: ") + not_kept;
+        return false;
+    }
+    const IniFile case_file = parsed_ini(c.config);
+    for (const IniLine &line : case_file.lines)
+        if (line.type == IniLine::Type::Comment || line.type == IniLine::Type::Section ||
+            (line.type == IniLine::Type::Key && (!line.top_level || !config_key(line.key))))
+            ++foreign_lines_kept;
     stamp("config.ini", index + 500000);
     QFile::remove(QStringLiteral("Vorlix.log"));
     w.load_config();
@@ -972,8 +955,9 @@ void tst_hostile_files::hostile_files_never_break_the_object()
     }
     watchdog.enter(-1, QString());
     const qint64 elapsed = clock.elapsed();
-    qInfo("%d hostile cases (%d special, %d random, seed %u) in %.1f s; %d loads showed a message box", total,
-          int(specials.size()), random_cases, SEED, elapsed / 1000.0, cases_with_boxes);
+    qInfo("%d hostile cases (%d special, %d random, seed %u) in %.1f s; %d loads showed a message box; the saves kept "
+          "all %d lines of comments, sections and keys the program does not know",
+          total, int(specials.size()), random_cases, SEED, elapsed / 1000.0, cases_with_boxes, foreign_lines_kept);
     // The time is reported, not asserted: a shared machine may be slow, and
     // a real hang is caught per case by the watchdog.
     if (elapsed > TIME_BOUND_S * 1000)

@@ -1,19 +1,12 @@
 #include "app/vorlix2.h"
 
 #include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateTimeEdit>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QSequentialAnimationGroup>
-#include <QSpinBox>
 #include <QTimer>
 #include <QTranslator>
 #include <QtGlobal>
@@ -23,7 +16,6 @@
 #include "countdown/reminder_window.h"
 #include "countdown/tick_timing.h"
 #include "persistence/config_keys.h"
-#include "settings/language_table.h"
 
 Vorlix2::Vorlix2() : QWidget(nullptr)
 {
@@ -32,13 +24,9 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     // would otherwise end the event loop.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    // The value members have their defaults from the class; the default target
-    // needs parsing.
-    targetDateTime = QDateTime::fromString(QStringLiteral("2025-06-30 00:00:00"), config_date_time_format());
-
-    // The built-in languages, until the load reads the configured ones.
-    LanguageCodeList = builtin_language_codes();
-    LanguageNameList = builtin_language_names();
+    // Every setting at its default, which the settings page's controls show
+    // until the load reads "config.ini".
+    take_config_defaults();
 
     // The reminder times used until "timelist" is read.
     timelist = {QTime(8, 13),  QTime(9, 3),   QTime(9, 53),  QTime(10, 43), QTime(11, 38),
@@ -200,59 +188,15 @@ void Vorlix2::connect_handlers()
     connect(sweep_sequence, &QAbstractAnimation::finished, this, &Vorlix2::after_sweep);
     connect(fade_out, &QAbstractAnimation::finished, this, &Vorlix2::close_reminder);
 
-    connect(SmallWindow_text_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
-        SmallWindow_text = text;
-        save_config();
-    });
-    connect(BigWindow_text_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
-        BigWindow_text = text;
-        save_config();
-    });
-    connect(BigWindow_small_text_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
-        BigWindow_small_text = text;
-        save_config();
-    });
-    connect(targetDateTime_edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
-        targetDateTime = value;
-        save_config();
-    });
-    connect(language_combo, &QComboBox::currentTextChanged, this, &Vorlix2::choose_language);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
-    const auto check_changed = &QCheckBox::checkStateChanged;
-#else
-    const auto check_changed = &QCheckBox::stateChanged;
-#endif
-    connect(is_show_BigWindow_check, check_changed, this, [this] {
-        is_show_BigWindow = is_show_BigWindow_check->isChecked();
-        save_config();
-    });
-    connect(countdown_sound_days_spin, &QSpinBox::valueChanged, this, [this](int value) {
-        remaining_days_to_play_countdown_sound = value;
-        save_config();
-    });
-    connect(heartbeat_sound_days_spin, &QSpinBox::valueChanged, this, [this](int value) {
-        remaining_days_to_play_heartbeat_sound = value;
-        save_config();
-    });
-    connect(layer_buttons, &QButtonGroup::buttonClicked, this, &Vorlix2::choose_bar_layer);
-    connect(position_buttons, &QButtonGroup::buttonClicked, this, &Vorlix2::choose_bar_position);
+    // Every setting's control to its handler, as its row in
+    // persistence/config_keys.cpp says; one connection each.
+    for (const ConfigKey &key : config_key_table())
+        if (key.connect)
+            key.connect(*this);
     connect(close_settings_button, &QAbstractButton::clicked, this, &Vorlix2::close_settings);
     // Escape that no control of the settings page takes (an open list or
     // calendar closes itself first) leaves the page as "关闭设置" does.
     settings_page->installEventFilter(this);
-    connect(SmallWindow_height_spin, &QSpinBox::valueChanged, this, &Vorlix2::choose_bar_height);
-    connect(border_radius_spin, &QSpinBox::valueChanged, this, &Vorlix2::choose_bar_radius);
-    connect(block_show_times_spin, &QSpinBox::valueChanged, this, [this](int value) {
-        block_show_times = static_cast<quint16>(value);
-        save_config();
-    });
-    connect(is_show_BigWindow_check, check_changed, this, &Vorlix2::choose_reminder_enabled);
-    connect(is_show_SmallWindow_check, check_changed, this, &Vorlix2::choose_bar_enabled);
-    connect(hold_in_fullscreen_check, check_changed, this, &Vorlix2::choose_hold_in_fullscreen);
     connect(preview_button, &QAbstractButton::clicked, this, &Vorlix2::preview_reminder);
-    connect(sound_volume_spin, &QSpinBox::valueChanged, this, &Vorlix2::choose_sound_volume);
-    connect(sound_muted_check, check_changed, this, &Vorlix2::choose_sound_muted);
     connect(test_sound_button, &QAbstractButton::clicked, this, &Vorlix2::play_test_sound);
-    connect(reminder_all_screens_check, check_changed, this, &Vorlix2::choose_reminder_all_screens);
-    connect(SmallWindow_screen_combo, &QComboBox::currentIndexChanged, this, &Vorlix2::choose_bar_screen);
 }

@@ -124,27 +124,29 @@ public:
     void enable_reminder_controls(bool enabled);
     void enable_bar_controls(bool enabled);
 
-    bool is_show_BigWindow = true;
-    bool is_show_SmallWindow = true;
-    bool SmallWindow_on_top = true;
+    // The members of the settings take their defaults from their rows in
+    // persistence/config_keys.cpp, first thing in the constructor.
+    bool is_show_BigWindow = false;
+    bool is_show_SmallWindow = false;
+    bool SmallWindow_on_top = false;
     bool settings_open = false;
     bool welcome_open = false;
-    int border_radius = 10;
-    quint16 SmallWindow_height = 50;
-    int remaining_days_to_play_countdown_sound = 30;
-    int remaining_days_to_play_heartbeat_sound = 14;
+    int border_radius = 0;
+    quint16 SmallWindow_height = 0;
+    int remaining_days_to_play_countdown_sound = 0;
+    int remaining_days_to_play_heartbeat_sound = 0;
     QFont font;
     QRect screen_rect;
     QDateTime now;
     QDateTime targetDateTime;
     qint64 remaining_seconds = 0;
-    quint16 update_interval = 1000;
-    quint16 block_show_times = 4;
-    QString SmallWindow_text = QStringLiteral("距会考还剩：");
-    QString BigWindow_text = QStringLiteral("距会考");
-    QString BigWindow_small_text = QStringLiteral("THE EXAM IN ");
-    quint16 SmallWindow_position = 1;
-    QString language = QStringLiteral("zh-CN");
+    quint16 update_interval = 0;
+    quint16 block_show_times = 0;
+    QString SmallWindow_text;
+    QString BigWindow_text;
+    QString BigWindow_small_text;
+    quint16 SmallWindow_position = 0;
+    QString language;
     QTranslator *translator = nullptr;
     QStringList LanguageCodeList;
     QStringList LanguageNameList;
@@ -359,7 +361,6 @@ public:
     void update_quiet_menu();
     QString quiet_until_text() const;
     QString reminder_status_text() const;
-    void choose_hold_in_fullscreen();
     // The reminder times on the settings page (settings/timelist_editor.cpp).
     // The list shows the times of "timelist" as last read or written; every
     // edit goes to the file at once, and the list follows only what reached
@@ -388,7 +389,7 @@ public:
     // The reminder sounds' volume (settings/sound_controls.cpp): both sounds
     // play at sound_volume percent, or not at all while muted; the blocks
     // flash either way. The test button plays the countdown sound once.
-    int sound_volume = 100;
+    int sound_volume = 0;
     bool sound_muted = false;
     QSpinBox *sound_volume_spin = nullptr;
     QCheckBox *sound_muted_check = nullptr;
@@ -582,6 +583,24 @@ public:
     AboutLine *about_line = nullptr;
     void create_about_line();
     void report_folder_not_opened(const QString &folder);
+
+    // The table of settings (persistence/config_keys.cpp): every row names its
+    // key, stored form, default, check, member and control; the load, the
+    // save, the merge of a hand edit and the tests walk it. Keys whose value a
+    // source other than "config.ini" gives (an administrator's policy) are
+    // config_keys_held_elsewhere: the file's value is not read into them, a
+    // save never writes them, and their controls stay locked. What a load
+    // shows and applies of a row's value beyond its control
+    // (settings/settings_handlers.cpp):
+    QStringList config_keys_held_elsewhere;
+    void take_config_defaults();
+    void lock_held_controls();
+    void reminder_enabled_loaded();
+    void bar_enabled_loaded();
+    void show_bar_layer();
+    void show_bar_radius();
+    void show_bar_position();
+    void reminder_text_loaded();
 
     // The countdowns (countdown/countdowns.h; what they say,
     // countdown/countdown_texts.h). The first start's language and texts

@@ -1,16 +1,9 @@
 #include "app/vorlix2.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateTimeEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QSettings>
-#include <QSpinBox>
 #include <QTimer>
 
 #include "app/start_up_stages.h"
@@ -23,178 +16,17 @@ namespace {
 
 const QString config_file = QStringLiteral("config.ini");
 
-// No system names a screen with more characters than this.
-constexpr int screen_name_max_length = 256;
 // As for "timelist": an editor saves in steps, and another program may write
 // for a while; the file is read once it has been still this long.
 constexpr int config_settle_ms = 200;
 
-// A text is kept to what its line edit can hold (QLineEdit's maxLength). The
-// settings page could never show or keep more, and a longer text (a file edited
-// by hand, a paste gone wrong) costs text layout in every tick of the bar and at
-// every reminder start: a mebibyte stalls the program for many seconds.
-QString fitted(QString text, int max_length)
-{
-    if (text.size() <= max_length)
-        return text;
-    // Never keep half of a surrogate pair.
-    if (max_length > 0 && text.at(max_length - 1).isHighSurrogate())
-        --max_length;
-    text.truncate(max_length);
-    return text;
-}
-
-// A member in the form the file stores it.
-QVariant stored_value(const Vorlix2 &w, ConfigKeyId id)
-{
-    using Id = ConfigKeyId;
-    switch (id) {
-    case Id::is_show_BigWindow:
-        return w.is_show_BigWindow;
-    case Id::is_show_SmallWindow:
-        return w.is_show_SmallWindow;
-    case Id::SmallWindow_on_top:
-        return w.SmallWindow_on_top;
-    case Id::border_radius:
-        return w.border_radius;
-    case Id::block_show_times:
-        return static_cast<int>(w.block_show_times);
-    case Id::targetDateTime:
-        return w.targetDateTime.toString(config_date_time_format());
-    case Id::SmallWindow_text:
-        return w.SmallWindow_text;
-    case Id::SmallWindow_position:
-        return static_cast<int>(w.SmallWindow_position);
-    case Id::SmallWindow_height:
-        return static_cast<int>(w.SmallWindow_height);
-    case Id::BigWindow_text:
-        return w.BigWindow_text;
-    case Id::BigWindow_small_text:
-        return w.BigWindow_small_text;
-    case Id::remaining_days_to_play_countdown_sound:
-        return w.remaining_days_to_play_countdown_sound;
-    case Id::remaining_days_to_play_heartbeat_sound:
-        return w.remaining_days_to_play_heartbeat_sound;
-    case Id::update_interval:
-        return static_cast<int>(w.update_interval);
-    case Id::LanguageCodeList:
-        return w.LanguageCodeList;
-    case Id::LanguageNameList:
-        return w.LanguageNameList;
-    case Id::language:
-        return w.language_kept.isEmpty() ? w.language : w.language_kept;
-    case Id::hold_in_fullscreen:
-        return w.hold_in_fullscreen;
-    case Id::sound_volume:
-        return w.sound_volume;
-    case Id::sound_muted:
-        return w.sound_muted;
-    case Id::reminder_all_screens:
-        return w.reminder_all_screens;
-    case Id::SmallWindow_screen:
-        return w.SmallWindow_screen;
-    }
-    return QVariant();
-}
-
-// Puts a value read by ini_value_as into its member. Returns false for a
-// date-time that does not parse, whose member is then left as it was.
-bool take_stored_value(Vorlix2 &w, ConfigKeyId id, const QVariant &value)
-{
-    using Id = ConfigKeyId;
-    // 16-bit members keep the low 16 bits of whatever integer the file holds.
-    const auto low_16 = [&value] {
-        return static_cast<quint16>(value.toInt());
-    };
-    switch (id) {
-    case Id::is_show_BigWindow:
-        w.is_show_BigWindow = value.toBool();
-        break;
-    case Id::is_show_SmallWindow:
-        w.is_show_SmallWindow = value.toBool();
-        break;
-    case Id::SmallWindow_on_top:
-        w.SmallWindow_on_top = value.toBool();
-        break;
-    case Id::border_radius:
-        w.border_radius = value.toInt();
-        break;
-    case Id::block_show_times:
-        w.block_show_times = low_16();
-        break;
-    case Id::targetDateTime: {
-        const QDateTime parsed = QDateTime::fromString(value.toString(), config_date_time_format());
-        if (!parsed.isValid())
-            return false;
-        w.targetDateTime = parsed;
-        break;
-    }
-    case Id::SmallWindow_text:
-        w.SmallWindow_text = fitted(value.toString(), w.SmallWindow_text_edit->maxLength());
-        break;
-    case Id::SmallWindow_position:
-        w.SmallWindow_position = low_16();
-        break;
-    case Id::SmallWindow_height:
-        w.SmallWindow_height = low_16();
-        break;
-    case Id::BigWindow_text:
-        w.BigWindow_text = fitted(value.toString(), w.BigWindow_text_edit->maxLength());
-        break;
-    case Id::BigWindow_small_text:
-        w.BigWindow_small_text = fitted(value.toString(), w.BigWindow_small_text_edit->maxLength());
-        break;
-    case Id::remaining_days_to_play_countdown_sound:
-        w.remaining_days_to_play_countdown_sound = value.toInt();
-        break;
-    case Id::remaining_days_to_play_heartbeat_sound:
-        w.remaining_days_to_play_heartbeat_sound = value.toInt();
-        break;
-    case Id::update_interval:
-        w.update_interval = low_16();
-        break;
-    case Id::LanguageCodeList:
-        w.LanguageCodeList = value.toStringList();
-        break;
-    case Id::LanguageNameList:
-        w.LanguageNameList = value.toStringList();
-        break;
-    case Id::language:
-        w.language = value.toString();
-        break;
-    case Id::hold_in_fullscreen:
-        w.hold_in_fullscreen = value.toBool();
-        break;
-    case Id::sound_volume:
-        // Clamped here: the spin box would clamp a hand-edited value without
-        // telling its handler when it shows that value already.
-        w.sound_volume = qBound(0, value.toInt(), 100);
-        break;
-    case Id::sound_muted:
-        w.sound_muted = value.toBool();
-        break;
-    case Id::reminder_all_screens:
-        w.reminder_all_screens = value.toBool();
-        break;
-    case Id::SmallWindow_screen:
-        // A screen's name is short; a longer text names none.
-        w.SmallWindow_screen = fitted(value.toString(), screen_name_max_length);
-        break;
-    }
-    return true;
-}
-
-// The configuration as QSettings writes it, made in memory (no scratch file
-// of QSettings', no temporary folder).
-QByteArray config_file_text(const Vorlix2 &w)
-{
-    QList<QPair<QString, QVariant>> values;
-    for (const ConfigKey &key : config_keys_in_write_order())
-        values.append({key.name, stored_value(w, key.id)});
-    return ini_text(values);
-}
-
 } // namespace
+
+void Vorlix2::take_config_defaults()
+{
+    for (const ConfigKey &key : config_key_table())
+        key.take(*this, config_member_value(key, key.default_value));
+}
 
 void Vorlix2::load_config()
 {
@@ -223,111 +55,48 @@ void Vorlix2::read_config(ConfigRead how)
         // Without a file (a folder that keeps none) the members stay as they
         // are and only the controls are set from them.
         QSettings::Status status = QSettings::NoError;
-        QHash<QString, QByteArray> stored;
+        IniFile ini;
         QByteArray bytes;
         if (file_present) {
             if (read_file_whole(config_file, bytes) == QFileDevice::NoError)
-                stored = ini_top_level_values(bytes);
+                ini = parsed_ini(bytes);
             else
                 status = QSettings::AccessError;
         }
+        const IniDialect dialect = native_ini_dialect();
 
         // Every key goes into its member before any control is touched. A key
         // missing from the file keeps its member; so does a value that cannot
-        // be read, with a warning naming the key.
-        bool target_invalid = false;
-        QStringList unreadable_keys;
+        // be read, with a warning naming the key (the target becomes
+        // tomorrow). A key held elsewhere keeps what its source gave.
         QStringList taken;
         for (const ConfigKey &key : config_keys_in_read_order()) {
-            const auto found = stored.constFind(key.name);
-            if (found == stored.constEnd())
+            const IniLine *line = ini.entry(key.name, dialect);
+            if (!line || config_keys_held_elsewhere.contains(key.name))
                 continue;
-            const QVariant member = stored_value(*this, key.id);
+            const QVariant member = config_stored_form(key, key.member(*this));
             if (merge && member != config_base.value(key.name, member))
                 continue; // just changed on the page: the change is what is saved
             taken.append(key.name);
-            const QVariant value = ini_value_as(key.kind, found.value());
-            if (!value.isValid() && key.kind != ConfigKind::DateTime) {
-                unreadable_keys.append(key.name);
-                continue;
-            }
-            if (!take_stored_value(*this, key.id, value)) {
-                target_invalid = true;
-                targetDateTime = QDateTime::currentDateTime().addDays(1);
+            const QVariant value = config_member_value(key, ini_value_as(key.kind, ini.value(*line)));
+            if (value.isValid()) {
+                key.take(*this, value);
+            } else if (key.kind == ConfigKind::DateTime) {
+                key.take(*this, QDateTime::currentDateTime().addDays(1));
+                write_log(QStringLiteral("WARNING"), QStringLiteral("目标时间无效，已设置为默认值：明天"));
+            } else {
+                write_log(QStringLiteral("WARNING"),
+                          QStringLiteral("配置项 %1 的值无法读取，已保留原值").arg(key.name));
             }
         }
-        for (const QString &key : std::as_const(unreadable_keys))
-            write_log(QStringLiteral("WARNING"), QStringLiteral("配置项 %1 的值无法读取，已保留原值").arg(key));
 
-        // Copies: a handler run by a control change below stores that
+        // Each control shows its member and what the value governs follows,
+        // in the table's order. A handler run by a control change stores that
         // control's (possibly clamped) value back into its member.
-        const bool show_reminder = is_show_BigWindow;
-        const bool hold = hold_in_fullscreen;
-        const bool show_bar = is_show_SmallWindow;
-        const bool on_top = SmallWindow_on_top;
-        const int radius = border_radius;
-        const quint16 flashes = block_show_times;
-        const QDateTime target = targetDateTime;
-        const QString bar_text = SmallWindow_text;
-        const quint16 position = SmallWindow_position;
-        const quint16 height = SmallWindow_height;
-        const QString main_text = BigWindow_text;
-        const QString small_text = BigWindow_small_text;
-        const int countdown_days = remaining_days_to_play_countdown_sound;
-        const int heartbeat_days = remaining_days_to_play_heartbeat_sound;
-        const int volume = sound_volume;
-        const bool muted = sound_muted;
-        const bool all_screens = reminder_all_screens;
-
-        is_show_BigWindow_check->setChecked(show_reminder);
-        hold_in_fullscreen_check->setChecked(hold);
-        enable_reminder_controls(show_reminder);
-
-        if (!show_bar)
-            set_bar_visible(false);
-        is_show_SmallWindow_check->setChecked(show_bar);
-        enable_bar_controls(show_bar);
-
-        apply_bar_layer();
-        on_top_radio->setChecked(on_top);
-        on_bottom_radio->setChecked(!on_top);
-
-        apply_bar_radius();
-        // The radius range follows the height read above, so that a hand edit
-        // of both is taken over whole instead of clamped to the old range.
-        border_radius_spin->setRange(0, height / 2);
-        border_radius_spin->setValue(radius);
-
-        block_show_times_spin->setValue(flashes);
-
-        if (target_invalid)
-            write_log(QStringLiteral("WARNING"), QStringLiteral("目标时间无效，已设置为默认值：明天"));
-        targetDateTime_edit->setDateTime(target);
-
-        SmallWindow_text_edit->setText(bar_text);
-
-        position_left_radio->setChecked(position == 0);
-        position_centre_radio->setChecked(position == 1);
-        position_right_radio->setChecked(position == 2);
-
-        apply_bar_font();
-        SmallWindow_height_spin->setValue(height);
-
-        BigWindow_text_label->setText(main_text);
-        BigWindow_text_edit->setText(main_text);
-
-        BigWindow_small_text_edit->setText(small_text);
-
-        countdown_sound_days_spin->setValue(countdown_days);
-        heartbeat_sound_days_spin->setValue(heartbeat_days);
-
-        sound_volume_spin->setValue(volume);
-        sound_muted_check->setChecked(muted);
-        apply_sound_volume();
-
-        reminder_all_screens_check->setChecked(all_screens);
-        // The bar's screen: the list shows the one read, connected or not.
-        fill_bar_screen_combo();
+        for (const ConfigKey &key : config_keys_in_read_order())
+            if (key.show)
+                key.show(*this);
+        lock_held_controls();
 
         start_up_stage_done("first load");
         fill_language_combo();
@@ -341,7 +110,7 @@ void Vorlix2::read_config(ConfigRead how)
         // read: only the user's own changes are kept over a hand edit).
         for (const ConfigKey &key : config_key_table())
             if (!merge || taken.contains(key.name))
-                config_base.insert(key.name, stored_value(*this, key.id));
+                config_base.insert(key.name, config_stored_form(key, key.member(*this)));
         config_unreadable = file_present && status != QSettings::NoError;
         if (file_present)
             config_stamp = config_file_stamp();
@@ -372,10 +141,12 @@ void Vorlix2::read_config(ConfigRead how)
     }
 }
 
-// Every save writes the whole file. A hand edit made since the file was last
-// read or written is read first (a merge), so that the save keeps it; a file
-// still being written by another program is waited for until it has been
-// still for the settle time, and the settle timer saves.
+// A save changes the lines of the keys whose values changed and adds those
+// the file lacks; every other line stays as the user wrote it. A hand edit
+// made since the file was last read or written is read first (a merge), so
+// that the save keeps it; a file still being written by another program is
+// waited for until it has been still for the settle time, and the settle
+// timer saves.
 void Vorlix2::save_config()
 {
     if (config_loading || config_save_pending)
@@ -403,7 +174,12 @@ void Vorlix2::write_config()
     QSettings::Status status = QSettings::AccessError;
     // A file that exists and could not be read is never written over.
     if (!config_unreadable) {
-        const QByteArray bytes = config_file_text(*this);
+        // A key held elsewhere keeps whatever line the file has for it.
+        QList<IniSetting> settings;
+        for (const ConfigKey &key : config_keys_in_write_order())
+            if (!config_keys_held_elsewhere.contains(key.name))
+                settings.append({key.name, key.kind, config_stored_form(key, key.member(*this))});
+        const QByteArray bytes = ini_text_keeping(first_file ? QByteArray() : config_bytes, settings);
         if (write_file_whole(config_file, bytes) == QFileDevice::NoError) {
             status = QSettings::NoError;
             remember_config_as_written(bytes);
@@ -438,7 +214,7 @@ void Vorlix2::remember_config_as_written(const QByteArray &bytes)
     config_stamp = config_file_stamp();
     config_unreadable = false;
     for (const ConfigKey &key : config_key_table())
-        config_base.insert(key.name, stored_value(*this, key.id));
+        config_base.insert(key.name, config_stored_form(key, key.member(*this)));
     watch_config();
 }
 

@@ -1,10 +1,9 @@
 #include "persistence/config_text.h"
 
-#include <QList>
+#include <QByteArrayView>
 #include <QStringDecoder>
+#include <QStringList>
 
-#include <algorithm>
-#include <iterator>
 #include <optional>
 
 namespace {
@@ -14,7 +13,7 @@ bool is_blank(char c)
     return c == ' ' || c == '\t';
 }
 
-QByteArray trimmed_blanks(const QByteArray &text)
+QByteArrayView trimmed_blanks(QByteArrayView text)
 {
     qsizetype from = 0;
     qsizetype to = text.size();
@@ -22,7 +21,7 @@ QByteArray trimmed_blanks(const QByteArray &text)
         ++from;
     while (to > from && is_blank(text.at(to - 1)))
         --to;
-    return text.mid(from, to - from);
+    return text.sliced(from, to - from);
 }
 
 int hex_value(char c)
@@ -36,236 +35,14 @@ int hex_value(char c)
     return -1;
 }
 
-// Reads a value the way QSettings reads its own INI values: backslash escapes,
-// double quotes around parts, items split at commas outside quotes, blanks
-// after a comma and before an unquoted one dropped. `quotes_closed` tells
-// whether every quote found its closing one; `utf8` whether the text was
-// valid UTF-8; `foreign` whether it holds an escape QSettings never writes.
-QStringList qsettings_items(const QByteArray &raw, bool &quotes_closed, bool &utf8, bool &foreign)
+bool is_octal(char c)
 {
-    QStringList items;
-    QString current;
-    QByteArray pending; // UTF-8 bytes not yet decoded
-    bool in_quotes = false;
-    bool current_quoted = false;
-    qsizetype keep_from = 0; // unquoted trailing blanks before this index are kept
-    utf8 = true;
-    foreign = false;
-    const auto decode_pending = [&] {
-        if (pending.isEmpty())
-            return;
-        // U+FEFF first in a piece (after '=', a quote, a comma or an escape)
-        // is a character of the text, not a mark to skip.
-        QStringDecoder decoder(QStringDecoder::Utf8,
-                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        current += QString(decoder.decode(pending));
-        if (decoder.hasError())
-            utf8 = false;
-        pending.clear();
-    };
-    const auto chop_blanks = [&] {
-        decode_pending();
-        qsizetype end = current.size();
-        while (end > keep_from && (current.at(end - 1) == QLatin1Char(' ') || current.at(end - 1) == QLatin1Char('\t')))
-            --end;
-        current.truncate(end);
-    };
-    const auto add_char = [&](char16_t c) {
-        decode_pending();
-        current += QChar(c);
-        keep_from = current.size();
-    };
-    qsizetype i = 0;
-    const auto skip_blanks = [&] {
-        while (i < raw.size() && is_blank(raw.at(i)))
-            ++i;
-    };
-    skip_blanks();
-    while (i < raw.size()) {
-        const char c = raw.at(i);
-        if (c == '\\') {
-            ++i;
-            if (i >= raw.size())
-                break;
-            const char e = raw.at(i++);
-            // The escapes QSettings reads; \x and octal ones below.
-            static const char simple[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
-                                             {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
-                                             {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
-            const auto known =
-                std::find_if(std::begin(simple), std::end(simple), [e](const char(&pair)[2]) { return pair[0] == e; });
-            if (known != std::end(simple)) {
-                add_char(char16_t((*known)[1]));
-                continue;
-            }
-            if (e == 'x') {
-                if (i >= raw.size() || hex_value(raw.at(i)) < 0) {
-                    foreign = true; // QSettings drops it
-                    continue;
-                }
-                char16_t value = 0;
-                while (i < raw.size() && hex_value(raw.at(i)) >= 0)
-                    value = char16_t((value << 4) + hex_value(raw.at(i++)));
-                add_char(value);
-            } else if (e >= '0' && e <= '7') {
-                char16_t value = char16_t(e - '0');
-                while (i < raw.size() && raw.at(i) >= '0' && raw.at(i) <= '7')
-                    value = char16_t((value << 3) + (raw.at(i++) - '0'));
-                add_char(value);
-            } else {
-                foreign = true; // QSettings drops it
-                decode_pending();
-                keep_from = current.size();
-            }
-        } else if (c == '"') {
-            ++i;
-            current_quoted = true;
-            in_quotes = !in_quotes;
-            if (!in_quotes)
-                skip_blanks();
-            decode_pending();
-            keep_from = current.size();
-        } else if (c == ',' && !in_quotes) {
-            if (!current_quoted)
-                chop_blanks();
-            else
-                decode_pending();
-            items.append(current);
-            current.clear();
-            keep_from = 0;
-            current_quoted = false;
-            ++i;
-            skip_blanks();
-        } else {
-            pending += c;
-            ++i;
-        }
-    }
-    if (!current_quoted)
-        chop_blanks();
-    else
-        decode_pending();
-    items.append(current);
-    quotes_closed = !in_quotes;
-    return items;
-}
-
-// UTF-8 as text, a U+FEFF at its start included (QString::fromUtf8 drops it).
-QString utf8_text(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
-}
-
-bool valid_utf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString ignored = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
-// QSettings' own markers at the start of a stored text.
-enum class Marker { None, Invalid, Unreadable, DoubledAt, ByteArray, String };
-
-Marker marker_of(const QString &text)
-{
-    if (!text.startsWith(QLatin1Char('@')))
-        return Marker::None;
-    if (text.startsWith(QLatin1String("@@")))
-        return Marker::DoubledAt;
-    if (text.endsWith(QLatin1Char(')'))) {
-        if (text == QLatin1String("@Invalid()"))
-            return Marker::Invalid;
-        if (text.startsWith(QLatin1String("@ByteArray(")))
-            return Marker::ByteArray;
-        if (text.startsWith(QLatin1String("@String(")))
-            return Marker::String;
-        for (const char *form : {"@Variant(", "@DateTime(", "@Rect(", "@Size(", "@Point("})
-            if (text.startsWith(QLatin1String(form)))
-                return Marker::Unreadable;
-    }
-    return Marker::None;
-}
-
-// One stored item, markers undone; nothing when it holds no text.
-std::optional<QString> unmarked(const QString &item)
-{
-    switch (marker_of(item)) {
-    case Marker::None:
-        return item;
-    case Marker::DoubledAt:
-        return item.mid(1);
-    case Marker::ByteArray:
-        return utf8_text(item.mid(11).chopped(1).toLatin1());
-    case Marker::String:
-        return item.mid(8).chopped(1);
-    case Marker::Invalid:
-    case Marker::Unreadable:
-        break;
-    }
-    return std::nullopt;
-}
-
-// A stored value split into its items as QSettings reads it, with what the
-// split found (see qsettings_items); nothing for bytes that are no UTF-8.
-struct StoredItems
-{
-    QStringList items;
-    bool quotes_closed = true;
-    bool utf8 = true;
-    bool foreign = false;
-};
-
-std::optional<StoredItems> stored_items(const QByteArray &stored)
-{
-    if (!valid_utf8(stored))
-        return std::nullopt;
-    StoredItems split;
-    split.items = qsettings_items(stored, split.quotes_closed, split.utf8, split.foreign);
-    return split;
-}
-
-// A single text. In the stored form QSettings writes (one item, quotes
-// closed, only its own escapes) it is read as QSettings reads it; anything
-// else, a text with a bare comma, an open quote or a backslash of a Windows
-// path, is taken as the user wrote it.
-QVariant stored_text(const QByteArray &stored)
-{
-    const std::optional<StoredItems> split = stored_items(stored);
-    if (!split)
-        return QVariant();
-    if (split->items.size() != 1 || !split->quotes_closed || split->foreign)
-        return utf8_text(stored);
-    if (!split->utf8)
-        return QVariant(); // an escape made an invalid sequence
-    const std::optional<QString> text = unmarked(split->items.first());
-    if (!text)
-        return QVariant();
-    return *text;
-}
-
-// A line cut at its comment as QSettings cuts it: at the first ';' outside
-// double quotes, where a backslash hides the character after it from the
-// search. (A quote left open keeps the rest of the line, with any ';'.)
-QByteArray without_comment(const QByteArray &line)
-{
-    bool in_quotes = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char c = line.at(i);
-        if (c == '\\')
-            ++i;
-        else if (c == '"')
-            in_quotes = !in_quotes;
-        else if (c == ';' && !in_quotes)
-            return line.left(i);
-    }
-    return line;
+    return c >= '0' && c <= '7';
 }
 
 // A file saved as UTF-16 (Windows Notepad's "Unicode"), with its mark or
 // without (an INI file starts with an ASCII character), as UTF-8.
-QByteArray as_utf8(const QByteArray &file)
+std::optional<QByteArray> from_utf16(const QByteArray &file)
 {
     std::optional<QStringConverter::Encoding> utf16;
     if (file.startsWith("\xff\xfe") || (file.size() >= 2 && file.at(0) != 0 && file.at(1) == 0))
@@ -273,81 +50,411 @@ QByteArray as_utf8(const QByteArray &file)
     else if (file.startsWith("\xfe\xff") || (file.size() >= 2 && file.at(0) == 0 && file.at(1) != 0))
         utf16 = QStringConverter::Utf16BE;
     if (!utf16)
-        return file;
+        return std::nullopt;
     QStringDecoder decoder(*utf16); // drops the mark
     return QString(decoder.decode(file)).toUtf8();
 }
 
+// One line as QSettings' line reader sees it, from its first character that
+// is no blank: it ends at a ';' outside double quotes (a comment follows),
+// a backslash hides the character after it, and its key ends at its first
+// '=' outside quotes.
+struct LineScan
+{
+    qsizetype end = 0;
+    qsizetype equals = -1;
+    bool runs_on = false;
+};
+
+LineScan scan_line(QByteArrayView text, qsizetype from, qsizetype to)
+{
+    LineScan scan;
+    bool in_quotes = false;
+    for (qsizetype i = from; i < to; ++i) {
+        const char c = text.at(i);
+        if (c == '=') {
+            if (!in_quotes && scan.equals < 0)
+                scan.equals = i;
+        } else if (c == '\\') {
+            if (++i == to)
+                scan.runs_on = true;
+        } else if (c == '"') {
+            in_quotes = !in_quotes;
+        } else if (c == ';' && !in_quotes) {
+            scan.end = i;
+            return scan;
+        }
+    }
+    scan.end = to;
+    scan.runs_on = scan.runs_on || in_quotes;
+    return scan;
+}
+
+// A key as QSettings reads it from a file: UTF-8, '\' for '/', %XX and
+// %UXXXX for any character; a '%' that starts no such escape stays.
+QString unescaped_key(QByteArrayView bytes)
+{
+    const QString decoded = QString::fromUtf8(bytes);
+    QString key;
+    qsizetype i = 0;
+    while (i < decoded.size()) {
+        const QChar c = decoded.at(i);
+        if (c == QLatin1Char('\\')) {
+            key += QLatin1Char('/');
+            ++i;
+            continue;
+        }
+        if (c != QLatin1Char('%') || i == decoded.size() - 1) {
+            key += c;
+            ++i;
+            continue;
+        }
+        qsizetype first = i + 1;
+        qsizetype digits = 2;
+        if (decoded.at(first) == QLatin1Char('U')) {
+            ++first;
+            digits = 4;
+        }
+        bool ok = false;
+        const ushort code =
+            first + digits <= decoded.size() ? QStringView(decoded).sliced(first, digits).toUShort(&ok, 16) : 0;
+        if (!ok) {
+            key += QLatin1Char('%');
+            ++i;
+            continue;
+        }
+        key += QChar(code);
+        i = first + digits;
+    }
+    return key;
+}
+
+// A key as Windows' QSettings compares it: lower case when it has an upper
+// case letter.
+QString folded(const QString &key)
+{
+    for (const QChar c : key)
+        if (c.isUpper())
+            return key.toLower();
+    return key;
+}
+
+// A value as QSettings splits and unescapes it: blanks after '=', after a
+// comma and after a closing quote skipped; backslash escapes; double quotes
+// around parts; items split at commas outside quotes; blanks at the end of an
+// unquoted item dropped, up to the last escape. The text between escapes and
+// quotes goes through one UTF-8 decoder, as QSettings does it; QSettings'
+// decoder drops a U+FEFF that comes first, which a text and a list keep here
+// (it is a character of the text, and the file QSettings writes holds it).
+struct ValueScan
+{
+    QStringList items;
+    bool list = false;       // a comma outside quotes
+    bool quote_open = false; // a quote that the line does not close
+    bool foreign = false;    // an escape QSettings never writes (and drops)
+};
+
+ValueScan scan_value(QByteArrayView raw, bool keep_initial_bom)
+{
+    static const char simple[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'},
+                                     {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+    ValueScan scan;
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        keep_initial_bom ? QStringDecoder::Flag::ConvertInitialBom : QStringDecoder::Flag::Default);
+    QString current;
+    qsizetype keep = 0; // blanks before this index stay
+    bool in_quotes = false;
+    bool quoted = false;
+    bool chop_at_end = true;
+    qsizetype i = 0;
+    const qsizetype n = raw.size();
+    const auto skip_blanks = [&] {
+        while (i < n && is_blank(raw.at(i)))
+            ++i;
+    };
+    const auto chop = [&] {
+        qsizetype end = current.size();
+        while (end > keep && (current.at(end - 1) == QLatin1Char(' ') || current.at(end - 1) == QLatin1Char('\t')))
+            --end;
+        current.truncate(end);
+    };
+    skip_blanks();
+    while (i < n) {
+        const char c = raw.at(i);
+        if (c == '\\') {
+            if (++i >= n) { // QSettings ends the value there
+                scan.foreign = true;
+                chop_at_end = false;
+                break;
+            }
+            const char e = raw.at(i++);
+            const char *known = nullptr;
+            for (const auto &pair : simple)
+                if (pair[0] == e)
+                    known = pair;
+            if (known) {
+                current += QLatin1Char(known[1]);
+            } else if ((e == 'x' && i < n && hex_value(raw.at(i)) >= 0) || is_octal(e)) {
+                char16_t code = e == 'x' ? 0 : char16_t(e - '0');
+                const int base = e == 'x' ? 16 : 8;
+                while (i < n && (base == 16 ? hex_value(raw.at(i)) >= 0 : is_octal(raw.at(i))))
+                    code = char16_t(code * base + hex_value(raw.at(i++)));
+                current += QChar(code);
+                if (i >= n) {
+                    chop_at_end = false;
+                    break;
+                }
+            } else {
+                scan.foreign = true; // QSettings drops it
+                if (e == 'x' && i >= n) {
+                    chop_at_end = false;
+                    break;
+                }
+            }
+            keep = current.size();
+        } else if (c == '"') {
+            ++i;
+            quoted = true;
+            in_quotes = !in_quotes;
+            if (!in_quotes) {
+                skip_blanks();
+                keep = current.size();
+            }
+        } else if (c == ',' && !in_quotes) {
+            if (!quoted)
+                chop();
+            scan.items.append(current);
+            scan.list = true;
+            current.clear();
+            keep = 0;
+            quoted = false;
+            ++i;
+            skip_blanks();
+        } else {
+            qsizetype j = i + 1;
+            while (j < n && raw.at(j) != '\\' && raw.at(j) != '"' && raw.at(j) != ',')
+                ++j;
+            current += utf8(raw.sliced(i, j - i));
+            i = j;
+        }
+    }
+    if (chop_at_end && !quoted)
+        chop();
+    scan.items.append(current);
+    scan.quote_open = in_quotes;
+    return scan;
+}
+
+bool valid_utf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString ignored = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+// The value as the user wrote it: UTF-8 without the blanks around it, a
+// U+FEFF at its start included.
+QString as_written(QByteArrayView raw)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(trimmed_blanks(raw));
+}
+
+// How many arguments QSettings finds in "@Rect(...)" and its kind, counting
+// from the '(' at `open`.
+qsizetype argument_count(const QString &text, qsizetype open)
+{
+    qsizetype count = 0;
+    for (qsizetype i = open + 1; i < text.size(); ++i)
+        if (text.at(i) == QLatin1Char(')') || text.at(i) == QLatin1Char(' '))
+            ++count;
+    return count;
+}
+
+// One stored item as QSettings makes a variant of it: a text, the bytes of
+// "@ByteArray(...)", nothing for "@Invalid()"; `no_text` for the forms that
+// hold other types (which QSettings decodes and the program does not read).
+QVariant item_variant(const QString &item, bool &no_text)
+{
+    no_text = false;
+    if (!item.startsWith(QLatin1Char('@')))
+        return item;
+    if (item.endsWith(QLatin1Char(')'))) {
+        if (item.startsWith(QLatin1String("@ByteArray(")))
+            return item.mid(11).chopped(1).toLatin1();
+        if (item.startsWith(QLatin1String("@String(")))
+            return item.mid(8).chopped(1);
+        if (item.startsWith(QLatin1String("@Variant(")) || item.startsWith(QLatin1String("@DateTime(")) ||
+            (item.startsWith(QLatin1String("@Rect(")) && argument_count(item, 5) == 4) ||
+            (item.startsWith(QLatin1String("@Size(")) && argument_count(item, 5) == 2) ||
+            (item.startsWith(QLatin1String("@Point(")) && argument_count(item, 6) == 2)) {
+            no_text = true;
+            return QVariant();
+        }
+        if (item == QLatin1String("@Invalid()"))
+            return QVariant();
+    }
+    if (item.startsWith(QLatin1String("@@")))
+        return item.mid(1);
+    return item;
+}
+
+// A list's items as QSettings makes them: with one item that starts with a
+// single '@', every item is a variant of its own; otherwise "@@" is "@".
+// Nothing when an item holds no text.
+std::optional<QStringList> list_items(const QStringList &items)
+{
+    bool variants = false;
+    for (const QString &item : items)
+        variants = variants || (item.startsWith(QLatin1Char('@')) && !item.startsWith(QLatin1String("@@")));
+    QStringList texts;
+    for (const QString &item : items) {
+        if (!variants) {
+            texts.append(item.startsWith(QLatin1Char('@')) ? item.mid(1) : item);
+            continue;
+        }
+        bool no_text = false;
+        const QVariant value = item_variant(item, no_text);
+        if (no_text || !value.isValid())
+            return std::nullopt;
+        texts.append(value.toString());
+    }
+    return texts;
+}
+
 } // namespace
 
-QHash<QString, QByteArray> ini_top_level_values(const QByteArray &file)
+IniDialect windows_ini_dialect()
 {
-    QHash<QString, QByteArray> values;
-    const QByteArray utf8 = as_utf8(file);
-    QByteArrayView text(utf8);
+    return IniDialect{true, true, QByteArrayLiteral("\r\n")};
+}
+
+IniDialect unix_ini_dialect()
+{
+    return IniDialect{false, false, QByteArrayLiteral("\n")};
+}
+
+IniDialect native_ini_dialect()
+{
+#ifdef Q_OS_WIN
+    return windows_ini_dialect();
+#else
+    return unix_ini_dialect();
+#endif
+}
+
+bool ini_key_is(const QString &file_key, const QString &key, const IniDialect &dialect)
+{
+    return dialect.keys_ignore_case ? folded(file_key) == key.toLower() : file_key == key;
+}
+
+QByteArray IniFile::value(const IniLine &line) const
+{
+    return text.mid(line.equals + 1, line.value_end - line.equals - 1);
+}
+
+const IniLine *IniFile::entry(const QString &key, const IniDialect &dialect) const
+{
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const IniLine &line = lines.at(i);
+        if (line.type == IniLine::Type::Key && line.top_level && ini_key_is(line.key, key, dialect))
+            return &line;
+    }
+    return nullptr;
+}
+
+IniFile parsed_ini(const QByteArray &file)
+{
+    IniFile ini;
+    const std::optional<QByteArray> utf8 = from_utf16(file);
+    ini.from_utf16 = utf8.has_value();
+    ini.text = utf8 ? *utf8 : file;
+    const QByteArrayView text(ini.text);
     if (text.startsWith("\xef\xbb\xbf"))
-        text = text.sliced(3);
-    bool top_level = true;
-    qsizetype start = 0;
-    while (start <= text.size()) {
+        ini.body_start = 3;
+    bool top_level = true; // keys before any section line are top-level ones
+    qsizetype start = ini.body_start;
+    while (start < text.size()) {
+        IniLine line;
+        line.start = start;
         qsizetype end = start;
         while (end < text.size() && text.at(end) != '\n' && text.at(end) != '\r')
             ++end;
-        const QByteArray line = trimmed_blanks(text.sliced(start, end - start).toByteArray());
-        if (end < text.size() && text.at(end) == '\r' && end + 1 < text.size() && text.at(end + 1) == '\n')
-            ++end;
-        start = end + 1;
-        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
-            continue;
-        if (line.startsWith('[')) {
-            top_level = line == "[General]";
-            continue;
+        line.end = end;
+        if (end < text.size())
+            end += text.at(end) == '\r' && end + 1 < text.size() && text.at(end + 1) == '\n' ? 2 : 1;
+        line.next = end;
+        start = end;
+
+        qsizetype first = line.start;
+        while (first < line.end && is_blank(text.at(first)))
+            ++first;
+        if (first == line.end) {
+            line.type = IniLine::Type::Blank;
+        } else if (text.at(first) == ';') {
+            line.type = IniLine::Type::Comment;
+        } else {
+            const LineScan scan = scan_line(text, first, line.end);
+            line.runs_on = scan.runs_on;
+            const QByteArrayView content = text.sliced(first, scan.end - first);
+            if (content.startsWith('[')) {
+                const qsizetype close = content.indexOf(']');
+                // Trimmed of ASCII white space, as QSettings trims a section's name and a key.
+                const QByteArrayView name = content.sliced(1, (close < 0 ? content.size() : close) - 1).trimmed();
+                top_level = name.compare("general", Qt::CaseInsensitive) == 0;
+                line.type = IniLine::Type::Section;
+            } else if (scan.equals >= 0) {
+                line.type = IniLine::Type::Key;
+                line.key = unescaped_key(text.sliced(first, scan.equals - first).trimmed());
+                line.equals = scan.equals;
+                line.value_end = scan.end;
+            }
         }
-        const QByteArray setting = without_comment(line);
-        const qsizetype equals = setting.indexOf('=');
-        if (!top_level || equals <= 0)
-            continue;
-        const QByteArray key = trimmed_blanks(setting.left(equals));
-        values.insert(QString::fromLatin1(key), trimmed_blanks(setting.mid(equals + 1)));
+        line.top_level = top_level;
+        ini.lines.append(line);
     }
-    return values;
+    return ini;
 }
 
 QVariant ini_value_as(ConfigKind kind, const QByteArray &stored)
 {
+    if (!valid_utf8(stored))
+        return QVariant();
+    const ValueScan scan = scan_value(stored, kind != ConfigKind::Boolean && kind != ConfigKind::Integer);
+    if (kind == ConfigKind::TextList) {
+        if (scan.list) {
+            const std::optional<QStringList> items = list_items(scan.items);
+            return items ? QVariant(*items) : QVariant();
+        }
+        bool no_text = false;
+        const QVariant item = item_variant(scan.items.first(), no_text);
+        if (no_text)
+            return QVariant();
+        if (!item.isValid())
+            return QStringList(); // how QSettings stores an empty list
+        return QStringList{item.toString()};
+    }
+    if ((kind == ConfigKind::Text || kind == ConfigKind::DateTime) && (scan.list || scan.quote_open || scan.foreign))
+        return as_written(stored);
+    if (scan.list)
+        return QVariant(); // a list is no single value
+    bool no_text = false;
+    const QVariant item = item_variant(scan.items.first(), no_text);
+    if (no_text || !item.isValid())
+        return QVariant();
     switch (kind) {
+    case ConfigKind::Boolean:
+        return item.toBool(); // any text but "", "0" and "false" in any case is true
+    case ConfigKind::Integer: {
+        bool ok = false;
+        const int value = item.toInt(&ok);
+        return ok ? QVariant(value) : QVariant();
+    }
     case ConfigKind::Text:
     case ConfigKind::DateTime:
-        return stored_text(stored);
-    case ConfigKind::Boolean: {
-        const QVariant text = stored_text(stored);
-        if (!text.isValid())
-            return QVariant();
-        return QVariant(text.toString()).toBool(); // any text but "", "0" and "false" is true
+    case ConfigKind::TextList:
+        break;
     }
-    case ConfigKind::Integer: {
-        const QVariant text = stored_text(stored);
-        bool ok = false;
-        const int value = text.toString().trimmed().toInt(&ok);
-        if (!text.isValid() || !ok)
-            return QVariant();
-        return value;
-    }
-    case ConfigKind::TextList: {
-        const std::optional<StoredItems> split = stored_items(stored);
-        if (!split || !split->utf8)
-            return QVariant();
-        if (split->items.size() == 1 && marker_of(split->items.first()) == Marker::Invalid)
-            return QStringList(); // how QSettings stores an empty list
-        QStringList list;
-        for (const QString &item : split->items) {
-            const std::optional<QString> text = unmarked(item);
-            if (!text)
-                return QVariant();
-            list.append(*text);
-        }
-        return list;
-    }
-    }
-    return QVariant();
+    return item.toString();
 }

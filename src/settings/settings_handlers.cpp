@@ -9,6 +9,7 @@
 #include <QSpinBox>
 
 #include "countdown/bar_layout.h"
+#include "persistence/config_keys.h"
 
 // The handlers of the settings page that take more than a line or two. Each
 // stores the control's value, applies its effect at once and saves.
@@ -79,12 +80,6 @@ void Vorlix2::choose_reminder_enabled()
     save_config();
 }
 
-void Vorlix2::choose_hold_in_fullscreen()
-{
-    hold_in_fullscreen = hold_in_fullscreen_check->isChecked();
-    save_config();
-}
-
 void Vorlix2::choose_bar_enabled()
 {
     is_show_SmallWindow = is_show_SmallWindow_check->isChecked();
@@ -109,6 +104,7 @@ void Vorlix2::enable_reminder_controls(bool enabled)
           static_cast<QWidget *>(sound_volume_spin), static_cast<QWidget *>(sound_muted_check),
           static_cast<QWidget *>(test_sound_button)})
         control->setEnabled(enabled);
+    lock_held_controls();
 }
 
 void Vorlix2::enable_bar_controls(bool enabled)
@@ -120,4 +116,64 @@ void Vorlix2::enable_bar_controls(bool enabled)
           static_cast<QWidget *>(SmallWindow_screen_combo), static_cast<QWidget *>(SmallWindow_height_spin),
           static_cast<QWidget *>(border_radius_spin)})
         control->setEnabled(enabled);
+    lock_held_controls();
+}
+
+// What a load applies of a value beyond showing it in its control (the rows
+// of persistence/config_keys.cpp name these). The handlers do more: the load
+// shows the bar only where the entry point or a handler does, and leaves the
+// label's height, the bar's place and the countdown page to the next tick
+// and reminder.
+
+void Vorlix2::reminder_enabled_loaded()
+{
+    enable_reminder_controls(is_show_BigWindow);
+}
+
+void Vorlix2::bar_enabled_loaded()
+{
+    if (!is_show_SmallWindow)
+        set_bar_visible(false);
+    enable_bar_controls(is_show_SmallWindow);
+}
+
+void Vorlix2::show_bar_layer()
+{
+    apply_bar_layer();
+    on_top_radio->setChecked(SmallWindow_on_top);
+    on_bottom_radio->setChecked(!SmallWindow_on_top);
+}
+
+// The radius range follows the height read with it, so that a hand edit of
+// both is taken over whole instead of clamped to the old range.
+void Vorlix2::show_bar_radius()
+{
+    const int radius = border_radius; // the range may clamp it through the handler
+    apply_bar_radius();
+    border_radius_spin->setRange(0, SmallWindow_height / 2);
+    border_radius_spin->setValue(radius);
+}
+
+void Vorlix2::show_bar_position()
+{
+    position_left_radio->setChecked(SmallWindow_position == 0);
+    position_centre_radio->setChecked(SmallWindow_position == 1);
+    position_right_radio->setChecked(SmallWindow_position == 2);
+}
+
+void Vorlix2::reminder_text_loaded()
+{
+    BigWindow_text_label->setText(BigWindow_text);
+}
+
+// A control whose value an administrator sets stays locked, whatever enables
+// its group.
+void Vorlix2::lock_held_controls()
+{
+    for (const QString &name : std::as_const(config_keys_held_elsewhere)) {
+        const ConfigKey *key = config_key(name);
+        if (key && key->controls)
+            for (QWidget *control : key->controls(*this))
+                control->setEnabled(false);
+    }
 }

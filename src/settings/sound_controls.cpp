@@ -7,11 +7,13 @@
 #include <QSpinBox>
 
 #include "countdown/reminder_math.h"
+#include "persistence/config_keys.h"
 
 void Vorlix2::create_sound_controls()
 {
     sound_volume_spin = new QSpinBox(reminder_group);
-    sound_volume_spin->setRange(0, 100);
+    const ConfigKey *volume = config_key(u"sound_volume");
+    sound_volume_spin->setRange(volume->minimum, volume->maximum);
     sound_volume_spin->setValue(sound_volume);
     sound_muted_check = new QCheckBox(reminder_group);
     sound_muted_check->setChecked(sound_muted);

@@ -197,7 +197,9 @@ printf 'the countdowns of the school\r\n' >"$school/countdowns"
 x86_64-w64-mingw32-gcc -municode -O2 -o "$top/helper.exe" "$here/wine_setup_helper.c" 2>"$top/helper.out" \
     || fail "building the setup helper: $(cat "$top/helper.out")"
 start_xvfb
-version=$(sed -n 's/.*vorlix-\([0-9.]*\)-setup\.exe$/\1/p' <<<"$setup")
+version=$(sed -n 's/.*vorlix-\(.*\)-setup\.exe$/\1/p' <<<"$setup")
+# Windows Installer's version is the numbers alone ("2.0.0" of "2.0.0-Beta.2").
+msi_version=${version%%[!0-9.]*}
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlix'
 
 # ================================================================== setup program
@@ -215,6 +217,8 @@ info "silent /ALLUSERS without rights: exit code 740, nothing installed"
 (helper limited "\"$setup_win\"" >"$top/limited.out") &
 limited_pid=$!
 wait_until 60 page_shows "Vorlix Setup" "&Next >" || fail "no welcome page without rights"
+press "Vorlix Setup" Return
+wait_until 30 page_shows "Vorlix Setup" "License Agreement" || fail "no license page without rights"
 press "Vorlix Setup" Return
 wait_until 30 page_shows "Vorlix Setup" "For &everyone" || fail "no \"Choose Users\" page: $(setup_texts "Vorlix Setup")"
 page_shows "Vorlix Setup" "Only for &me" || fail "the page offers no install for the user alone"
@@ -397,6 +401,8 @@ step "10. The \"Choose Users\" page with the rights"
 page_pid=$!
 wait_until 60 page_shows "Vorlix Setup" "&Next >" || fail "no welcome page"
 press "Vorlix Setup" Return
+wait_until 30 page_shows "Vorlix Setup" "License Agreement" || fail "no license page"
+press "Vorlix Setup" Return
 wait_until 30 page_shows "Vorlix Setup" "For &everyone" || fail "no \"Choose Users\" page"
 press "Vorlix Setup" alt+e
 press "Vorlix Setup" Return
@@ -458,7 +464,7 @@ for file in config.ini timelist countdowns; do same_bytes "the defaults folder" 
 product=$(msi_table "$msi" Property | awk -F'\t' '$1 == "ProductCode" {print $2}')
 msi_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
 [ "$(reg_value "$msi_key" DisplayName)" = Vorlix ] || fail "no DisplayName under $msi_key"
-[ "$(reg_value "$msi_key" DisplayVersion)" = "$version" ] || fail "DisplayVersion under $msi_key is not $version"
+[ "$(reg_value "$msi_key" DisplayVersion)" = "$msi_version" ] || fail "DisplayVersion under $msi_key is not $msi_version"
 [ "$(reg_value "$msi_key" Publisher)" = Vorlix ] || fail "no Publisher under $msi_key"
 [ "$(reg_value 'HKLM\Software\Vorlix' DefaultsFrom)" = "$school_win" ] || fail "DefaultsFrom does not name the folder"
 # Wine 8's msi puts a package's shortcuts into the installing user's folders
@@ -489,7 +495,7 @@ same_bytes "the first user's folder" "$first/timelist" "$top/first.timelist"
 info "each user with files of their own"
 
 step "15. An upgrade to a higher version keeps every user's files and the school's"
-IFS=. read -r major minor patch <<<"$version"
+IFS=. read -r major minor patch <<<"$msi_version"
 next="$major.$minor.$((patch + 1))"
 python3 "$root/packaging/windows/vorlix_msi.py" --folder "$portable" --version "$next" \
     --upgrade-code "$(msi_table "$msi" Property | awk -F'\t' '$1 == "UpgradeCode" {print $2}')" \

@@ -795,14 +795,9 @@ void tst_countdowns::default_texts_follow_the_language()
     QCOMPARE((QStringList{c.bar_text, c.reminder_text, c.small_text}), texts);
     // The source texts are the built-in defaults of "config.ini".
     if (language == QLatin1String("zh-CN")) {
-        for (const ConfigKey &key : config_key_table()) {
-            if (key.id == ConfigKeyId::SmallWindow_text)
-                QCOMPARE(key.default_value.toString(), c.bar_text);
-            if (key.id == ConfigKeyId::BigWindow_text)
-                QCOMPARE(key.default_value.toString(), c.reminder_text);
-            if (key.id == ConfigKeyId::BigWindow_small_text)
-                QCOMPARE(key.default_value.toString(), c.small_text);
-        }
+        QCOMPARE(config_key(u"SmallWindow_text")->default_value.toString(), c.bar_text);
+        QCOMPARE(config_key(u"BigWindow_text")->default_value.toString(), c.reminder_text);
+        QCOMPARE(config_key(u"BigWindow_small_text")->default_value.toString(), c.small_text);
     }
 }
 

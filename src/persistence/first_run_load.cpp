@@ -56,19 +56,15 @@ void Vorlix2::show_welcome_page()
 // they stay as they are.
 void Vorlix2::take_language_default_texts()
 {
-    const auto built_in = [](ConfigKeyId id) {
-        for (const ConfigKey &key : config_key_table()) {
-            if (key.id == id)
-                return key.default_value.toString();
-        }
-        return QString();
+    const auto built_in = [](const char *key) {
+        return config_key(QString::fromLatin1(key))->default_value.toString();
     };
     const Countdown defaults = default_countdown_texts();
-    if (SmallWindow_text == built_in(ConfigKeyId::SmallWindow_text))
+    if (SmallWindow_text == built_in("SmallWindow_text"))
         SmallWindow_text = defaults.bar_text;
-    if (BigWindow_text == built_in(ConfigKeyId::BigWindow_text))
+    if (BigWindow_text == built_in("BigWindow_text"))
         BigWindow_text = defaults.reminder_text;
-    if (BigWindow_small_text == built_in(ConfigKeyId::BigWindow_small_text))
+    if (BigWindow_small_text == built_in("BigWindow_small_text"))
         BigWindow_small_text = defaults.small_text;
     const QString bar = SmallWindow_text;
     const QString main_text = BigWindow_text;

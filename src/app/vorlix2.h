@@ -15,13 +15,17 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "countdown/bar_layout.h"
+#include "countdown/countdown_texts.h"
+#include "countdown/countdowns.h"
 #include "countdown/full_screen_check.h"
 #include "countdown/reminder_manners.h"
 #include "countdown/reminder_window.h"
 #include "countdown/tick_timing.h"
 #include "countdown/window_state.h"
+#include "persistence/countdowns_lines.h"
 #include "persistence/kept_line_file.h"
 #include "persistence/line_file.h"
 #include "persistence/timelist_text.h"
@@ -265,7 +269,6 @@ public:
     void report_tray_availability();
     void show_bar_menu(const QPoint &pos);
     QString tray_tooltip;
-    qint64 tray_tooltip_minute = 0;
     bool tray_tooltip_valid = false;
 
     // Start at login, the tray's "开机启动" (app/autostart.cpp). An install
@@ -602,10 +605,49 @@ public:
     void show_bar_position();
     void reminder_text_loaded();
 
-    // The countdowns (countdown/countdowns.h; what they say,
-    // countdown/countdown_texts.h). The first start's language and texts
-    // (persistence/first_run_load.cpp, persistence/first_run_language.h):
-    // the shipped translation of the system's locale, and the default texts
-    // of the bar and the reminder in it.
+    // The countdowns (countdown/countdowns_shown.cpp; the model is
+    // countdown/countdowns.h, what they say countdown/countdown_texts.h). The
+    // first is the one "config.ini" holds (targetDateTime and the three
+    // texts); the others are the lines of the file "countdowns"
+    // (persistence/countdowns_file.cpp), kept as the time list is. What
+    // shows is scheduled: the tick compares the clock with the schedule's
+    // next change and makes it again only when that comes (or the clock goes
+    // back, or the list changes), so that a tick costs the same with twenty
+    // countdowns as with one. shown_countdowns holds the first as it is and
+    // the file's with the texts they lack naming their dates.
+    LineFile countdowns_file{QStringLiteral("countdowns"), is_countdown_line};
+    KeptLineFile *countdowns_keeper = nullptr;
+    LineTextCodec countdowns_codec = system_line_text_codec();
+    QList<Countdown> file_countdowns;
+    QList<Countdown> shown_countdowns;
+    CountdownSchedule countdown_schedule;
+    CountdownWords countdown_texts;
+    void create_countdowns_keeper();
+    void read_countdowns();
+    void take_countdowns_lines(bool changed_on_disk);
+    void edit_countdowns(const std::function<QList<FileLine>(const QList<FileLine> &)> &edit,
+                         const std::function<void(bool)> &after);
+    void add_countdown(const Countdown &countdown, const std::function<void(bool)> &after = {});
+    void change_countdown(const Countdown &from, const Countdown &to, const std::function<void(bool)> &after = {});
+    void remove_countdown(const Countdown &countdown, const std::function<void(bool)> &after = {});
+    Countdown first_countdown() const;
+    void countdowns_changed();
+    void countdown_language_changed();
+    void follow_countdowns();
+    int nearest_countdown() const; // an index into shown_countdowns; -1: none left
+    std::optional<int> alert_days() const;
+    DayCount chosen_day_count() const;
+    QDateTime tray_tooltip_until;
+    // The keys of the countdowns' choices: the bar shows each countdown in
+    // turn; how the days are counted (DayCount's stored forms); the bar shows
+    // the days alone.
+    bool SmallWindow_rotate = false;
+    int day_count = 0;
+    bool SmallWindow_days_only = false;
+
+    // The first start's language and texts (persistence/first_run_load.cpp,
+    // persistence/first_run_language.h): the shipped translation of the
+    // system's locale, and the default texts of the bar and the reminder in
+    // it.
     void take_language_default_texts();
 };

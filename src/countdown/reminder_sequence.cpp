@@ -34,17 +34,39 @@ constexpr int dismiss_fade_ms = 250;
 
 WindowConditions Vorlix2::window_conditions() const
 {
+    const std::optional<int> days = alert_days();
     return {welcome_open, settings_open,
-            block_show_times > 0 &&
-                reminder_flashes(remaining_days(remaining_seconds), remaining_days_to_play_countdown_sound),
+            block_show_times > 0 && days && reminder_flashes(*days, remaining_days_to_play_countdown_sound),
             reminder_due};
 }
 
+// The nearest countdown's days by the chosen count, which the flashes and
+// sounds follow; none on its target's day or with none left, when the
+// blocks neither flash nor sound.
+std::optional<int> Vorlix2::alert_days() const
+{
+    const int nearest = nearest_countdown();
+    if (nearest < 0)
+        return std::nullopt;
+    const Countdown &countdown = shown_countdowns.at(nearest);
+    if (countdown_phase(countdown.target, now) != CountdownPhase::Counting)
+        return std::nullopt;
+    return countdown_days(countdown.target, now, chosen_day_count());
+}
+
+// The nearest countdown in the huge digits with its texts; on its day, the
+// day has come; with none left, a page that says so.
 void Vorlix2::set_countdown_texts()
 {
-    const QString days = QString::number(remaining_days(remaining_seconds));
-    days_label->setText(days);
-    BigWindow_small_text_label->setText(BigWindow_small_text + days + QStringLiteral(" DAYS"));
+    const int nearest = nearest_countdown();
+    const ReminderTexts texts =
+        nearest < 0 ? none_left_reminder_texts(countdown_texts)
+                    : countdown_reminder_texts(shown_countdowns.at(nearest), now, chosen_day_count(), countdown_texts);
+    BigWindow_text_label->setText(texts.text);
+    remaining_label->setText(texts.remaining);
+    days_label->setText(texts.number);
+    days_unit_label->setText(texts.unit);
+    BigWindow_small_text_label->setText(texts.small);
 }
 
 void Vorlix2::show_blocks(bool visible)
@@ -145,7 +167,7 @@ void Vorlix2::start_reminder()
         return; // the welcome page holds until its button
     reminder_due = true;
     now = current_date_time();
-    remaining_seconds = seconds_until(now, targetDateTime);
+    follow_countdowns();
     set_countdown_texts();
     layout_countdown_page(1.0);
     centre_countdown_page();
@@ -271,8 +293,10 @@ void Vorlix2::flash_blocks(quint16 k)
     if (window_state != WindowState::Flashing)
         return;
     flash_number = k;
-    const FlashSounds sounds = flash_sounds(remaining_days(remaining_seconds), remaining_days_to_play_countdown_sound,
-                                            remaining_days_to_play_heartbeat_sound, k);
+    const std::optional<int> days = alert_days();
+    const FlashSounds sounds = days ? flash_sounds(*days, remaining_days_to_play_countdown_sound,
+                                                   remaining_days_to_play_heartbeat_sound, k)
+                                    : FlashSounds();
     if (sounds.countdown || sounds.heartbeat)
         create_sounds();
     if (sounds.countdown)

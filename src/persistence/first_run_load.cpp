@@ -43,6 +43,7 @@ void Vorlix2::show_welcome_page()
     // A "timelist" beside a missing "config.ini" is the user's: it is read,
     // never overwritten; a missing one is made from the list in memory.
     read_timelist();
+    read_countdowns();
     config_loading = false;
     save_config();
     config_loading = outer_load;

@@ -36,8 +36,8 @@ void Vorlix2::retranslate()
     update_quiet_menu();
     quit_action->setText(tr("退出"));
 
-    remaining_label->setText(tr("还剩"));
-    days_unit_label->setText(tr("天", "Fullscreen Reminder"));
+    countdown_language_changed();
+    set_countdown_texts();
     // The page's whole window takes a click, also for screen readers.
     dismiss_button->setAccessibleName(tr("关闭提醒"));
     dismiss_button->setAccessibleDescription(tr("点击页面任意处即可关闭提醒"));

@@ -294,9 +294,9 @@ void Vorlix2::flash_blocks(quint16 k)
         return;
     flash_number = k;
     const std::optional<int> days = alert_days();
-    const FlashSounds sounds = days ? flash_sounds(*days, remaining_days_to_play_countdown_sound,
-                                                   remaining_days_to_play_heartbeat_sound, k)
-                                    : FlashSounds();
+    const FlashSounds sounds =
+        days ? flash_sounds(*days, remaining_days_to_play_countdown_sound, remaining_days_to_play_heartbeat_sound, k)
+             : FlashSounds();
     if (sounds.countdown || sounds.heartbeat)
         create_sounds();
     if (sounds.countdown)

@@ -22,16 +22,26 @@ void Vorlix2::create_countdowns_keeper()
     owner.report_failure = [this](const QString &box, const QString &log, bool show_box) {
         report_failure(box, log, show_box);
     };
-    owner.log = [this](const QString &level, const QString &message) { write_log(level, message); };
-    owner.monotonic_ms = [this] { return monotonic_ms(); };
-    owner.lines_read = [this](bool changed_on_disk) { take_countdowns_lines(changed_on_disk); };
+    owner.log = [this](const QString &level, const QString &message) {
+        write_log(level, message);
+    };
+    owner.monotonic_ms = [this] {
+        return monotonic_ms();
+    };
+    owner.lines_read = [this](bool changed_on_disk) {
+        take_countdowns_lines(changed_on_disk);
+    };
     // The countdowns in memory count on; the page lists them.
-    owner.read_failed = [this] { countdowns_changed(); };
+    owner.read_failed = [this] {
+        countdowns_changed();
+    };
     owner.lines_replaced = [this] {
         file_countdowns = countdowns_of(countdowns_file.lines, countdowns_codec);
         countdowns_changed();
     };
-    owner.edit_failed = [this] { countdowns_changed(); };
+    owner.edit_failed = [this] {
+        countdowns_changed();
+    };
     countdowns_keeper = new KeptLineFile(countdowns_file, texts, owner, this);
 }
 
@@ -59,10 +69,10 @@ void Vorlix2::read_countdowns()
 void Vorlix2::take_countdowns_lines(bool changed_on_disk)
 {
     file_countdowns = countdowns_of(countdowns_file.lines, countdowns_codec);
-    log_unreadable_lines(
-        countdowns_file.lines, is_unreadable_countdown_line, QStringLiteral("倒计时文件中无法识别的行已原样保留："),
-        QStringLiteral("倒计时文件中另有 %1 行无法识别，已原样保留"),
-        [this](const QString &level, const QString &message) { write_log(level, message); });
+    log_unreadable_lines(countdowns_file.lines, is_unreadable_countdown_line,
+                         QStringLiteral("倒计时文件中无法识别的行已原样保留："),
+                         QStringLiteral("倒计时文件中另有 %1 行无法识别，已原样保留"),
+                         [this](const QString &level, const QString &message) { write_log(level, message); });
     write_log(QStringLiteral("INFO"), changed_on_disk ? QStringLiteral("倒计时文件已更改，已重新读取！")
                                                       : QStringLiteral("倒计时文件读取成功！"));
     countdowns_changed();
@@ -86,8 +96,7 @@ void Vorlix2::add_countdown(const Countdown &countdown, const std::function<void
     const LineTextCodec codec = countdowns_codec;
     edit_countdowns(
         [countdown, codec, this](const QList<FileLine> &lines) {
-            return lines_with_countdown_added(lines, countdown, lines_in_8bit(lines, countdowns_file.encoding),
-                                              codec);
+            return lines_with_countdown_added(lines, countdown, lines_in_8bit(lines, countdowns_file.encoding), codec);
         },
         after);
 }
@@ -97,8 +106,7 @@ void Vorlix2::change_countdown(const Countdown &from, const Countdown &to, const
     const LineTextCodec codec = countdowns_codec;
     edit_countdowns(
         [from, to, codec, this](const QList<FileLine> &lines) {
-            return lines_with_countdown_changed(lines, from, to, lines_in_8bit(lines, countdowns_file.encoding),
-                                                codec);
+            return lines_with_countdown_changed(lines, from, to, lines_in_8bit(lines, countdowns_file.encoding), codec);
         },
         after);
 }
@@ -106,9 +114,7 @@ void Vorlix2::change_countdown(const Countdown &from, const Countdown &to, const
 void Vorlix2::remove_countdown(const Countdown &countdown, const std::function<void(bool)> &after)
 {
     const LineTextCodec codec = countdowns_codec;
-    edit_countdowns(
-        [countdown, codec](const QList<FileLine> &lines) {
-            return lines_with_countdown_removed(lines, countdown, codec);
-        },
-        after);
+    edit_countdowns([countdown, codec](
+                        const QList<FileLine> &lines) { return lines_with_countdown_removed(lines, countdown, codec); },
+                    after);
 }

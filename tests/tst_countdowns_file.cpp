@@ -1,0 +1,268 @@
+// The file "countdowns" as the program keeps it: read with every load, not
+// made until a countdown is added, its notes, encoding and line ends kept
+// through every edit, hand edits read again, what it holds shown in order
+// (docs/testing.md, "tst_countdowns_file"). Its rows in the tables of what
+// the user wrote are tst_file_keeping's.
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTest>
+
+#include "countdown/countdowns.h"
+#include "fixture.h"
+#include "persistence/countdowns_lines.h"
+
+namespace {
+
+const QString name = QStringLiteral("countdowns");
+const QString read_line = QStringLiteral("倒计时文件读取成功！");
+const QString reread_line = QStringLiteral("倒计时文件已更改，已重新读取！");
+const QString written_line = QStringLiteral("倒计时文件写入成功！");
+
+QDateTime at(const char *text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// A text in the given form: as UTF-8, with a UTF-8 mark, as UTF-16 with its
+// mark (Notepad's "Unicode"), or as GBK (Notepad's "ANSI" on a Chinese
+// Windows).
+QByteArray encoded(const QString &text, const QString &form)
+{
+    if (form == QLatin1String("UTF-8 BOM"))
+        return "\xef\xbb\xbf" + text.toUtf8();
+    if (form == QLatin1String("GBK")) {
+        QStringEncoder encoder("GBK");
+        return encoder(text);
+    }
+    if (form.startsWith(QLatin1String("UTF-16"))) {
+        const bool big = form == QLatin1String("UTF-16BE");
+        QByteArray out;
+        for (const QChar c : QChar(0xfeff) + text) {
+            const char high = char(c.unicode() >> 8);
+            const char low = char(c.unicode() & 0xff);
+            out += big ? high : low;
+            out += big ? low : high;
+        }
+        return out;
+    }
+    return text.toUtf8();
+}
+
+LineTextCodec gbk_codec()
+{
+    return {[](const QByteArray &bytes) {
+                QStringDecoder decoder("GBK");
+                return QString(decoder(bytes));
+            },
+            [](const QString &text) {
+                QStringEncoder encoder("GBK");
+                return QByteArray(encoder(text));
+            }};
+}
+
+// The targets and bar texts of what the program holds, the first included.
+QStringList shown(const Vorlix2 &w)
+{
+    QStringList texts;
+    for (const Countdown &c : w.shown_countdowns)
+        texts.append(c.target.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QLatin1Char('|') + c.bar_text);
+    return texts;
+}
+
+// The quiet configuration with its countdown in the future, so that it shows.
+void write_config_ahead()
+{
+    write_quiet_config({{QStringLiteral("targetDateTime"), QStringLiteral("2099-06-07 09:00:00")}});
+}
+
+// Runs an edit and says whether it was made.
+bool edited(const std::function<void(const std::function<void(bool)> &)> &edit)
+{
+    std::optional<bool> result;
+    edit([&result](bool ok) { result = ok; });
+    return QTest::qWaitFor([&result] { return result.has_value(); }, 5000) && *result;
+}
+
+} // namespace
+
+class tst_countdowns_file : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void a_folder_without_the_file_counts_the_first_alone();
+    void the_first_countdown_added_makes_the_file();
+    void edits_keep_notes_encoding_and_line_ends_data();
+    void edits_keep_notes_encoding_and_line_ends();
+    void unreadable_lines_are_named_in_the_log();
+    void a_hand_edit_is_read_again();
+    void a_file_removed_by_hand_shows_the_first_alone();
+};
+
+// As before the file existed: the first countdown alone, nothing written, no
+// line in the log about a file that is not there; Refresh changes nothing.
+void tst_countdowns_file::a_folder_without_the_file_counts_the_first_alone()
+{
+    TempWorkDir dir;
+    write_config_ahead();
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    w.tick();
+    QCOMPARE(shown(w), QStringList{QStringLiteral("2099-06-07 09:00:00|距会考还剩：")});
+    QCOMPARE(w.countdown_schedule.showing, QList<int>{0});
+    w.refresh_action->trigger();
+    w.tick();
+    QVERIFY(!QFile::exists(name));
+    QCOMPARE(count_log_containing(QStringLiteral("倒计时文件")), 0);
+    QCOMPARE(box_texts(boxes), QStringList());
+}
+
+// The file comes with the first countdown the user adds: in UTF-8, with the
+// system's line end, its target in full; one line in the log.
+void tst_countdowns_file::the_first_countdown_added_makes_the_file()
+{
+    TempWorkDir dir;
+    write_config_ahead();
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    const Countdown finals{at("2099-01-15 08:00:00"), QStringLiteral("距期末还剩："), QString(), QString()};
+    QVERIFY(edited([&](const auto &after) { w.add_countdown(finals, after); }));
+    QCOMPARE(read_bytes(name), QByteArray("2099-01-15 08:00:00\t距期末还剩：") + native_line_end());
+    QCOMPARE(count_log(QStringLiteral("INFO"), written_line), 1);
+    w.tick();
+    // The nearest first; the texts it lacks name its date.
+    QCOMPARE(shown(w), (QStringList{QStringLiteral("2099-06-07 09:00:00|距会考还剩："),
+                                    QStringLiteral("2099-01-15 08:00:00|距期末还剩：")}));
+    QCOMPARE(w.shown_countdowns.at(1).reminder_text, QStringLiteral("距 1月15日"));
+    QCOMPARE(w.countdown_schedule.showing, (QList<int>{1, 0}));
+    QCOMPARE(box_texts(boxes), QStringList());
+
+    // A new start reads it as it was written.
+    Vorlix2 again;
+    again.tick();
+    QCOMPARE(shown(again), shown(w));
+    QCOMPARE(count_log(QStringLiteral("INFO"), read_line), 1);
+}
+
+void tst_countdowns_file::edits_keep_notes_encoding_and_line_ends_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("end");
+
+    for (const char *form : {"UTF-8", "UTF-8 BOM", "UTF-16LE", "UTF-16BE", "GBK"}) {
+        QTest::addRow("%s, LF", form) << form << "\n";
+        QTest::addRow("%s, CR LF", form) << form << "\r\n";
+    }
+    QTest::newRow("UTF-8, CR") << "UTF-8"
+                               << "\r";
+}
+
+// A teacher's file: notes, a blank line, a countdown written to the day,
+// another to the minute. Each edit changes the line of its countdown alone;
+// the file keeps its encoding, its notes and their line ends.
+void tst_countdowns_file::edits_keep_notes_encoding_and_line_ends()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, end);
+    const QStringList lines{QStringLiteral("# 本学期的考试 (note)"), QStringLiteral("2099-01-15\t距期末还剩：\t距期末"),
+                            QString(), QStringLiteral("2099-09-01 08:00\t距开学还剩：")};
+    const auto file = [&](const QStringList &l) {
+        return encoded(l.join(end) + end, form);
+    };
+
+    TempWorkDir dir;
+    write_config_ahead();
+    write_bytes(name, file(lines));
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    if (form == QLatin1String("GBK")) {
+        w.countdowns_codec = gbk_codec();
+        w.refresh_action->trigger();
+    }
+    w.tick();
+    QCOMPARE(shown(w), (QStringList{QStringLiteral("2099-06-07 09:00:00|距会考还剩："),
+                                    QStringLiteral("2099-01-15 00:00:00|距期末还剩："),
+                                    QStringLiteral("2099-09-01 08:00:00|距开学还剩：")}));
+    QCOMPARE(w.countdown_schedule.showing, (QList<int>{1, 0, 2}));
+
+    // Added in target order, among the countdowns.
+    const Countdown gaokao{at("2099-06-07 09:00:00"), QStringLiteral("距高考还剩："), QStringLiteral("距高考"),
+                           QStringLiteral("GAOKAO IN ")};
+    QVERIFY(edited([&](const auto &after) { w.add_countdown(gaokao, after); }));
+    QStringList now_lines = lines;
+    now_lines.insert(2, QStringLiteral("2099-06-07 09:00:00\t距高考还剩：\t距高考\tGAOKAO IN "));
+    QCOMPARE(read_bytes(name), file(now_lines));
+
+    // Changed in its place: the other lines keep the form they were typed in.
+    const Countdown finals = w.file_countdowns.at(0);
+    Countdown later = finals;
+    later.target = at("2099-01-20 08:30:00");
+    QVERIFY(edited([&](const auto &after) { w.change_countdown(finals, later, after); }));
+    now_lines[1] = QStringLiteral("2099-01-20 08:30:00\t距期末还剩：\t距期末");
+    QCOMPARE(read_bytes(name), file(now_lines));
+
+    // Removed with its line end.
+    QVERIFY(edited([&](const auto &after) { w.remove_countdown(gaokao, after); }));
+    now_lines.removeAt(2);
+    QCOMPARE(read_bytes(name), file(now_lines));
+    QCOMPARE(count_log(QStringLiteral("INFO"), written_line), 3);
+    w.tick();
+    QCOMPARE(shown(w), (QStringList{QStringLiteral("2099-06-07 09:00:00|距会考还剩："),
+                                    QStringLiteral("2099-01-20 08:30:00|距期末还剩："),
+                                    QStringLiteral("2099-09-01 08:00:00|距开学还剩：")}));
+    QCOMPARE(box_texts(boxes), QStringList());
+}
+
+// Lines that hold no countdown and are no note ("#") or blank line are kept
+// as they are; the first three are named in the log, the rest counted.
+void tst_countdowns_file::unreadable_lines_are_named_in_the_log()
+{
+    TempWorkDir dir;
+    write_config_ahead();
+    write_bytes(name, "# note\n\n2099-13-01\tx\nfinals 2099-01-15\n2099-01-15 期末\n\x1b[31m\nlast\n2099-01-15\n");
+    Vorlix2 w;
+    QCOMPARE(
+        count_log(QStringLiteral("WARNING"), QStringLiteral("倒计时文件中无法识别的行已原样保留：2099-13-01\\x09x")),
+        1);
+    QCOMPARE(count_log_containing(QStringLiteral("倒计时文件中无法识别的行已原样保留：")), 3);
+    QCOMPARE(count_log(QStringLiteral("WARNING"), QStringLiteral("倒计时文件中另有 2 行无法识别，已原样保留")), 1);
+    QCOMPARE(w.file_countdowns.size(), 1);
+}
+
+// Edited by another program while this one runs: read again once it has been
+// still (one INFO line), and what shows follows at the next tick.
+void tst_countdowns_file::a_hand_edit_is_read_again()
+{
+    TempWorkDir dir;
+    write_config_ahead();
+    write_bytes(name, "2099-01-15\t距期末还剩：\n");
+    Vorlix2 w;
+    w.tick();
+    QCOMPARE(w.countdown_schedule.showing, (QList<int>{1, 0}));
+    write_bytes(name, "2099-01-15\t距期末还剩：\n2098-12-01\t距月考还剩：\n");
+    QTRY_COMPARE(count_log(QStringLiteral("INFO"), reread_line), 1);
+    w.tick();
+    QCOMPARE(w.file_countdowns.size(), 2);
+    QCOMPARE(w.countdown_schedule.showing, (QList<int>{2, 1, 0}));
+    QCOMPARE(w.shown_countdowns.at(w.nearest_countdown()).bar_text, QStringLiteral("距月考还剩："));
+}
+
+void tst_countdowns_file::a_file_removed_by_hand_shows_the_first_alone()
+{
+    TempWorkDir dir;
+    write_config_ahead();
+    write_bytes(name, "2099-01-15\t距期末还剩：\n");
+    Vorlix2 w;
+    w.tick();
+    QCOMPARE(w.shown_countdowns.size(), 2);
+    QVERIFY(QFile::remove(name));
+    w.refresh_action->trigger();
+    w.tick();
+    QCOMPARE(w.shown_countdowns.size(), 1);
+    QVERIFY(!QFile::exists(name));
+}
+
+QTEST_MAIN(tst_countdowns_file)
+#include "tst_countdowns_file.moc"

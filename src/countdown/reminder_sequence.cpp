@@ -58,6 +58,7 @@ std::optional<int> Vorlix2::alert_days() const
 // day has come; with none left, a page that says so.
 void Vorlix2::set_countdown_texts()
 {
+    follow_countdowns();
     const int nearest = nearest_countdown();
     const ReminderTexts texts =
         nearest < 0 ? none_left_reminder_texts(countdown_texts)
@@ -167,7 +168,6 @@ void Vorlix2::start_reminder()
         return; // the welcome page holds until its button
     reminder_due = true;
     now = current_date_time();
-    follow_countdowns();
     set_countdown_texts();
     layout_countdown_page(1.0);
     centre_countdown_page();

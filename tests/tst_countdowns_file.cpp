@@ -99,6 +99,7 @@ private slots:
     void unreadable_lines_are_named_in_the_log();
     void a_hand_edit_is_read_again();
     void a_file_removed_by_hand_shows_the_first_alone();
+    void tooltip_names_every_countdown_not_ended();
 };
 
 // As before the file existed: the first countdown alone, nothing written, no
@@ -262,6 +263,42 @@ void tst_countdowns_file::a_file_removed_by_hand_shows_the_first_alone()
     w.tick();
     QCOMPARE(w.shown_countdowns.size(), 1);
     QVERIFY(!QFile::exists(name));
+}
+
+// Nearest first, each with its own text; one that ended leaves it, and with
+// none left the tooltip says so and asks for a new date. It is made again
+// only when a line changes.
+void tst_countdowns_file::tooltip_names_every_countdown_not_ended()
+{
+    TempWorkDir dir;
+    write_quiet_config({{QStringLiteral("targetDateTime"), QStringLiteral("2099-06-07 09:00:00")}});
+    write_bytes(name, "2099-01-15 08:00\t距期末还剩：\n2098-12-01\t距月考还剩：\n2090-01-01\t早已结束：\n");
+    Vorlix2 w;
+    QDateTime clock = at("2098-11-29 20:30:00");
+    w.wall_clock = [&clock] {
+        return clock;
+    };
+    w.tick();
+    QCOMPARE(w.tray_tooltip, QStringLiteral("Vorlix\n距月考还剩：1天3时\n距期末还剩：46天11时\n距会考还剩：189天12时"));
+    QCOMPARE(w.tray_tooltip_until, at("2098-11-29 21:00:00").addMSecs(1));
+    // Calendar days: the lines change at midnight.
+    w.day_count = int(DayCount::CalendarDays);
+    w.countdowns_changed();
+    w.tick();
+    QCOMPARE(w.tray_tooltip, QStringLiteral("Vorlix\n距月考还剩：2天\n距期末还剩：47天\n距会考还剩：190天"));
+    QCOMPARE(w.tray_tooltip_until, at("2098-11-30 00:00:00"));
+    // The target's day, then the day after it.
+    clock = at("2098-12-01 10:00:00");
+    w.tick();
+    QCOMPARE(w.tray_tooltip, QStringLiteral("Vorlix\n距月考还剩：就在今天！\n距期末还剩：45天\n距会考还剩：188天"));
+    clock = at("2098-12-02 00:00:00");
+    w.tick();
+    QCOMPARE(w.tray_tooltip, QStringLiteral("Vorlix\n距期末还剩：44天\n距会考还剩：187天"));
+    // None left.
+    clock = at("2100-01-01 00:00:00");
+    w.tick();
+    QCOMPARE(w.tray_tooltip, QStringLiteral("Vorlix\n所有倒计时均已结束\n请在设置页面中输入新的目标时间"));
+    QVERIFY(!w.tray_tooltip_until.isValid());
 }
 
 QTEST_MAIN(tst_countdowns_file)

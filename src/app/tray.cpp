@@ -110,6 +110,8 @@ void Vorlix2::quit_program()
 // a held reminder asks for it; and handed to the tray only when it differs.
 void Vorlix2::update_tray_tooltip()
 {
+    // Also asked for between ticks (the quiet time, a held reminder).
+    follow_countdowns();
     if (tray_tooltip_valid && (!tray_tooltip_until.isValid() || now < tray_tooltip_until))
         return;
     tray_tooltip_valid = true;

@@ -88,7 +88,7 @@ echo "stages inside vorlix.exe (ms, median of $runs):"
 awk '$1 == "stage" || $1 == "total" {
         name = ($1 == "total") ? "main() to the bar'"'"'s first frame" : substr($0, index($0, $3))
         if (!(name in seen)) { seen[name] = ++n; order[n] = name }
-        v[name, ++c[name]] = ($1 == "total") ? $2 : $2
+        v[name, ++c[name]] = $2
     }
     END {
         for (k = 1; k <= n; k++) {

@@ -90,15 +90,14 @@ start_program "$locale"
 # The reminder is on, so that its controls show enabled: the start-up reminder
 # plays first and is waited out.
 wait_until 15 has_full_screen_window || fail "the start-up reminder did not appear"
-no_full_screen_window() { ! has_full_screen_window; }
-wait_until 20 no_full_screen_window || fail "the start-up reminder did not end"
+wait_until 20 no_full_screen || fail "the start-up reminder did not end"
 wait_until 15 find_icon || fail "the tray icon did not dock in trayer"
 read_icon_geometry
+log_mark
 open_tray_menu 3
 choose_menu_item 0
-wait_until 5 has_full_screen_window || fail "no full-screen window after choosing the menu's first item"
+wait_for_page 30 "settings page" "choosing the menu's first item"
 x mousemove $((SCREEN_W / 2)) $((SCREEN_H - 1))
-sleep 1.8
 shot="$top/shot.png"
 panel_gone() {
     screenshot "$shot" && ! is_red "$shot" $((SCREEN_W - 5)) $((SCREEN_H / 2)) && ! is_red "$shot" 5 $((SCREEN_H / 2))

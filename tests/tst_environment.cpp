@@ -626,8 +626,10 @@ void tst_environment::sound_that_is_no_wav_leaves_the_reminder_silent()
     QVERIFY(w.heartbeat_sound->status() != QSoundEffect::Ready);
     QCOMPARE(w.BigWindow->windowOpacity(), 1.0);
     QVERIFY(boxes.boxes.isEmpty());
-    // The missing time list is made silently; a sound says nothing.
-    QCOMPARE(log_messages(), QStringList{QStringLiteral("配置文件读取成功！")});
+    // The missing time list is made silently; a sound says nothing. The page
+    // is logged as it comes up, as every page is.
+    QCOMPARE(log_messages(),
+             (QStringList{QStringLiteral("配置文件读取成功！"), QStringLiteral("全屏窗口已显示：countdown page")}));
 }
 
 // A bounded form of the soak that scripts/soak.sh runs on demand.

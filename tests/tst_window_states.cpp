@@ -74,6 +74,8 @@ private slots:
     void taken_away_window_ends_what_it_showed();
     void geometry_is_asked_for_again();
     void every_map_refuses_the_keyboard();
+    void a_page_is_logged_once_the_panel_has_left_data();
+    void a_page_is_logged_once_the_panel_has_left();
 
 private:
     void walk_random_sequences(quint32 default_seed, bool end_with_quit);
@@ -1278,6 +1280,50 @@ void tst_window_states::every_map_refuses_the_keyboard()
     QCOMPARE(watch.refused, QList<bool>({true, true}));
     QVERIFY(run_out_sweep(*w));
     QVERIFY(!w->BigWindow->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+}
+
+void tst_window_states::a_page_is_logged_once_the_panel_has_left_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("closed_meanwhile"); // the page closed while the panel slides out
+
+    QTest::newRow("countdown page") << "countdown page" << false;
+    QTest::newRow("settings page") << "settings page" << false;
+    QTest::newRow("welcome page") << "welcome page" << false;
+    QTest::newRow("settings page closed during the sweep") << "settings page" << true;
+}
+
+// What the end-to-end tests wait for before they act on a page: one line,
+// once the panel has left the screen, and none for a page gone before that.
+void tst_window_states::a_page_is_logged_once_the_panel_has_left()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, closed_meanwhile);
+
+    TempWorkDir work;
+    MessageBoxCatcher boxes;
+    auto w = quiet_object({{QStringLiteral("is_show_BigWindow"), true}});
+    run_everything_out(*w);
+    const QString line = QStringLiteral("全屏窗口已显示：") + page;
+    const int before = count_log_containing(QStringLiteral("全屏窗口已显示："));
+    const int before_this_page = count_log_containing(line);
+
+    if (page == QLatin1String("countdown page")) {
+        w->start_reminder();
+    } else if (page == QLatin1String("settings page")) {
+        w->settings_action->trigger();
+    } else {
+        QFile::remove(QStringLiteral("config.ini"));
+        w->refresh_action->trigger();
+    }
+    QVERIFY(run_out_sweep_in(*w));
+    QCOMPARE(QString::fromLatin1(window_state_name(w->window_state)), page);
+    QCOMPARE(count_log_containing(QStringLiteral("全屏窗口已显示：")), before);
+    if (closed_meanwhile)
+        w->close_settings();
+    QVERIFY(run_out_sweep(*w));
+    QCOMPARE(count_log_containing(line), before_this_page + (closed_meanwhile ? 0 : 1));
+    QCOMPARE(count_log_containing(QStringLiteral("全屏窗口已显示：")), before + (closed_meanwhile ? 0 : 1));
 }
 
 QTEST_MAIN(tst_window_states)

@@ -255,6 +255,13 @@ void Vorlix2::show_page()
 
 void Vorlix2::after_sweep()
 {
+    // The panel has left the screen: the page is wholly there and takes its
+    // input (the countdown page its click after its first moment). The log
+    // says so, and whatever drives the program from outside waits for it.
+    if (window_state == WindowState::CountdownPage || window_state == WindowState::SettingsPage ||
+        window_state == WindowState::WelcomePage)
+        write_log(QStringLiteral("INFO"),
+                  QStringLiteral("全屏窗口已显示：") + QString::fromLatin1(window_state_name(window_state)));
     const WindowState to = next_window_state(window_state, WindowEvent::SweepDone, window_conditions());
     if (to == window_state)
         return; // a page that holds until the user acts, or a state left already

@@ -46,25 +46,16 @@ fi
 
 top=""
 bus_pid="" launcher_pid="" listener_pid=""
-cleanup() {
-    trap - EXIT INT TERM
-    stop_pid "$listener_pid"
-    stop_session
-    # The launcher ends the accessibility bus and its registry with it.
-    stop_pid "$launcher_pid"
-    stop_pid "$bus_pid"
-    [ -n "$top" ] && rm -rf "$top"
-}
+# The launcher ends the accessibility bus and its registry with it.
+also_stop listener_pid
+also_stop launcher_pid
+also_stop bus_pid
 e2e_traps "$BUDGET_SECONDS"
 
 fail_dump() {
     screenshot_and_tails vorlix-e2e-accessibility-failure "$top/work/Vorlix.log" "$top/vorlix.out" \
         "$top/launcher.out" "$top/reader.err"
 }
-big=""
-find_big() { big=$(full_screen_window); [ -n "$big" ]; }
-page_has_focus() { find_big && [ "$(focused_window)" = "$big" ]; }
-no_full_screen() { ! has_full_screen_window; }
 
 # read_atspi <mode> <args...>: the reader's output; its errors go to reader.err.
 read_atspi() { "$reader_python" "$READER" "$@" 2>>"$top/reader.err"; }
@@ -76,18 +67,13 @@ read_atspi() { "$reader_python" "$READER" "$@" 2>>"$top/reader.err"; }
 start_accessibility_bus() {
     dbus-daemon --session --nofork --print-address=3 3>"$top/bus" >"$top/dbus.out" 2>&1 &
     bus_pid=$!
-    for _ in $(seq 50); do
-        [ -s "$top/bus" ] && break
-        kill -0 "$bus_pid" 2>/dev/null || fail "dbus-daemon ended at start-up"
-        sleep 0.1
-    done
-    [ -s "$top/bus" ] || fail "dbus-daemon gave no address within 5 s"
+    while_starting 30 "$bus_pid" dbus-daemon test -s "$top/bus" || fail "dbus-daemon gave no address within 30 s"
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$top/bus")
     export DBUS_SESSION_BUS_ADDRESS
     "$BUS_LAUNCHER" --launch-immediately >"$top/launcher.out" 2>&1 &
     launcher_pid=$!
     bus_up() { timeout 5 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; }
-    wait_until 10 bus_up || fail "the accessibility bus did not come up within 10 s"
+    while_starting 30 "$launcher_pid" at-spi-bus-launcher bus_up || fail "the accessibility bus did not come up within 30 s"
     info "D-Bus session (pid $bus_pid), accessibility bus launcher (pid $launcher_pid)"
 }
 
@@ -107,23 +93,25 @@ start_window_manager
 start_trayer
 
 step "2. The start's reminder, read: its page's name and the button that ends it"
+log_mark
 start_program zh_CN.UTF-8
-wait_until 20 has_full_screen_window || fail "no reminder at the start"
+wait_for_page 30 "countdown page" "the start: no reminder"
 reminder_read() {
     names=$(read_atspi names "$vorlix_pid")
     grep -qxF $'push button\t关闭提醒' <<<"$names" && grep -qE $'^label\t距会考 还剩 [0-9]+ 天$' <<<"$names"
 }
 names=""
-wait_until 6 reminder_read || fail "the countdown page was not read as the reminder: $(tr '\n' '|' <<<"$names")"
+wait_until 20 reminder_read || fail "the countdown page was not read as the reminder: $(tr '\n' '|' <<<"$names")"
 info "read: $(grep -E '关闭提醒|还剩' <<<"$names" | tr '\n' '|')"
-wait_until 15 no_full_screen || fail "the start's reminder did not end"
+wait_until 30 no_full_screen || fail "the start's reminder did not end; $(seen_windows)"
 
 step "3. The settings page, read as a screen reader reads it"
-wait_until 20 find_icon || fail "the tray icon is not docked"
+wait_until 30 find_icon || fail "the tray icon is not docked"
 read_icon_geometry
+log_mark
 x mousemove "$icon_cx" "$icon_cy" click 1 || fail "xdotool click on the tray icon"
-wait_until 5 page_has_focus || fail "no settings page with the keyboard after a click on the tray icon"
-sleep 1.4 # the panel sweeps out
+wait_for_page 30 "settings page" "a click on the tray icon"
+wait_until 10 page_has_focus || fail "the settings page has not the keyboard after a click on the tray icon; $(seen_windows)"
 controls=$(read_atspi controls "$vorlix_pid") || fail "the reader found no program on the accessibility bus"
 count=$(grep -c . <<<"$controls")
 info "$count controls on screen, as the reader lists them (role, name, group):"
@@ -148,17 +136,24 @@ rm -f "$top/ready"
 read_atspi focus "$vorlix_pid" 40 "$top/ready" >"$top/focus" &
 listener_pid=$!
 listener_ready() { [ -s "$top/ready" ]; }
-wait_until 20 listener_ready || fail "the focus listener did not start"
-# From the first field until the keyboard comes back to it (the target
-# date's six parts take a Tab each, without a new focus).
+while_starting 30 "$listener_pid" "the focus listener" listener_ready || fail "the focus listener did not start"
+# From the first field until the keyboard comes back to it. Each Tab is
+# heard before the next: as a new focus, or as the caret's move to the next
+# part of a date or time (the target date's six parts take a Tab each,
+# without a new focus). A Tab may be heard twice (the list's row, then the
+# list): the next may go before the second, and what is heard after the
+# round closes is left out.
+heard_lines() { grep -c . "$top/focus" 2>/dev/null; }
 for ((tab = 1; tab <= 3 * count; tab++)); do
+    lines_before=$(heard_lines)
     x key Tab || fail "xdotool key Tab"
-    sleep 0.2
+    tab_heard() { (($(heard_lines) > lines_before)); }
+    wait_until 20 tab_heard || fail "Tab $tab was not heard: no new focus, no move within a control; last heard: $(tail -n 1 "$top/focus")"
     [ "$(tail -n 1 "$top/focus" | cut -f2)" = "悬浮条文本" ] && break
 done
 stop_pid "$listener_pid"
 listener_pid=""
-heard=$(cut -f2 "$top/focus")
+heard=$(grep -v '^(section)' "$top/focus" | cut -f2 | sed '/^悬浮条文本$/q')
 info "$tab Tabs; heard, in order: $(tr '\n' '|' <<<"$heard")"
 [ "$(tail -n 1 <<<"$heard")" = "悬浮条文本" ] || fail "Tab did not come round to the first field"
 heard=$(sed '$d' <<<"$heard")
@@ -182,7 +177,6 @@ x key Escape || fail "xdotool key Escape"
 wait_until 5 no_full_screen || fail "the settings page stayed after Escape"
 
 step "6. The floating bar: no news each second, and the time left to the minute"
-sleep 1
 # Each second would be six or seven of a kind from one object. A few come
 # when the text changes length (the seconds' digits, pictures without names,
 # are laid out again) or the minute changes (the bar's name).

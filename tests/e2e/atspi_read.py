@@ -10,8 +10,11 @@
         One line per object on screen, tab-separated: role, name.
     atspi_read.py focus <pid> <seconds> <ready file>
         Listens that long and prints one line per object that takes the
-        keyboard focus, tab-separated: role, spoken name. The ready file is written
-        once the listener is registered.
+        keyboard focus, tab-separated: role, spoken name; and a line
+        "(section)", spoken name, where the focused object keeps the focus and
+        moves its caret (Tab from one part of a date or time to the next): a
+        line for every Tab. The ready file is written once the listener is
+        registered.
     atspi_read.py events <pid> <seconds>
         Listens that long to the program's object and window events and
         prints one line per kind and object, tab-separated: count, event
@@ -166,13 +169,16 @@ def print_focus(pid, seconds, ready_file):
         return 1
 
     def on_event(event):
-        if event.detail1 == 1:
-            try:
+        try:
+            if event.type.startswith("object:text-caret-moved"):
+                if event.source.get_state_set().contains(Atspi.StateType.FOCUSED):
+                    print("(section)\t%s" % clean(spoken_name(event.source)), flush=True)
+            elif event.detail1 == 1:
                 print("%s\t%s" % (event.source.get_role_name(), clean(spoken_name(event.source))), flush=True)
-            except GLib.Error:
-                print("?\t?", flush=True)
+        except GLib.Error:
+            print("?\t?", flush=True)
 
-    listen(pid, seconds, ["object:state-changed:focused"], on_event, ready_file)
+    listen(pid, seconds, ["object:state-changed:focused", "object:text-caret-moved"], on_event, ready_file)
     return 0
 
 

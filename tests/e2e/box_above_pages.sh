@@ -46,9 +46,6 @@ find_box() {
     return 1
 }
 no_box() { ! find_box; }
-big=""
-find_big() { big=$(full_screen_window); [ -n "$big" ]; }
-page_has_focus() { find_big && [ "$(focused_window)" = "$big" ]; }
 box_has_focus() { find_box && [ "$(focused_window)" = "$box" ]; }
 
 # above <a> <b>: window a lies above window b in the window manager's
@@ -92,10 +89,11 @@ start_window_manager
 
 step "2. A box over the settings page"
 start_program zh_CN.UTF-8
-wait_until 20 has_floating_bar || fail "no floating bar"
+wait_until 30 has_floating_bar || fail "no floating bar; $(seen_windows)"
+log_mark
 (cd "$work" && "$program" >>"$top/second.out" 2>&1) || fail "the second start ended with $?"
-wait_until 10 page_has_focus || fail "the second start brought no settings page with the keyboard"
-sleep 1.8 # the panel sweeps in and out
+wait_for_page 30 "settings page" "the second start"
+wait_until 10 page_has_focus || fail "the second start brought no settings page with the keyboard; $(seen_windows)"
 # Nothing can be written where timelist is now.
 rm "$work/timelist" && mkdir "$work/timelist"
 # The time field: the first white row below the screen's middle at 85 % of
@@ -108,35 +106,38 @@ field_y=$(pixel_column "$shot" "$field_x" | awk -v from=$((SCREEN_H / 2)) \
 [ -n "$field_y" ] || fail "no time field found on the page"
 x mousemove "$field_x" "$field_y" click 1 || fail "click on the time field"
 { x type --delay 40 "090000" && x key Return; } || fail "typing into the time field"
-wait_until 10 find_box || fail "no box after a failed add"
-wait_until 5 box_has_focus || fail "the box has not the keyboard"
+wait_until 20 find_box || fail "no box after a failed add; $(seen_windows)"
+wait_until 20 box_has_focus || fail "the box has not the keyboard; $(seen_windows)"
 find_big || fail "the settings page went away"
 above "$box" "$big" || fail "the box lies under the settings page"
-wait_until 5 box_drawn || fail "the box is not seen on the screen"
+wait_until 20 box_drawn || fail "the box is not seen on the screen"
 info "the box lies above the settings page, with the keyboard"
 x key Return || fail "Return on the box"
-wait_until 5 no_box || fail "Return did not answer the box"
-wait_until 5 page_has_focus || fail "the page did not get the keyboard back (focus $(focused_window), page $big, windows $(visible_windows | tr "\n" " "))"
+wait_until 20 no_box || fail "Return did not answer the box"
+wait_until 20 page_has_focus || fail "the page did not get the keyboard back (page $(hex "$big")); $(seen_windows)"
 grep -q '\[ERROR\] - 时间列表写入失败' "$work/Vorlix.log" || fail "no ERROR line of the failed write"
 x key Escape || fail "Escape on the page"
-wait_until 5 eval '! has_full_screen_window' || fail "Escape did not close the page"
+wait_until 20 no_full_screen || fail "Escape did not close the page; $(seen_windows)"
 info "answered; the page had the keyboard again and closed"
 
 step "3. Another start while a box waits"
 read -r _ bar_x bar_w <<<"$(floating_bar)" || fail "no floating bar"
-x mousemove $((bar_x + bar_w / 2)) 25 click 3 || fail "right click on the bar"
-sleep 0.5
+# The menu takes the keys once it is open.
+open_menu_at $((bar_x + bar_w / 2)) 25 "the floating bar" 2
 { x key Down && x key Down && x key Return; } || fail "choosing 刷新 in the menu"
-wait_until 10 find_box || fail "no box after 刷新 with timelist a folder"
+wait_until 20 find_box || fail "no box after 刷新 with timelist a folder; $(seen_windows)"
+log_mark
 (cd "$work" && "$program" >>"$top/second.out" 2>&1) || fail "the second start ended with $?"
-wait_until 5 eval '[ "$(log_count 另一次启动请求显示设置页面)" = 2 ]' || fail "the running copy did not take the request"
-sleep 1
-has_full_screen_window && fail "a page came over the waiting box"
-box_has_focus || fail "the waiting box does not have the keyboard"
-wait_until 5 box_drawn || fail "the waiting box is not seen on the screen"
+wait_for_log 20 "另一次启动请求显示设置页面" "the second start: the running copy did not take the request"
+# A page the request brought would come at once; none may come over the box.
+stays 1 no_full_screen || fail "a page came over the waiting box"
+box_has_focus || fail "the waiting box does not have the keyboard; $(seen_windows)"
+wait_until 20 box_drawn || fail "the waiting box is not seen on the screen"
 info "no page over the waiting box, which keeps the keyboard"
+log_mark
 x key Return || fail "Return on the box"
-wait_until 5 no_box || fail "Return did not answer the box"
-wait_until 10 page_has_focus || fail "no settings page after the box was answered"
+wait_until 20 no_box || fail "Return did not answer the box"
+wait_for_page 30 "settings page" "the answer to the box"
+wait_until 20 page_has_focus || fail "no settings page with the keyboard after the box was answered; $(seen_windows)"
 info "answered; the settings page came, with the keyboard"
 info "passed"

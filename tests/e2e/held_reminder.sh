@@ -21,37 +21,22 @@ source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh" || exit 1
 
 readonly SCREEN_W=1920 SCREEN_H=1080
 readonly BUDGET_SECONDS=120
-# How far ahead of the program's start the listed time lies.
-readonly LEAD_SECONDS=8
+# How far ahead the listed time lies when it is written.
+readonly LEAD_SECONDS=4
 
-if (($# != 2)); then
-    echo "usage: $0 <vorlix executable> <run dir with lang/ and sound/>" >&2
-    exit 2
-fi
-use_program "FAIL: " "$1" "$2"
+e2e_arguments "$@"
 
-missing=$(missing_tools Xvfb trayer openbox xdotool xwininfo xprop xmessage import timeout)
-if [ -n "$missing" ]; then
-    echo "SKIP: missing $missing (packages xvfb, trayer, openbox, xdotool, x11-utils, imagemagick); scripts/setup.sh installs them"
-    exit 77
-fi
+skip_without_tools "xvfb, trayer, openbox, xdotool, x11-utils, imagemagick" \
+    Xvfb trayer openbox xdotool xwininfo xprop xmessage import timeout
 
 top=""
 other_pid=""
-cleanup() {
-    trap - EXIT INT TERM
-    stop_pid "$other_pid"
-    stop_session
-    [ -n "$top" ] && rm -rf "$top"
-}
-trap cleanup EXIT
-trap 'echo "FAIL: interrupted"; exit 1' INT
-trap 'echo "FAIL: watchdog: the test took longer than $BUDGET_SECONDS s"; fail_dump; exit 1' TERM
+also_stop other_pid
+e2e_traps "$BUDGET_SECONDS"
 
 fail_dump() {
     screenshot_and_tails vorlix-e2e-held-failure "$top/work/Vorlix.log" "$top/vorlix.out" "$top/openbox.out"
 }
-hex() { printf '0x%x' "${1:-0}"; }
 
 readonly HOLD_LINE="[INFO] - 全屏程序运行中，提醒已暂缓："
 readonly SHOW_LINE="[INFO] - 全屏已结束，显示暂缓的提醒："
@@ -101,54 +86,49 @@ find_other() {
     other=$(x search --onlyvisible --classname '^vorlix-other-program$' 2>/dev/null | head -n 1)
     [ -n "$other" ]
 }
-wait_until 5 find_other || fail "xmessage's window did not appear"
+while_starting 30 "$other_pid" xmessage find_other || fail "xmessage's window did not appear"
 toggle_full_screen
-wait_until 5 other_full_screen || fail "F11 did not switch xmessage's window $(hex "$other") to full screen"
-wait_until 5 other_is_active || fail "xmessage's window is not the active window"
+wait_until 20 other_full_screen || fail "F11 did not switch xmessage's window $(hex "$other") to full screen"
+wait_until 20 other_is_active || fail "xmessage's window is not the active window"
 info "xmessage's window $(hex "$other") is full screen and active: $(xprop -id "$other" _NET_WM_STATE)"
 
-step "3. The program, holding reminders, with a listed time ${LEAD_SECONDS} s ahead"
-listed=$(date -d "+$LEAD_SECONDS seconds" +%H:%M:%S)
-printf '%s\n' "$listed" >"$work/timelist"
+step "3. The program, holding reminders; a listed time ${LEAD_SECONDS} s ahead"
+: >"$work/timelist"
 cat >"$work/config.ini" <<EOF
 [General]
 is_show_BigWindow=true
 language=zh-CN
 hold_in_fullscreen=true
 EOF
+log_mark
 start_program zh_CN.UTF-8
-info "$program started, pid $vorlix_pid; listed time $listed"
-start_held() { (($(log_count "$HOLD_LINE") >= 1)); }
-wait_until 10 start_held ||
-    fail "the reminder of the start was not held: no \"$HOLD_LINE\" line"
-info "the start's reminder is held: $(grep -F -- "$HOLD_LINE" "$work/Vorlix.log" | head -n 1)"
+info "$program started, pid $vorlix_pid"
+wait_for_log 30 "$HOLD_LINE" "the start: the reminder of the start was not held"
+info "the start's reminder is held: $(log_since_mark | grep -F -- "$HOLD_LINE" | head -n 1)"
+no_full_screen || fail "a full-screen window of the program came while xmessage is full screen"
+list_time_ahead "$LEAD_SECONDS"
+info "listed time $listed"
 
 step "4. The listed time passes: no full-screen window of the program"
-listed_held() { grep -q -F -- "$HOLD_LINE$listed" "$work/Vorlix.log" 2>/dev/null; }
-end=$((SECONDS + LEAD_SECONDS + 5))
-while ! listed_held && ((SECONDS < end)); do
-    vorlix_alive
-    has_full_screen_window && fail "a full-screen window of the program came while xmessage is full screen"
-    sleep 0.1
-done
-listed_held || fail "no \"$HOLD_LINE$listed\" line for the listed time"
-# A little longer: a reminder that was not held would be on screen by now.
-for _ in $(seq 20); do
-    has_full_screen_window && fail "a full-screen window of the program came while xmessage is full screen"
-    sleep 0.1
-done
+# Held once the time has come; the watch goes on a while after the line,
+# where a reminder not held would be on screen.
+listed_held() {
+    no_full_screen || fail "a full-screen window of the program came while xmessage is full screen"
+    logged_since_mark "$HOLD_LINE$listed"
+}
+wait_until $((LEAD_SECONDS + 30)) listed_held || fail "no \"$HOLD_LINE$listed\" line for the listed time"
+stays 2 no_full_screen || fail "a full-screen window of the program came while xmessage is full screen"
 other_full_screen || fail "xmessage's window left full screen on its own"
 ((x_session_details)) && info "log: $(grep -c . "$work/Vorlix.log") lines, held: $(log_count "$HOLD_LINE")"
 (($(log_count "$SHOW_LINE") == 0)) || fail "a held reminder was shown while xmessage is full screen"
 info "held, and no window of the program covers the screen"
 
 step "5. F11 again: the full screen ends and the reminder comes"
+log_mark
 toggle_full_screen
-wait_until 5 other_not_full_screen || fail "F11 did not end xmessage's full screen"
-shown_once() { (($(log_count "$SHOW_LINE") == 1)); }
-wait_until 5 shown_once ||
-    fail "no \"$SHOW_LINE\" line after the full screen ended"
-wait_until 5 has_full_screen_window || fail "the held reminder did not come on screen"
+wait_until 20 other_not_full_screen || fail "F11 did not end xmessage's full screen"
+wait_for_log 20 "$SHOW_LINE" "the end of the full screen"
+wait_for_page 30 "countdown page" "the end of the full screen: the held reminder did not come on screen"
 info "$(grep -F -- "$SHOW_LINE" "$work/Vorlix.log")"
 info "the reminder is on screen in window $(hex "$(full_screen_window)")"
 (($(log_count "$SHOW_LINE") == 1)) || fail "more than one held reminder was shown"

@@ -54,12 +54,6 @@ fail_dump() {
     screenshot_and_tails "vorlix-e2e-$DESKTOP-failure" "$top/work/Vorlix.log" "$top/vorlix.out" \
         "$top/$DESKTOP.out" "$top/xfwm4.out" "$top/xfce4-panel.out"
 }
-hex() { printf '0x%x' "${1:-0}"; }
-big=""
-find_big() { big=$(full_screen_window); [ -n "$big" ]; }
-no_full_screen() { ! has_full_screen_window; }
-page_has_focus() { find_big && [ "$(focused_window)" = "$big" ]; }
-holder_has_focus() { [ "$(focused_window)" = "$holder" ]; }
 net_wm_state() { timeout 10 xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
 wm_supports() { timeout 10 xprop -root _NET_SUPPORTED 2>/dev/null | grep -q "\\b$1\\b"; }
 
@@ -92,33 +86,17 @@ panel_point() {
 # open_menu: the program's menu, by a right click on the floating bar (the
 # same menu the tray opens); sets menu_x, menu_y, menu_w, menu_h.
 open_menu() {
-    local bar_id bar_x bar_w before w g menu=""
+    local bar_id bar_x bar_w
     read -r bar_id bar_x bar_w <<<"$(floating_bar)"
-    [ -n "$bar_w" ] || fail "no floating bar to open the menu on"
-    for attempt in 1 2; do
-        before=$(visible_windows)
-        info "right-click the floating bar at ($((bar_x + bar_w / 2)), $((bar_top + 25))), try $attempt"
-        x mousemove $((bar_x + bar_w / 2)) $((bar_top + 25)) click 3 || fail "xdotool right-click on the bar"
-        new_menu() {
-            for w in $(comm -13 <(echo "$before" | sort) <(visible_windows | sort)); do
-                g=$(geometry "$w")
-                if [ -n "$g" ] && (($(cut -d' ' -f4 <<<"$g") >= 30)); then
-                    menu=$w
-                    return 0
-                fi
-            done
-            return 1
-        }
-        wait_until 3 new_menu && break
-    done
-    [ -n "$menu" ] || fail "no menu after right-clicking the floating bar"
-    read -r menu_x menu_y menu_w menu_h <<<"$(geometry "$menu")"
+    [ -n "$bar_w" ] || fail "no floating bar to open the menu on; $(seen_windows)"
+    open_menu_at $((bar_x + bar_w / 2)) $((bar_top + 25)) "the floating bar" 2
 }
 
 # open_settings <why>: the settings page with the keyboard, through the tray
 # where the test reaches it (StatusNotifier's Activate is the tray's left
 # click), else through the bar's menu.
 open_settings() {
+    log_mark
     if [ "$DESKTOP" = xfce ] && [ -n "$sni_service" ]; then
         info "the tray's left click: StatusNotifier Activate on $sni_service"
         dbus-send --session --type=method_call --dest="$sni_service" /StatusNotifierItem \
@@ -127,9 +105,9 @@ open_settings() {
         open_menu
         choose_menu_item 0
     fi
-    wait_until 8 page_has_focus || fail "no settings page with the keyboard ($1); focus on $(hex "$(focused_window)"), the program's windows: $(for w in $(visible_windows); do printf '%s [%s] ' "$(hex "$w")" "$(geometry "$w")"; done)"
+    wait_for_page 30 "settings page" "the request for it ($1)"
+    wait_until 10 page_has_focus || fail "the settings page has not the keyboard ($1); $(seen_windows)"
     info "the settings page is up in $(hex "$big") with the keyboard ($1)"
-    sleep 1.4 # the panel sweeps out
 }
 
 step "1. X server, $DESKTOP, and a client that has the keyboard"
@@ -157,30 +135,33 @@ language=zh-CN
 EOF
 : >"$work/timelist"
 presses_before=$(holder_key_presses)
+log_mark
 start_program zh_CN.UTF-8
 info "$program started, pid $vorlix_pid"
-# Type while the program starts and the reminder is up, one key every 100 ms,
-# and watch where the keyboard is.
-lost_to="" typed=0 covered=""
-end=$((SECONDS + 8))
-while ((SECONDS < end)); do
+# Type while the program starts and the reminder is up, key after key, and
+# watch where the keyboard is, until the reminder has come and gone.
+lost_to="" typed=0 covered="" shot_taken=0
+end=$(deadline_ms 60)
+while [ -z "$covered" ] || ((!shot_taken)) || has_full_screen_window; do
+    (($(now_ms) < end)) || fail "the start's reminder did not come and go within 60 s (covered: ${covered:-no}, its page up: $shot_taken); $(seen_windows)"
+    vorlix_alive
     x type --delay 0 "a" || fail "xdotool type"
     typed=$((typed + 1))
     f=$(focused_window)
     [ "$f" = "$holder" ] || lost_to=${lost_to:-$f}
-    if [ -z "$covered" ] && find_big; then
-        covered=$big
-        sleep 0.6 # the panel has swept in and out of the middle
+    [ -z "$covered" ] && find_big && covered=$big
+    # Once the panel has swept in and out, the page is looked at.
+    if [ -n "$covered" ] && ((!shot_taken)) && logged_since_mark "$(page_line "countdown page")"; then
         screenshot "$(shot_file reminder)" || fail "screenshot"
-        reminder_state=$(net_wm_state "$big")
-        info "the reminder window $(hex "$big"): $(geometry "$big"), ${reminder_state#*=}"
+        reminder_state=$(net_wm_state "$covered")
+        shot_taken=1
+        info "the reminder window $(hex "$covered"): $(geometry "$covered"), ${reminder_state#*=}"
     fi
-    sleep 0.1
 done
-[ -n "$covered" ] || fail "no window of the program covered the screen (0 0 $SCREEN_W $SCREEN_H) within 8 s of the start"
+info "typed $typed keys while the program started and its reminder was up"
 [ -z "$lost_to" ] || fail "the keyboard went to window $(hex "$lost_to") during the start or its reminder"
 got_keys() { (($(holder_key_presses) - presses_before >= typed)); }
-wait_until 3 got_keys || fail "only $(($(holder_key_presses) - presses_before)) of $typed keys reached the client"
+wait_until 10 got_keys || fail "only $(($(holder_key_presses) - presses_before)) of $typed keys reached the client"
 info "the client kept the keyboard and got all $typed keys"
 grep -q _NET_WM_STATE_FULLSCREEN <<<"$reminder_state" || fail "the reminder window was not in the full-screen state while it was up"
 # shellcheck disable=SC2086
@@ -193,7 +174,6 @@ if [ "$DESKTOP" = icewm ]; then
 else
     ((reminder_light * 2 < panel_light)) || fail "the reminder does not cover the panel at ($panel_at)"
 fi
-wait_until 10 no_full_screen || fail "the start's reminder did not end"
 
 step "3. The floating bar: in no task list, and the window manager's close leaves it"
 read -r bar_id _ <<<"$(floating_bar)"
@@ -205,8 +185,7 @@ if wm_supports _NET_WM_STATE_SKIP_PAGER; then
     grep -q _NET_WM_STATE_SKIP_PAGER <<<"$bar_state" || fail "the bar is in the pager (no skip-pager)"
 fi
 wmctrl -i -c "$bar_id" || fail "wmctrl -c on the bar"
-sleep 1
-has_floating_bar || fail "the window manager's close took the floating bar away"
+stays 1 has_floating_bar || fail "the window manager's close took the floating bar away"
 info "the window manager's close left the bar on screen"
 
 step "4. The settings page takes the keyboard; \"预览\" gives it back"
@@ -219,47 +198,42 @@ if [ "$DESKTOP" = xfce ]; then
         sni_service=${sni_service%%/*}
         [ -n "$sni_service" ]
     }
-    wait_until 10 registered || fail "no StatusNotifier item registered with the panel's tray"
+    wait_until 30 registered || fail "no StatusNotifier item registered with the panel's tray"
     info "the tray icon is the StatusNotifier item $sni_service"
 fi
 open_settings "first time"
-wait_until 5 find_preview || fail "no \"预览\" button found in column x $PREVIEW_X"
+wait_until 20 find_preview || fail "no \"预览\" button found in column x $PREVIEW_X"
 presses_before=$(holder_key_presses)
+log_mark
 info "click \"预览\" at ($PREVIEW_X, $preview_y)"
 x mousemove "$PREVIEW_X" "$preview_y" click 1 || fail "xdotool click on the preview button"
-wait_until 3 holder_has_focus || fail "the keyboard did not go back to the client after \"预览\" (focus on $(hex "$(focused_window)"))"
-sleep 0.5
-has_full_screen_window || fail "no reminder after \"预览\""
+wait_until 10 holder_has_focus || fail "the keyboard did not go back to the client after \"预览\" (focus on $(hex "$(focused_window)"))"
+wait_for_page 20 "countdown page" "\"预览\""
+has_full_screen_window || fail "no reminder after \"预览\"; $(seen_windows)"
 x type --delay 20 "kk" || fail "xdotool type"
 got_two() { (($(holder_key_presses) - presses_before >= 2)); }
-wait_until 3 got_two || fail "keys typed during the preview did not reach the client"
+wait_until 10 got_two || fail "keys typed during the preview did not reach the client"
 info "the client has the keyboard and its keys during the preview"
-wait_until 10 no_full_screen || fail "the preview's reminder did not end"
+wait_until 20 no_full_screen || fail "the preview's reminder did not end; $(seen_windows)"
 holder_has_focus || fail "the client lost the keyboard as the preview ended"
 open_settings "after the preview"
 
 step "5. The settings page minimized by the window manager is put away; a listed time still comes"
+log_mark
 x windowminimize "$big" || fail "xdotool windowminimize"
-wait_until 5 no_full_screen || fail "the minimized settings page is still on screen"
-put_away() { (($(log_count "全屏窗口已被窗口管理器收起") >= 1)); }
-wait_until 5 put_away || fail "no log line for the window the window manager took away"
-info "the page went; Vorlix.log: $(grep -F "全屏窗口已被窗口管理器收起" "$work/Vorlix.log" | tail -n 1 | cut -d' ' -f5-)"
-date -d "+3 seconds" +%H:%M:%S >"$work/timelist"
-info "listed time $(cat "$work/timelist")"
-wait_until 8 find_big || fail "the listed time's reminder did not come after the page was minimized"
+wait_until 20 no_full_screen || fail "the minimized settings page is still on screen; $(seen_windows)"
+wait_for_log 20 "全屏窗口已被窗口管理器收起" "the minimize: no log line for the window the window manager took away"
+info "the page went; Vorlix.log: $(log_since_mark | grep -F "全屏窗口已被窗口管理器收起" | tail -n 1 | cut -d' ' -f4-)"
+list_time_ahead 3
+info "listed time $listed"
+wait_for_page 30 "countdown page" "the listed time: its reminder did not come after the page was minimized"
+wait_until 10 find_big || fail "no full-screen window with the listed time's reminder; $(seen_windows)"
 info "the listed time's reminder is up in $(hex "$big")"
-wait_until 10 no_full_screen || fail "the listed time's reminder did not end"
+wait_until 20 no_full_screen || fail "the listed time's reminder did not end; $(seen_windows)"
 
 step "6. Quit from the menu"
 open_menu
 choose_menu_item 2
-gone() { ! kill -0 "$vorlix_pid" 2>/dev/null; }
-end=$((SECONDS + 10))
-while ! gone && ((SECONDS < end)); do sleep 0.05; done
-gone || fail "the program was still running 10 s after \"退出\""
-wait "$vorlix_pid"
-rc=$?
-vorlix_exited=1
-((rc == 0)) || fail "exit code $rc after \"退出\""
+wait_for_exit 20 "\"退出\""
 echo "PASS ($DESKTOP)"
 exit 0

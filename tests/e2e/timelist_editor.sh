@@ -20,40 +20,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh" || exit 1
 readonly SCREEN_W=1920 SCREEN_H=1080
 readonly BUDGET_SECONDS=120
 
-if (($# != 2)); then
-    echo "usage: $0 <vorlix executable> <run dir with lang/ and sound/>" >&2
-    exit 2
-fi
-use_program "FAIL: " "$1" "$2"
+e2e_arguments "$@"
 
-missing=$(missing_tools Xvfb trayer openbox xdotool xwininfo xprop import convert od timeout)
-if [ -n "$missing" ]; then
-    echo "SKIP: missing $missing (packages xvfb, trayer, openbox, xdotool, x11-utils, imagemagick); scripts/setup.sh installs them"
-    exit 77
-fi
+skip_without_tools "xvfb, trayer, openbox, xdotool, x11-utils, imagemagick" \
+    Xvfb trayer openbox xdotool xwininfo xprop import convert od timeout
 
 top=""
-cleanup() {
-    trap - EXIT INT TERM
-    stop_session
-    [ -n "$top" ] && rm -rf "$top"
-}
-trap cleanup EXIT
-trap 'echo "FAIL: interrupted"; exit 1' INT
-trap 'echo "FAIL: watchdog: the test took longer than $BUDGET_SECONDS s"; fail_dump; exit 1' TERM
+e2e_traps "$BUDGET_SECONDS"
 
 fail_dump() {
     screenshot_and_tails vorlix-e2e-timelist-failure "$top/work/Vorlix.log" "$top/vorlix.out" "$top/openbox.out"
 }
-fail() {
-    echo "FAIL: $*"
-    fail_dump
-    exit 1
-}
-
-big=""
-find_big() { big=$(full_screen_window); [ -n "$big" ]; }
-page_has_focus() { find_big && [ "$(focused_window)" = "$big" ]; }
 
 # expect_timelist <bytes as printf writes them> <what was done>
 expect_timelist() {
@@ -61,7 +38,7 @@ expect_timelist() {
     # shellcheck disable=SC2059 # the escapes are the point
     want=$(printf "$1" | od -An -c)
     file_is() { [ "$(od -An -c "$work/timelist")" = "$want" ]; }
-    wait_until 3 file_is || fail "after $2 timelist holds: $(od -An -c "$work/timelist" | tr -s ' ')"
+    wait_until 20 file_is || fail "after $2 timelist holds: $(od -An -c "$work/timelist" | tr -s ' ')"
     info "after $2: timelist as expected"
     page_has_focus || fail "the settings page lost the keyboard after $2"
 }
@@ -86,12 +63,13 @@ start_trayer
 
 step "2. The settings page from the tray"
 start_program zh_CN.UTF-8
-wait_until 20 find_icon || fail "the tray icon is not docked"
+wait_until 30 find_icon || fail "the tray icon is not docked"
 read_icon_geometry
+log_mark
 open_tray_menu 3
 choose_menu_item 0
-wait_until 5 page_has_focus || fail "no settings page with the keyboard"
-sleep 1.8 # the panel sweeps in and out
+wait_for_page 30 "settings page" "the tray's \"设置\""
+wait_until 10 page_has_focus || fail "the settings page has not the keyboard; $(seen_windows)"
 shot=$(shot_file page)
 screenshot "$shot" || fail "screenshot"
 # The reminder times lie in the right column's lower group: the list in its

@@ -97,46 +97,35 @@ find_close_button() {
 }
 # close_settings_page: clicks "关闭设置" and waits for the page to fade out.
 close_settings_page() {
-    wait_until 5 find_close_button || fail "no close button found in column x $CLOSE_X"
+    wait_until 20 find_close_button || fail "no close button found in column x $CLOSE_X"
     info "click \"关闭设置\" at ($CLOSE_X, $(((close_top + close_bottom) / 2)))"
     x mousemove "$CLOSE_X" $(((close_top + close_bottom) / 2)) click 1 || fail "xdotool click on the close button"
-    wait_until 5 no_full_screen || fail "the settings page did not close"
+    wait_until 20 no_full_screen || fail "the settings page did not close; $(seen_windows)"
 }
-no_full_screen() { ! has_full_screen_window; }
 
 # ---------------------------------------------------------------------------
 step "3. Start the program in the working directory"
 # A Chinese locale keeps the first run in the untranslated interface, whose
 # texts ("开始", "设置", "退出") this test relies on.
+log_mark
 start_program zh_CN.UTF-8
 info "$program started, pid $vorlix_pid (watchdog: $BUDGET_SECONDS s)"
 
 # ---------------------------------------------------------------------------
 step "4. First run: welcome page, then the settings page at the target date"
-wait_until 15 test -f "$work/config.ini" || fail "no config.ini within 15 s of the start"
+wait_until 30 test -f "$work/config.ini" || fail "no config.ini within 30 s of the start"
 info "config.ini written at start-up ($(grep -c '=' "$work/config.ini") keys); timelist: $( [ -f "$work/timelist" ] && echo "$(wc -l <"$work/timelist") lines" || echo missing)"
-big=""
-find_big() { big=$(full_screen_window); [ -n "$big" ]; }
-wait_until 10 find_big || fail "the full-screen welcome window did not appear"
-info "full-screen window $(printf '0x%x' "$big") is up"
 # The red panel sweeps in and out over the page (250 + 1000 ms) and would take
-# the click while it covers the button; let it pass.
-sleep 1.8
-reads_before=$(log_count "配置文件读取成功！")
-# "开始" lies at x 864, y 648, 192 x 108 on 1920 x 1080; click its centre. A
-# click swallowed on a busy machine is given two more tries: dismissal is seen
-# as the configuration load it runs.
-reread() { (($(log_count "配置文件读取成功！") > reads_before)); }
-dismissed=0
-for attempt in 1 2 3; do
-    info "click \"开始\" at (960, 702), try $attempt"
-    x mousemove 960 702 click 1 || fail "xdotool click on the start button"
-    if wait_until 3 reread; then
-        dismissed=1
-        break
-    fi
-done
-((dismissed)) || fail "the welcome page did not go: no \"配置文件读取成功！\" after clicking \"开始\""
+# the click while it covers the button: the click comes once the page is up.
+wait_for_page 30 "welcome page" "the start"
+wait_until 10 find_big || fail "the full-screen welcome window is not there; $(seen_windows)"
+info "the welcome page is up in window $(hex "$big")"
+# "开始" lies at x 864, y 648, 192 x 108 on 1920 x 1080; click its centre.
+# Dismissal is seen as the configuration load it runs.
+log_mark
+info "click \"开始\" at (960, 702)"
+x mousemove 960 702 click 1 || fail "xdotool click on the start button"
+wait_for_log 20 "配置文件读取成功！" "clicking \"开始\": the welcome page did not go"
 info "welcome page dismissed: Vorlix.log has \"配置文件读取成功！\""
 # The first steps: the settings page takes the keyboard, in the target field,
 # which the first run set to a June 30 still ahead.
@@ -146,13 +135,12 @@ info "config.ini: $first_target"
 [[ "$first_target" =~ ^targetDateTime=([0-9]{4})-06-30\ 00:00:00$ ]] || fail "the first run's target is not a June 30"
 first_year=${BASH_REMATCH[1]}
 ((first_year >= $(date +%Y))) || fail "the first run's target $first_year has passed"
-page_has_focus() { find_big && [ "$(focused_window)" = "$big" ]; }
-wait_until 8 page_has_focus || fail "no full-screen window with the keyboard focus after \"开始\""
-sleep 1.3 # the panel sweeps out
+wait_for_page 30 "settings page" "\"开始\""
+wait_until 10 page_has_focus || fail "the settings page has not the keyboard after \"开始\"; $(seen_windows)"
 info "the settings page is up with the keyboard focus; press Up in the focused field"
 x key Up || fail "xdotool key Up"
 target_moved() { [ "$(target_line)" = "targetDateTime=$((first_year + 1))-06-30 00:00:00" ]; }
-wait_until 5 target_moved || fail "Up did not move the target a year on: config.ini has $(target_line); the target field had not the focus"
+wait_until 20 target_moved || fail "Up did not move the target a year on: config.ini has $(target_line); the target field had not the focus"
 info "config.ini: $(target_line): the keyboard was in the target field"
 close_settings_page
 info "the settings page faded out"
@@ -161,9 +149,9 @@ info "the settings page faded out"
 step "5. Tray icon docked in trayer"
 # The icon is docked once a window of the program lies inside trayer's panel
 # (find_icon).
-wait_until 10 find_icon || fail "no window of the program inside trayer's panel: the tray icon is not docked"
+wait_until 30 find_icon || fail "no window of the program inside trayer's panel: the tray icon is not docked"
 read_icon_geometry
-info "icon window $(printf '0x%x' "$icon") docked in the panel at ($icon_x, $icon_y), ${icon_w}x${icon_h}, $icon_state"
+info "icon window $(hex "$icon") docked in the panel at ($icon_x, $icon_y), ${icon_w}x${icon_h}, $icon_state"
 [ "$icon_state" = IsViewable ] || fail "the docked icon window is not viewable"
 ((icon_w > 4 && icon_h > 4)) || fail "the docked icon window is only ${icon_w}x${icon_h}"
 # The icon must also be painted: the emblem is colourful (mean saturation about
@@ -177,12 +165,14 @@ awk -v s="${icon_spread:-0}" 'BEGIN {exit !(s > 0.2)}' || fail "the tray icon ar
 
 # ---------------------------------------------------------------------------
 step "6. Tray menu: choose \"设置\""
+log_mark
 open_tray_menu 2
 choose_menu_item 0
 menu_gone() { ! visible_windows | grep -qx "$menu_window"; }
-wait_until 3 menu_gone || fail "the menu stayed open after clicking \"设置\""
-wait_until 5 find_big || fail "no full-screen window after choosing \"设置\""
-info "full-screen window $(printf '0x%x' "$big") is up"
+wait_until 10 menu_gone || fail "the menu stayed open after clicking \"设置\""
+wait_for_page 30 "settings page" "choosing \"设置\""
+wait_until 10 find_big || fail "no full-screen window after choosing \"设置\"; $(seen_windows)"
+info "the settings page is up in window $(hex "$big")"
 
 # ---------------------------------------------------------------------------
 step "7. Settings page: type into the floating-bar text field"
@@ -191,8 +181,6 @@ step "7. Settings page: type into the floating-bar text field"
 # Column x = 96 + 600 meets, from the top: black backdrop, the group's 1-pixel
 # red frame line (rgba(255,0,0,0.5) over the dark backdrop), black, then the
 # white line edits of the first rows, which fill the group to its right edge.
-# A 1-pixel red line between dark pixels is told apart from the red panel
-# still sweeping across, which is red over its whole height.
 readonly COLUMN_X=$((96 + 600))
 frame_y="" edit_top="" edit_bottom=""
 find_text_field() {
@@ -223,7 +211,7 @@ find_text_field() {
         }')"
     [ -n "$edit_top" ]
 }
-wait_until 8 find_text_field || fail "the settings page's first group box and text field were not found in column x $COLUMN_X"
+wait_until 20 find_text_field || fail "the settings page's first group box and text field were not found in column x $COLUMN_X"
 [ -n "$edit_bottom" ] || edit_bottom=$((edit_top + 30))
 field_y=$(((edit_top + edit_bottom) / 2))
 # The first row starts 21 px below the group's top edge and the frame line is
@@ -237,27 +225,28 @@ fi
 
 # The page takes input, so it has taken the keyboard.
 focus=$(focused_window)
-info "keyboard focus: window $(printf '0x%x' "${focus:-0}")"
-[ "$focus" = "$big" ] || fail "the settings page came in without the keyboard focus (focus on $(printf '0x%x' "${focus:-0}"), the page is $(printf '0x%x' "$big"))"
+info "keyboard focus: window $(hex "$focus")"
+[ "$focus" = "$big" ] || fail "the settings page came in without the keyboard focus (focus on $(hex "$focus"), the page is $(hex "$big"))"
 
 writes_before=$(log_count "配置文件写入成功！")
 width_before=$(bar_width) || fail "no floating bar (a visible window of the program at the top edge, 50 px high)"
 info "click the field at ($COLUMN_X, $field_y), select all, type \"$TYPED_TEXT\""
+# The click and the keys reach the program in the order sent, on the page
+# that has the keyboard.
 x mousemove "$COLUMN_X" "$field_y" click 1 || fail "xdotool click on the text field"
-sleep 0.3
 x key --clearmodifiers ctrl+a || fail "xdotool ctrl+a"
 x type --delay 40 "$TYPED_TEXT" || fail "xdotool type"
 
 # ---------------------------------------------------------------------------
 step "8. The change is saved and logged"
 saved() { grep -qx "SmallWindow_text=$TYPED_TEXT" "$work/config.ini"; }
-wait_until 5 saved || fail "config.ini has no line SmallWindow_text=$TYPED_TEXT; it has: $(grep '^SmallWindow_text=' "$work/config.ini")"
+wait_until 20 saved || fail "config.ini has no line SmallWindow_text=$TYPED_TEXT; it has: $(grep '^SmallWindow_text=' "$work/config.ini")"
 info "config.ini: $(grep '^SmallWindow_text=' "$work/config.ini")"
 # Every keystroke changes the text and every change is saved at once: one
 # "配置文件写入成功！" per typed character (the first replaces the selection).
 expected_writes=$((writes_before + ${#TYPED_TEXT}))
 all_written() { (($(log_count "配置文件写入成功！") >= expected_writes)); }
-wait_until 5 all_written
+wait_until 20 all_written
 writes_after=$(log_count "配置文件写入成功！")
 info "Vorlix.log: \"配置文件写入成功！\" lines $writes_before -> $writes_after"
 ((writes_after == expected_writes)) ||
@@ -272,12 +261,12 @@ bar_changed() {
     now=$(bar_width) || return 1
     ((now != width_before))
 }
-wait_until 5 bar_changed || fail "the floating bar's lead text did not change within 5 s of typing"
+wait_until 20 bar_changed || fail "the floating bar's lead text did not change within 20 s of typing"
 bar_centred() {
     read -r _ bar_x bar_w <<<"$(floating_bar)"
     [ -n "$bar_w" ] && ((bar_x == (SCREEN_W - bar_w) / 2))
 }
-wait_until 3 bar_centred || fail "the floating bar is not centred: x $bar_x, width $bar_w"
+wait_until 10 bar_centred || fail "the floating bar is not centred: x $bar_x, width $bar_w"
 info "the floating bar shows the new lead text; it is $bar_w px wide at x $bar_x, centred"
 if [ -n "${VORLIX_E2E_SHOT_DIR:-}" ]; then
     screenshot "$VORLIX_E2E_SHOT_DIR/typed.png"
@@ -290,22 +279,11 @@ info "the settings page faded out"
 vorlix_alive
 open_tray_menu 2
 choose_menu_item 2
-quit_start=$(now_ms)
-gone() { ! kill -0 "$vorlix_pid" 2>/dev/null; }
-end=$((SECONDS + 10))
-while ! gone && ((SECONDS < end)); do sleep 0.05; done
-quit_ms=$(($(now_ms) - quit_start))
-gone || fail "the program was still running 10 s after choosing \"退出\""
-wait "$vorlix_pid"
-rc=$?
-vorlix_exited=1
-info "the program exited with code $rc, $quit_ms ms after the click on \"退出\""
-((rc == 0)) || fail "exit code $rc after \"退出\", expected 0"
-((quit_ms <= 5000)) || fail "the program took more than 5 s to exit"
-# The process's windows die with it, so the docked icon window must be gone.
-if timeout 10 xwininfo -id "$icon" >/dev/null 2>&1; then
-    fail "the tray icon window $(printf '0x%x' "$icon") is still there after the exit"
-fi
+wait_for_exit 20 "the click on \"退出\""
+# The process's windows die with it (as the X server takes the closed
+# connection down), so the docked icon window must go.
+icon_gone() { ! timeout 10 xwininfo -id "$icon" >/dev/null 2>&1; }
+wait_until_quiet 10 icon_gone || fail "the tray icon window $(hex "$icon") is still there 10 s after the exit"
 info "the icon window has left trayer's panel"
 saved || fail "config.ini lost SmallWindow_text=$TYPED_TEXT at exit"
 
@@ -314,64 +292,60 @@ step "10. Keyboard: another client keeps the focus through a start and its remin
 start_focus_holder
 start_program zh_CN.UTF-8
 info "$program started again, pid $vorlix_pid; config.ini is there, so a reminder plays at once"
-wait_until 10 find_big || fail "no reminder window after the second start"
-wait_until 10 has_floating_bar || fail "no floating bar after the second start"
-# Type while the reminder is on screen, one key every 100 ms, and watch where
-# the focus is.
+wait_until 20 find_big || fail "no reminder window after the second start; $(seen_windows)"
+wait_until 20 has_floating_bar || fail "no floating bar after the second start; $(seen_windows)"
+# Type while the reminder is on screen, key after key, and watch where the
+# focus is.
 readonly KEYS=abcdefghijklmnopqrstuvwxyz
 presses_before=$(holder_key_presses)
-lost_to=""
-for ((i = 0; i < ${#KEYS}; i++)); do
-    x type --delay 0 "${KEYS:i:1}" || fail "xdotool type"
+lost_to="" typed=0
+while has_full_screen_window; do
+    x type --delay 0 "${KEYS:typed % ${#KEYS}:1}" || fail "xdotool type"
+    typed=$((typed + 1))
     focus=$(focused_window)
     [ "$focus" = "$holder" ] || lost_to=${lost_to:-$focus}
-    sleep 0.1
+    ((typed < 1000)) || fail "the reminder was still up after $typed keys; $(seen_windows)"
 done
-still_up=0
-has_full_screen_window && still_up=1
-info "typed ${#KEYS} keys; the reminder window was $( ((still_up)) && echo "still up" || echo "gone") after the last"
-[ -z "$lost_to" ] || fail "the focus went to window $(printf '0x%x' "$lost_to") during the start or the reminder"
-got_keys() { (($(holder_key_presses) - presses_before >= ${#KEYS})); }
-wait_until 3 got_keys
+info "typed $typed keys while the reminder was up"
+[ -z "$lost_to" ] || fail "the focus went to window $(hex "$lost_to") during the start or the reminder"
+got_keys() { (($(holder_key_presses) - presses_before >= typed)); }
+wait_until 10 got_keys
 received=$(($(holder_key_presses) - presses_before))
-info "the focus holder received $received of ${#KEYS} key presses"
-((received == ${#KEYS})) || fail "only $received of ${#KEYS} keys typed during the reminder reached the focused client"
-wait_until 20 no_full_screen || fail "the reminder window was still up 20 s after the second start"
+info "the focus holder received $received of $typed key presses"
+((received == typed)) || fail "only $received of $typed keys typed during the reminder reached the focused client"
 [ "$(focused_window)" = "$holder" ] || fail "the focus left the holder when the reminder ended"
 info "the focus holder kept the focus through the start and the reminder"
 stop_program
 
 # ---------------------------------------------------------------------------
 step "11. A click on the reminder ends it; the focused client keeps the keyboard"
+log_mark
+asked_at=$(now_ms)
 start_program zh_CN.UTF-8
 info "$program started again, pid $vorlix_pid"
-wait_until 10 find_big || fail "no reminder window after the third start"
-# Past the panel's sweep-in (250 ms) and the countdown page's first second,
-# which ignores clicks, and within the page's stand (over 3 s).
-sleep 1.8
-has_full_screen_window || fail "the reminder was gone before the click"
-click_at=$(now_ms)
+# Past the panel's sweep and the countdown page's first second, which
+# ignores clicks, and within the page's stand.
+wait_for_page 30 "countdown page" "the third start"
 presses_before=$(holder_key_presses)
-info "click the reminder at (300, 300)"
-x mousemove 300 300 click 1 || fail "xdotool click on the reminder"
 # Watch the focus and type during the fade: once the window is gone, a window
 # manager hands the focus back to the holder, which would hide a move.
 lost_to="" typed=0
-end=$(($(now_ms) + 2000))
-while has_full_screen_window && (($(now_ms) < end)); do
+watch_and_type() {
     focus=$(focused_window)
     [ "$focus" = "$holder" ] || lost_to=${lost_to:-$focus}
     x type --delay 0 "z" || fail "xdotool type"
     typed=$((typed + 1))
-done
-no_full_screen || fail "the reminder was still up 2 s after the click"
-info "the reminder went $(($(now_ms) - click_at)) ms after the click; $typed keys typed during its fade"
-[ -z "$lost_to" ] || fail "the click moved the focus to window $(printf '0x%x' "$lost_to")"
+}
+during_end=watch_and_type
+end_reminder "$asked_at" "a click on the reminder at (300, 300)" x mousemove 300 300 click 1
+during_end=""
+info "$typed keys typed during its fade"
+[ -z "$lost_to" ] || fail "the click moved the focus to window $(hex "$lost_to")"
 [ "$(focused_window)" = "$holder" ] || fail "the focus is not with the holder after the reminder"
 x type --delay 0 "z" || fail "xdotool type"
 typed=$((typed + 1))
 got_keys() { (($(holder_key_presses) - presses_before >= typed)); }
-wait_until 3 got_keys || fail "only $(($(holder_key_presses) - presses_before)) of $typed keys typed after the click reached the focused client"
+wait_until 10 got_keys || fail "only $(($(holder_key_presses) - presses_before)) of $typed keys typed after the click reached the focused client"
 info "the focus holder kept the focus and gets the keys"
 stop_program
 

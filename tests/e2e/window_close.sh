@@ -33,14 +33,10 @@ e2e_traps "$BUDGET_SECONDS"
 fail_dump() {
     screenshot_and_tails vorlix-e2e-close-failure "$top/work/Vorlix.log" "$top/vorlix.out" "$top/openbox.out"
 }
-big=""
-find_big() { big=$(full_screen_window); [ -n "$big" ]; }
-no_full_screen() { ! has_full_screen_window; }
-page_has_focus() { find_big && [ "$(focused_window)" = "$big" ]; }
-hex() { printf '0x%x' "${1:-0}"; }
 
-# alt_f4 <what>: openbox's close of the focused window.
+# alt_f4 <what>: openbox's close of its active window, once that is the page.
 alt_f4() {
+    wait_until 20 page_is_active || fail "the $1 is not the window manager's active window (it is $(active_window)); $(seen_windows)"
     info "Alt+F4 on the $1 (focus on $(hex "$(focused_window)"))"
     x key --clearmodifiers alt+F4 || fail "xdotool key alt+F4"
 }
@@ -48,11 +44,12 @@ alt_f4() {
 # tray_settings: the tray menu's "设置"; the settings page must come with the
 # keyboard.
 tray_settings() {
+    log_mark
     open_tray_menu 2
     choose_menu_item 0
-    wait_until 5 page_has_focus || fail "no settings page with the keyboard after the tray's \"设置\" ($1)"
+    wait_for_page 30 "settings page" "the tray's \"设置\" ($1)"
+    wait_until 10 page_has_focus || fail "the settings page has not the keyboard ($1); $(seen_windows)"
     info "the settings page is up in window $(hex "$big") with the keyboard ($1)"
-    sleep 1.4 # the panel sweeps out
 }
 
 step "1. Working directory, X server, window manager, tray"
@@ -66,69 +63,62 @@ start_trayer
 start_focus_holder
 
 step "2. Welcome page: Alt+F4 is its start button"
+log_mark
 start_program zh_CN.UTF-8
 info "$program started, pid $vorlix_pid"
-wait_until 15 page_has_focus || fail "no welcome page with the keyboard"
-sleep 1.8 # the panel sweeps in and out
-reads_before=$(log_count "配置文件读取成功！")
+wait_for_page 30 "welcome page" "the start"
+wait_until 10 page_has_focus || fail "the welcome page has not the keyboard; $(seen_windows)"
+log_mark
 alt_f4 "welcome page"
-reread() { (($(log_count "配置文件读取成功！") > reads_before)); }
-wait_until 5 reread || fail "Alt+F4 on the welcome page did not start: no \"配置文件读取成功！\""
-wait_until 5 page_has_focus || fail "after Alt+F4 on the welcome page no settings page came with the keyboard"
+wait_for_log 20 "配置文件读取成功！" "Alt+F4 on the welcome page: it did not start"
+wait_for_page 30 "settings page" "Alt+F4 on the welcome page"
+wait_until 10 page_has_focus || fail "after Alt+F4 on the welcome page the settings page has not the keyboard; $(seen_windows)"
 info "the welcome page went as by its start button; the settings page is up in $(hex "$big")"
-sleep 1.4
 
 step "3. Settings page: Alt+F4 is its close button; the tray brings it back"
 for round in 1 2; do
     alt_f4 "settings page"
-    wait_until 5 no_full_screen || fail "Alt+F4 did not close the settings page (round $round)"
+    wait_until 20 no_full_screen || fail "Alt+F4 did not close the settings page (round $round); $(seen_windows)"
     info "the settings page faded out"
-    wait_until 20 find_icon || fail "the tray icon is not docked"
+    wait_until 30 find_icon || fail "the tray icon is not docked"
     read_icon_geometry
     tray_settings "round $round"
 done
 
 step "4. Preview: the countdown page gives the keyboard back"
 # The user typed into the holder before opening the settings page.
-wait_until 5 find_preview || fail "no \"预览\" button found in column x $PREVIEW_X"
+wait_until 20 find_preview || fail "no \"预览\" button found in column x $PREVIEW_X"
 bar_text_before=$(grep '^SmallWindow_text=' "$work/config.ini")
 presses_before=$(holder_key_presses)
+log_mark
 info "click \"预览\" at ($PREVIEW_X, $preview_y)"
+preview_at=$(now_ms)
 x mousemove "$PREVIEW_X" "$preview_y" click 1 || fail "xdotool click on the preview button"
 not_ours() { local f; f=$(focused_window); [ -n "$f" ] && [ "$f" != "$big" ]; }
-wait_until 3 not_ours || fail "the countdown page kept the keyboard after the preview"
-sleep 0.5 # the page is up, the panel sweeping out
+wait_until 10 not_ours || fail "the countdown page kept the keyboard after the preview"
 has_full_screen_window || fail "no countdown page after the preview"
 info "keyboard focus after the preview: $(hex "$(focused_window)") (holder $(hex "$holder"), page $(hex "$big"))"
 [ "$(focused_window)" = "$holder" ] || fail "the keyboard did not go back to the client typed into before"
 x type --delay 20 "kk" || fail "xdotool type"
 got_keys() { (($(holder_key_presses) - presses_before >= 2)); }
-wait_until 3 got_keys || fail "keys typed during the reminder did not reach the focused client"
+wait_until 10 got_keys || fail "keys typed during the reminder did not reach the focused client"
 [ "$(grep '^SmallWindow_text=' "$work/config.ini")" = "$bar_text_before" ] ||
     fail "keys typed during the reminder went into the hidden bar-text field"
 info "the holder got the keys; config.ini's bar text is unchanged"
 
 step "5. The window manager's close on the countdown page ends the reminder"
-sleep 1.5 # in its first second the countdown page ignores a close, as a click
-wmctrl -i -c "$big" || fail "wmctrl -c"
-wait_until 3 no_full_screen || fail "the close request did not end the reminder"
-info "the reminder ended"
-sleep 1
-no_full_screen || fail "the reminder window came back"
+# In its first second the countdown page ignores a close, as a click: the
+# close comes once the page is up.
+wait_for_page 20 "countdown page" "the preview"
+end_reminder "$preview_at" "the window manager's close" wmctrl -i -c "$big"
+stays 1 no_full_screen || fail "the reminder window came back"
 tray_settings "after the reminder"
 alt_f4 "settings page"
-wait_until 5 no_full_screen || fail "Alt+F4 did not close the settings page"
+wait_until 20 no_full_screen || fail "Alt+F4 did not close the settings page; $(seen_windows)"
 
 step "6. Quit from the tray"
 open_tray_menu 2
 choose_menu_item 2
-gone() { ! kill -0 "$vorlix_pid" 2>/dev/null; }
-end=$((SECONDS + 10))
-while ! gone && ((SECONDS < end)); do sleep 0.05; done
-gone || fail "the program was still running 10 s after \"退出\""
-wait "$vorlix_pid"
-rc=$?
-vorlix_exited=1
-((rc == 0)) || fail "exit code $rc after \"退出\""
+wait_for_exit 20 "\"退出\""
 echo "PASS"
 exit 0

@@ -38,40 +38,18 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=x_session.sh
 source "$here/x_session.sh" || exit 1
+# shellcheck source-path=SCRIPTDIR source=wine_session.sh
+source "$here/wine_session.sh" || exit 1
 
 readonly BUDGET_SECONDS=900
 SCREEN_W=1280 SCREEN_H=800
 
-if (($# != 3)); then
-    echo "usage: $0 <setup.exe> <vorlix.msi> <portable folder>" >&2
-    exit 2
-fi
-setup=$(realpath -e "$1") || { echo "FAIL: no setup program at '$1'"; exit 1; }
-msi=$(realpath -e "$2") || { echo "FAIL: no MSI package at '$2'"; exit 1; }
-portable=$(realpath -e "$3") || { echo "FAIL: no portable folder at '$3'"; exit 1; }
+setup="" msi="" portable=""
+wine_arguments "<setup.exe> <vorlix.msi> <portable folder>" setup msi portable -- "$@"
 root=$(cd "$here/../.." && pwd)
 
-missing=$(missing_tools wine wineserver Xvfb xdotool python3 x86_64-w64-mingw32-gcc wixl msibuild msiinfo)
-if [ -n "$missing" ]; then
-    echo "SKIP: missing $missing (scripts/windows.sh installs them)"
-    exit 77
-fi
+wine_skip_without wine wineserver Xvfb xdotool python3 x86_64-w64-mingw32-gcc wixl msibuild msiinfo
 
-top=$(mktemp -d /tmp/vorlix-all-users.XXXXXX)
-prefixes=()
-cleanup() {
-    trap - EXIT INT TERM
-    stop_pid "$watchdog_pid"
-    local prefix
-    for prefix in "${prefixes[@]}"; do
-        WINEPREFIX=$prefix timeout 20 wineserver -k 2>/dev/null
-    done
-    stop_display
-    rm -rf "$top"
-}
-trap cleanup EXIT
-trap 'echo "FAIL: interrupted"; exit 1' INT
-trap 'echo "FAIL: watchdog: the test took longer than $BUDGET_SECONDS s"; fail_dump; exit 1' TERM
 fail_dump() {
     screenshot_and_tails vorlix-all-users-failure "$top/wine.out" "${first:-$top/none}/Vorlix.log" \
         "${second:-$top/none}/Vorlix.log"
@@ -79,14 +57,15 @@ fail_dump() {
 # The program runs as a Windows process of its own, not as vorlix_pid.
 vorlix_alive() { :; }
 
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-start_watchdog "$BUDGET_SECONDS"
+wine_session all-users "$BUDGET_SECONDS"
+# The prefixes are made below, one for each kind of user.
+wine_prefixes=()
 
 # ------------------------------------------------------------------ helpers
 # new_prefix <name>: a Wine prefix of its own, made and in use.
 new_prefix() {
     export WINEPREFIX="$top/$1"
-    prefixes+=("$WINEPREFIX")
+    wine_prefixes+=("$WINEPREFIX")
     DISPLAY="" timeout 120 wineboot -i >>"$top/wine.out" 2>&1 || fail "wineboot could not make the prefix $1"
     # Made without a display: the windows of the tests come with a new
     # session, once this one has ended.

@@ -23,45 +23,27 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=x_session.sh
 source "$here/x_session.sh" || exit 1
+# shellcheck source-path=SCRIPTDIR source=wine_session.sh
+source "$here/wine_session.sh" || exit 1
 
 readonly BUDGET_SECONDS=400
 SCREEN_W=1280 SCREEN_H=800
 
-if (($# != 2)); then
-    echo "usage: $0 <setup.exe> <portable folder>" >&2
-    exit 2
-fi
-setup=$(realpath -e "$1") || { echo "FAIL: no setup program at '$1'"; exit 1; }
-portable=$(realpath -e "$2") || { echo "FAIL: no portable folder at '$2'"; exit 1; }
+setup="" portable=""
+wine_arguments "<setup.exe> <portable folder>" setup portable -- "$@"
 
-missing=$(missing_tools wine wineserver Xvfb xdotool python3)
-if [ -n "$missing" ]; then
-    echo "SKIP: missing $missing (scripts/windows.sh installs them)"
-    exit 77
-fi
+wine_skip_without wine wineserver Xvfb xdotool python3
 
-top=$(mktemp -d /tmp/vorlix-setup.XXXXXX)
-cleanup() {
-    trap - EXIT INT TERM
-    stop_pid "$watchdog_pid"
-    WINEPREFIX="$top/prefix" timeout 20 wineserver -k 2>/dev/null
-    stop_display
-    rm -rf "$top"
-}
-trap cleanup EXIT
-trap 'echo "FAIL: interrupted"; exit 1' INT
-trap 'echo "FAIL: watchdog: the test took longer than $BUDGET_SECONDS s"; fail_dump; exit 1' TERM
+inst=""
 fail_dump() {
     screenshot_and_tails vorlix-setup-failure "$top/wine.out" "$inst/Vorlix.log"
 }
 # The program runs as a Windows process of its own, not as vorlix_pid.
 vorlix_alive() { :; }
-
-export WINEPREFIX="$top/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-start_watchdog "$BUDGET_SECONDS"
+wine_session setup "$BUDGET_SECONDS"
 
 step "1. A Wine prefix and a silent install"
-DISPLAY="" timeout 120 wineboot -i >"$top/wine.out" 2>&1 || fail "wineboot could not make a prefix"
+make_prefix
 start_xvfb
 user_dir="$WINEPREFIX/drive_c/users/$(id -un)"
 inst="$user_dir/AppData/Local/Programs/Vorlix"
@@ -70,6 +52,7 @@ key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlix'
 installed_files() { (cd "$inst" && find . -type f | LC_ALL=C sort); }
 expected_files() { (cd "$portable" && find . -type f && echo ./uninstall.exe) | LC_ALL=C sort; }
 vorlix_running() { pgrep -f '(^|[\\/])vorlix\.exe$' >/dev/null; }
+vorlix_ended() { ! vorlix_running; }
 
 timeout 120 wine "$setup" /S >>"$top/wine.out" 2>&1 || fail "the silent install ended with $?"
 [ -d "$inst" ] || fail "nothing installed in $inst"
@@ -114,10 +97,18 @@ info "config.ini, timelist and Vorlix.log beside the installed vorlix.exe"
 
 step "4. An upgrade closes the running copy"
 vorlix_running || fail "vorlix.exe does not run before the upgrade"
+upgrade_start=$(now_ms)
 timeout 120 wine "$setup" /S >>"$top/wine.out" 2>&1 || fail "the upgrade ended with $?"
-vorlix_running && fail "vorlix.exe still runs after the upgrade"
+# The setup program goes on once Windows lists the copy no more (asked to
+# end, and after 10 s ended outright); the Linux process behind it may take a
+# moment longer to go (a zombie until Wine reaps it).
+upgrade_done=$(now_ms)
+wait_until 30 vorlix_ended ||
+    fail "vorlix.exe still runs 30 s after the upgrade: $(pgrep -a -f '(^|[\\/])vorlix\.exe$' | cut -c1-120)"
 grep -qE '配置文件(读取|写入)成功！' "$inst/Vorlix.log" || fail "Vorlix.log lost its lines in the upgrade"
-info "the upgrade asked the running vorlix.exe to end, and it did"
+info "the upgrade closed the running vorlix.exe: the setup program took $((upgrade_done - upgrade_start)) ms$(
+    ((upgrade_done - upgrade_start >= 10000)) && echo " (the copy did not end when asked and was ended after 10 s)"
+), and the process was gone $(($(now_ms) - upgrade_done)) ms after it"
 
 step "5. An upgrade keeps the user's files byte for byte"
 # A hand-written timelist: a note, CR LF, a GBK byte sequence, no last line end.
@@ -135,9 +126,10 @@ info "config.ini, timelist and Vorlix.log unchanged, byte for byte"
 
 uninstall() { # <options>...: runs the uninstaller and waits for its copy to end
     timeout 60 wine "$inst/uninstall.exe" "$@" >>"$top/wine.out" 2>&1 || fail "the uninstaller ended with $?"
-    # The uninstaller runs on as a copy of itself, which removes the original.
-    wait_until 60 eval '! test -e "$inst/uninstall.exe"' || fail "the uninstaller did not finish within 60 s"
-    sleep 1
+    # The uninstaller runs on as a copy of itself, which removes the original
+    # and the rest; it is done once every process of the prefix has ended.
+    wine_processes_ended 90 ||
+        fail "the uninstaller's copy did not finish within 90 s: $(ps -eo pid,etime,args | grep -i '[.]exe' | cut -c1-120 | tr '\n' '|')"
 }
 
 step "6. A silent uninstall keeps only the user's files"

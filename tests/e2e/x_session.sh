@@ -13,8 +13,15 @@
 #   program          the built vorlix
 #   SCREEN_W SCREEN_H  the screen size (start_display sets them)
 # Every process started here is recorded by id (xvfb_pid, trayer_pid, wm_pid,
-# desktop_panel_pid, dbus_pid, holder_pid, vorlix_pid, watchdog_pid) so that
-# stop_session ends exactly those.
+# desktop_panel_pid, dbus_pid, holder_pid, vorlix_pid, watchdog_pid), and a
+# script names its own ones with also_stop, so that stop_session ends exactly
+# those.
+#
+# No step waits a fixed time for the program: it waits (wait_until, with a
+# generous limit) for the state it needs: a line of the program's log
+# (wait_for_log, wait_for_page), a window mapped or gone, the keyboard's
+# place, a file's contents. What must not happen, which nothing announces,
+# is watched for a while (stays).
 
 # Most functions here run only through traps or wait_until; the variables set
 # here are read by the sourcing script, which sets those named above.
@@ -121,6 +128,14 @@ if ! declare -F log_count >/dev/null; then
     }
 fi
 
+# also_stop <variable name>: the process whose id the variable holds (one
+# the script started itself) ends with the session, after the display. Set
+# the variable empty once the script has ended the process itself.
+also_stop_names=()
+also_stop() { also_stop_names+=("$1"); }
+
+hex() { printf '0x%x' "${1:-0}"; }
+
 # ---------------------------------------------------------------------------
 # Processes.
 
@@ -164,9 +179,14 @@ stop_display() {
 # For the EXIT trap: ends everything started here, the watchdog first so that
 # it cannot interrupt the rest.
 stop_session() {
+    local name
     stop_pid "$watchdog_pid"
     watchdog_pid=""
     stop_display
+    for name in "${also_stop_names[@]}"; do
+        stop_pid "${!name}"
+        printf -v "$name" '%s' ""
+    done
 }
 
 # start_watchdog <seconds>: after that long the watchdog signals this script,
@@ -196,6 +216,29 @@ session_environment() {
     mkdir -m 700 "$XDG_RUNTIME_DIR" || fail "mkdir $XDG_RUNTIME_DIR"
 }
 
+# Milliseconds of the wall clock, and the moment <seconds> (whole or with a
+# fraction) from now: the limits below are kept to the millisecond.
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+deadline_ms() {
+    local whole=${1%.*} fraction=0
+    [[ $1 == *.* ]] && fraction=${1#*.}000 && fraction=${fraction:0:3}
+    echo $(($(now_ms) + whole * 1000 + 10#$fraction))
+}
+
+# while_starting <seconds> <pid> <name> <command...>: polls every 0.1 s until
+# the command succeeds, at most that long; fails as soon as the process it
+# waits on (a server, the window manager, a tool) has ended.
+while_starting() {
+    local pid=$2 name=$3 end
+    end=$(deadline_ms "$1")
+    shift 3
+    until "$@"; do
+        kill -0 "$pid" 2>/dev/null || fail "$name ended at start-up"
+        (($(now_ms) < end)) || return 1
+        sleep 0.1
+    done
+}
+
 # start_xvfb: an X server of SCREEN_W x SCREEN_H; exports DISPLAY.
 start_xvfb() {
     rm -f "$top/display"
@@ -205,16 +248,15 @@ start_xvfb() {
     Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset \
         3>"$top/display" >"$top/xvfb.out" 2>&1 &
     xvfb_pid=$!
-    local display_number=""
-    for _ in $(seq 100); do
-        display_number=$(head -n 1 "$top/display" 2>/dev/null | tr -dc '0-9')
-        [ -n "$display_number" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -n "$display_number" ] || fail "Xvfb did not report a display within 10 s"
+    display_number=""
+    while_starting 30 "$xvfb_pid" Xvfb display_reported || fail "Xvfb did not report a display within 30 s"
     export DISPLAY=":$display_number"
     info "Xvfb (pid $xvfb_pid) on $DISPLAY, ${SCREEN_W}x${SCREEN_H}x24"
+}
+
+display_reported() {
+    display_number=$(head -n 1 "$top/display" 2>/dev/null | tr -dc '0-9')
+    [ -n "$display_number" ]
 }
 
 # start_trayer: the system tray, docked at the top right; sets panel.
@@ -225,18 +267,19 @@ start_trayer() {
     # trayer's panel is the window of class "panel"; our X server runs nothing
     # else.
     panel=""
-    for _ in $(seq 50); do
-        panel=$(x search --onlyvisible --classname '^panel$' 2>/dev/null | head -n 1)
-        [ -n "$panel" ] && break
-        kill -0 "$trayer_pid" 2>/dev/null || fail "trayer ended at start-up"
-        sleep 0.1
-    done
-    [ -n "$panel" ] || fail "trayer's panel did not appear within 5 s"
+    while_starting 30 "$trayer_pid" trayer find_panel ||
+        fail "trayer's panel did not appear within 30 s; trayer's windows: $(timeout 10 xwininfo -root -tree 2>/dev/null |
+            grep -i -e trayer -e panel | tr -s ' ' | tr '\n' '|'); trayer said: $(tail -n 3 "$top/trayer.out" | tr '\n' '|')"
     local where=""
     if ((x_session_details)); then
         where=" $(x getwindowgeometry "$panel" | sed -n 's/ *Position: \([0-9,]*\).*/at \1/p') $(x getwindowgeometry "$panel" | sed -n 's/ *Geometry: /size /p')"
     fi
     info "trayer (pid $trayer_pid), panel window $(printf '0x%x' "$panel")$where"
+}
+
+find_panel() {
+    panel=$(x search --onlyvisible --classname '^panel$' 2>/dev/null | head -n 1)
+    [ -n "$panel" ]
 }
 
 # start_window_manager [<rc.xml>]: openbox, so that focus and activation
@@ -250,19 +293,11 @@ start_window_manager() {
 }
 
 # wait_for_window_manager <name>: until the window manager wm_pid announces
-# itself on the root window (_NET_SUPPORTING_WM_CHECK), at most 10 s.
+# itself on the root window (_NET_SUPPORTING_WM_CHECK), at most 30 s.
 wait_for_window_manager() {
-    local up=0
-    for _ in $(seq 100); do
-        if timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            up=1
-            break
-        fi
-        kill -0 "$wm_pid" 2>/dev/null || fail "$1 ended at start-up"
-        sleep 0.1
-    done
-    ((up)) || fail "$1 did not take over the screen within 10 s"
+    while_starting 30 "$wm_pid" "$1" window_manager_announced || fail "$1 did not take over the screen within 30 s"
 }
+window_manager_announced() { timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # ---------------------------------------------------------------------------
 # Other desktops: each window manager with its own task list and tray, as a
@@ -333,7 +368,7 @@ start_desktop() {
         fail "no desktop named '$desktop'"
         ;;
     esac
-    wait_until_quiet 10 desktop_work_area || fail "$desktop's panel took no room on the screen within 10 s"
+    wait_until_quiet 30 desktop_work_area || fail "$desktop's panel took no room on the screen within 30 s"
     info "$desktop (pid $wm_pid) manages the screen; its panel leaves $(desktop_work_area) of it"
 }
 
@@ -442,26 +477,29 @@ start_focus_holder() {
     xev -name vorlix-focus-holder -geometry 400x200+200+400 -event keyboard >"$top/holder.out" 2>&1 &
     holder_pid=$!
     holder=""
-    local w
-    for _ in $(seq 50); do
-        w=$(x search --onlyvisible --name '^vorlix-focus-holder$' 2>/dev/null | head -n 1)
-        if [ -n "$w" ]; then
-            x windowactivate --sync "$w" >/dev/null 2>&1
-            [ "$(focused_window)" = "$w" ] && holder=$w && break
-        fi
-        sleep 0.1
-    done
-    [ -n "$holder" ] || fail "xev's window did not get the keyboard focus"
+    while_starting 30 "$holder_pid" xev focus_on_holder ||
+        fail "xev's window did not get the keyboard focus within 30 s (it is on $(hex "$(focused_window)"))"
     info "focus holder: xev (pid $holder_pid), window $(printf '0x%x' "$holder")"
+}
+
+# focus_on_holder: xev's window, once mapped, is given the keyboard focus;
+# sets holder once it has it.
+focus_on_holder() {
+    local w
+    w=$(x search --onlyvisible --name '^vorlix-focus-holder$' 2>/dev/null | head -n 1)
+    [ -n "$w" ] || return 1
+    x windowactivate --sync "$w" >/dev/null 2>&1
+    [ "$(focused_window)" = "$w" ] && holder=$w
 }
 
 # wait_until_quiet <seconds> <command...>: polls every 0.1 s, with no
 # program to watch yet.
 wait_until_quiet() {
-    local end=$((SECONDS + $1))
+    local end
+    end=$(deadline_ms "$1")
     shift
     while ! "$@" >/dev/null; do
-        ((SECONDS < end)) || return 1
+        (($(now_ms) < end)) || return 1
         sleep 0.1
     done
 }
@@ -513,20 +551,143 @@ vorlix_alive() {
 
 # wait_until <seconds> <command...>: polls every 0.1 s while the program runs.
 wait_until() {
-    local limit=$1
+    local end
+    end=$(deadline_ms "$1")
     shift
-    local end=$((SECONDS + limit))
     while ! "$@"; do
-        ((SECONDS < end)) || return 1
+        (($(now_ms) < end)) || return 1
         vorlix_alive
         sleep 0.1
     done
     return 0
 }
 
-x() { timeout 10 xdotool "$@"; }
+# stays <seconds> <command...>: the command holds every 0.1 s for that long;
+# fails at once where it does not. For what must not happen, which no state
+# of the program announces: a slow machine only makes the watch longer.
+stays() {
+    local end
+    end=$(deadline_ms "$1")
+    shift
+    while (($(now_ms) < end)); do
+        "$@" || return 1
+        vorlix_alive
+        sleep 0.1
+    done
+    "$@"
+}
 
-now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+# wait_for_exit <seconds> <after what>: the program ends within that time,
+# with exit code 0 (the exit code is not read where the program is no child
+# of this script, vorlix_child=0); sets exit_ms, how long it took.
+vorlix_child=1
+wait_for_exit() {
+    local limit=$1 what=$2 started end rc
+    started=$(now_ms)
+    end=$(deadline_ms "$limit")
+    while kill -0 "$vorlix_pid" 2>/dev/null; do
+        (($(now_ms) < end)) || fail "the program was still running $limit s after $what"
+        sleep 0.05
+    done
+    exit_ms=$(($(now_ms) - started))
+    vorlix_exited=1
+    if ((vorlix_child)); then
+        wait "$vorlix_pid"
+        rc=$?
+        ((rc == 0)) || fail "exit code $rc after $what, expected 0"
+        info "the program exited with code 0, $exit_ms ms after $what"
+    else
+        info "the program exited, $exit_ms ms after $what"
+    fi
+}
+
+# ---------------------------------------------------------------------------
+# The program's log, "Vorlix.log" in work. A step that starts something the
+# program logs marks the log first (log_mark) and then waits for the line
+# among those written since (wait_for_log); a line from before the step can
+# never answer for it.
+
+log_mark_lines=0
+log_length() {
+    local n
+    n=$(wc -l 2>/dev/null <"$work/Vorlix.log")
+    echo "${n:-0}"
+}
+log_mark() { log_mark_lines=$(log_length); }
+# The lines written since log_mark, without the date, CR LF taken as LF.
+log_since_mark() { tail -n +"$((log_mark_lines + 1))" "$work/Vorlix.log" 2>/dev/null | tr -d '\r' | cut -d' ' -f3-; }
+logged_since_mark() { log_since_mark | grep -q -F -- "$1"; }
+
+# wait_for_log <seconds> <text> <after what>: a line written since log_mark
+# holds the text; else fails, with the lines that came instead.
+wait_for_log() {
+    wait_until "$1" logged_since_mark "$2" ||
+        fail "no \"$2\" in the log within $1 s of $3; since then it has: $(log_since_mark | tail -n 4 | tr '\n' '|')"
+}
+
+# The program logs "全屏窗口已显示：<page>" once a page of the full-screen
+# window (welcome page, settings page, countdown page) is wholly on screen,
+# the red panel gone from it, and takes its input: the welcome page its
+# start button, the settings page its controls, the countdown page a click.
+# Before that the panel covers the page and takes the clicks, and the
+# window manager's close is refused while it sweeps in.
+page_line() { echo "全屏窗口已显示：$1"; }
+# wait_for_page <seconds> <page> <after what>: that page is up, since log_mark.
+wait_for_page() { wait_for_log "$1" "$(page_line "$2")" "$3"; }
+
+# list_time_ahead <seconds> [<line end>]: the time list holds one time that
+# many seconds ahead (each line ended by LF, or by the line end given before
+# it: $'\r' for CR LF), and the running program has read it again before
+# that second came; where it came first, a later time is written, a few times
+# over. Sets listed (HH:MM:SS) and listed_ms, the start of that second.
+list_time_ahead() {
+    local lead=$1 eol=${2:-} attempt second
+    for attempt in 1 2 3; do
+        second=$(($(now_ms) / 1000 + lead))
+        listed=$(date -d "@$second" +%H:%M:%S)
+        listed_ms=$((second * 1000))
+        log_mark
+        { printf '%s%s\n' "$listed" "$eol" >"$work/timelist.new" && mv "$work/timelist.new" "$work/timelist"; } ||
+            fail "writing the time list"
+        wait_for_log 30 "时间列表文件已更改，已重新读取！" "writing the time list"
+        (($(now_ms) < listed_ms)) && return 0
+        info "the program read the time list only after $listed had come: a later time"
+    done
+    fail "the program read the time list only after the time it lists had come, $attempt times"
+}
+
+# A reminder asked for at some moment ends by itself no sooner than 5.25 s
+# later: the panel's sweep (250 + 1000 ms), the page's stand (3 s, or four
+# flashes of 1 s each), the fade (1 s). Gone before that, something else
+# ended it.
+readonly REMINDER_OWN_END_MS=5250
+# end_reminder <asked at, ms> <what> <command...>: the command (a click, the
+# window manager's close) ends the countdown page, once it is up (the caller
+# waited for its page line), before the reminder would end by itself. The
+# line comes as the page's first second ends, which may be a frame before
+# the page takes a click: a first try not taken within 1 s is made once more.
+# While it waits, the function named by during_end (if set) runs at each look.
+during_end=""
+reminder_gone() {
+    [ -z "$during_end" ] || "$during_end"
+    no_full_screen
+}
+end_reminder() {
+    local own_end=$(($1 + REMINDER_OWN_END_MS)) what=$2 gone_ms
+    shift 2
+    "$@" || fail "$what failed"
+    if ! wait_until 1 reminder_gone && (($(now_ms) < own_end - 1500)); then
+        info "$what did not end the reminder within 1 s: once more"
+        "$@" || fail "$what failed"
+    fi
+    wait_until 10 reminder_gone || fail "$what did not end the reminder; $(seen_windows)"
+    gone_ms=$(now_ms)
+    ((gone_ms < own_end)) ||
+        fail "the reminder went only $((gone_ms - own_end + REMINDER_OWN_END_MS)) ms after it was asked for, by itself: $what did not end it"
+    info "$what ended the reminder, $((own_end - gone_ms)) ms before it would have ended by itself"
+}
+
+x() { timeout 10 xdotool "$@"; }
 
 # ---------------------------------------------------------------------------
 # The program's windows. Qt puts _NET_WM_PID on every native window it creates
@@ -555,6 +716,26 @@ full_screen_window() {
     return 1
 }
 has_full_screen_window() { full_screen_window >/dev/null; }
+no_full_screen() { ! has_full_screen_window; }
+# big: the full-screen window found by find_big.
+big=""
+find_big() { big=$(full_screen_window); [ -n "$big" ]; }
+page_has_focus() { find_big && [ "$(focused_window)" = "$big" ]; }
+# The window manager's active window (_NET_ACTIVE_WINDOW): the one its own
+# keys (Alt+F4) act on. It follows the keyboard focus once the window
+# manager has taken note of the focus's move, which may come a little later.
+active_window() { timeout 10 xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
+page_is_active() { page_has_focus && [ "$(active_window)" = "$(hex "$big")" ]; }
+holder_has_focus() { [ -n "$holder" ] && [ "$(focused_window)" = "$holder" ]; }
+
+# seen_windows: what the screen shows of the program, for a failure message.
+seen_windows() {
+    local w seen="the program's windows:"
+    for w in $(visible_windows); do
+        seen+=" $(hex "$w") [$(geometry "$w")]"
+    done
+    echo "$seen; the keyboard is on $(hex "$(focused_window)")"
+}
 
 # "id x width" of the floating bar: the program's visible window at the top
 # edge (bar_top, 0 unless a window manager keeps windows below its top panel)
@@ -606,50 +787,70 @@ read_icon_geometry() {
     icon_cy=$((icon_y + icon_h / 2))
 }
 
-# open_tray_menu <tries>: right-click the icon (read_icon_geometry first) and
-# find the menu as the program's newly visible window; sets menu_window,
+# new_menu_since <windows before>: sets menu_window to the program's window
+# that became visible since, high enough for three rows (a tooltip that
+# hovering brings up is one short line).
+new_menu_since() {
+    local w g
+    menu_window=""
+    for w in $(comm -13 <(echo "$1" | sort) <(visible_windows | sort)); do
+        g=$(geometry "$w")
+        if [ -n "$g" ] && (($(cut -d' ' -f4 <<<"$g") >= 30)); then
+            menu_window=$w
+            return 0
+        fi
+    done
+    return 1
+}
+
+# open_menu_at <x> <y> <what> <tries>: right-clicks there (the tray icon,
+# the floating bar) until the program's menu opens; sets menu_window,
 # menu_x, menu_y, menu_w, menu_h.
+open_menu_at() {
+    local px=$1 py=$2 what=$3 tries=$4 before attempt
+    menu_window=""
+    for ((attempt = 1; attempt <= tries; attempt++)); do
+        before=$(visible_windows)
+        ((x_session_details)) && info "right-click $what at ($px, $py), try $attempt"
+        x mousemove "$px" "$py" click 3 || fail "xdotool right-click on $what"
+        wait_until 10 new_menu_since "$before" && break
+        info "no menu after right-click $attempt on $what"
+    done
+    [ -n "$menu_window" ] || fail "no menu appeared after right-clicking $what; $(seen_windows)"
+    read -r menu_x menu_y menu_w menu_h <<<"$(geometry "$menu_window")"
+    ((x_session_details)) && info "menu window $(hex "$menu_window") at ($menu_x, $menu_y), ${menu_w}x${menu_h}"
+    ((menu_w >= 30)) || fail "the new window ${menu_w}x${menu_h} is no menu"
+}
+
+# icon_uncovered: no other window of the program lies over the icon's middle.
+icon_uncovered() {
+    local w gx gy gw gh
+    for w in $(visible_windows); do
+        [ "$w" = "$icon" ] && continue
+        read -r gx gy gw gh <<<"$(geometry "$w")"
+        [ -n "${gh:-}" ] || continue
+        ((icon_cx >= gx && icon_cx < gx + gw && icon_cy >= gy && icon_cy < gy + gh)) && return 1
+    done
+    return 0
+}
+
+# open_tray_menu <tries>: right-clicks the icon (read_icon_geometry first):
+# open_menu_at.
 open_tray_menu() {
-    local tries=$1
     # Without a window manager, stacking is mapping order, so the full-screen
     # window can lie over the panel; a desktop keeps its panel on top, as
     # raising it does here.
     raise_window "$panel" || fail "raising trayer's panel"
-    sleep 0.3
-    local before menu="" attempt
-    for ((attempt = 1; attempt <= tries; attempt++)); do
-        before=$(visible_windows)
-        ((x_session_details)) && info "right-click the tray icon at ($icon_cx, $icon_cy), try $attempt"
-        x mousemove "$icon_cx" "$icon_cy" click 3 || fail "xdotool right-click on the tray icon"
-        # The newly visible window big enough for three rows; a tooltip
-        # that hovering brings up is a single short line.
-        new_menu() {
-            local w g
-            menu=""
-            for w in $(comm -13 <(echo "$before" | sort) <(visible_windows | sort)); do
-                g=$(geometry "$w")
-                if [ -n "$g" ] && (($(cut -d' ' -f4 <<<"$g") >= 30)); then
-                    menu=$w
-                    return 0
-                fi
-            done
-            return 1
-        }
-        wait_until 3 new_menu && break
-        info "no menu after right-click $attempt"
-    done
-    [ -n "$menu" ] || fail "no menu appeared after right-clicking the tray icon"
-    read -r menu_x menu_y menu_w menu_h <<<"$(geometry "$menu")"
-    ((x_session_details)) && info "menu window $(printf '0x%x' "$menu") at ($menu_x, $menu_y), ${menu_w}x${menu_h}"
-    ((menu_w >= 30)) || fail "the new window ${menu_w}x${menu_h} is no three-item menu"
-    menu_window=$menu
+    wait_until 10 icon_uncovered || fail "a window of the program lies over the tray icon; $(seen_windows)"
+    open_menu_at "$icon_cx" "$icon_cy" "the tray icon" "$1"
 }
 
-# choose_menu_item <position 0..2>: the three actions ("设置", "刷新", "退出" or
-# their translations) are rows of equal height.
+# choose_menu_item <position from 0> [<rows>]: the menu's actions are rows of
+# equal height; three by default ("设置", "刷新", "退出" or their
+# translations).
 choose_menu_item() {
-    local cx=$((menu_x + menu_w / 2)) cy=$((menu_y + menu_h * (2 * $1 + 1) / 6))
-    sleep 0.3
+    local rows=${2:-3}
+    local cx=$((menu_x + menu_w / 2)) cy=$((menu_y + menu_h * (2 * $1 + 1) / (2 * rows)))
     ((x_session_details)) && info "click menu item $1 at ($cx, $cy)"
     x mousemove "$cx" "$cy" click 1 || fail "xdotool click on the menu"
 }

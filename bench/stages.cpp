@@ -94,7 +94,9 @@ int main(int argc, char **argv)
     mark("tray availability");
     instance.serve([&window] { window.show_settings_for_another_start(); });
     mark("single instance serving");
-    QTimer::singleShot(2000, &app, &QCoreApplication::quit);
+    // As the tray's "退出" does: a plain quit asks the windows to close, which
+    // the full-screen window refuses while the start's reminder is up.
+    QTimer::singleShot(2000, &window, &Vorlix2::quit_program);
     app.exec();
 
     qint64 previous = marks.front().second;

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Regenerates the README's screenshots in this directory by running the real
 # program under Xvfb with a real system tray (trayer), at 1920x1080 and at
-# 1366x768:
+# 1366x768, on a portrait screen (1080x1920) and on a 4:3 one (1024x768):
 #
 #   reminder-<size>.png        the countdown page during the first flash of the
 #                              start-up reminder, corner blocks lit
 #   settings-<size>-zh.png     the settings page in Chinese, opened from the tray
-#   settings-<size>-en.png     the same page in English
+#                              (not at 1024x768)
+#   settings-<size>-en.png     the same page in English (not at 1080x1920)
 #   welcome-1920x1080.png      the first-run welcome page
 #   first-run-settings-1920x1080.png
 #                              the settings page its "开始" leads into, the
@@ -33,7 +34,7 @@ source "$(dirname "$0")/../tests/e2e/x_session.sh" || exit 1
 # The log lists what was shot and written, not every click.
 x_session_details=0
 
-readonly BUDGET_SECONDS=400
+readonly BUDGET_SECONDS=700
 # Screenshots larger than this are reduced to a 256-colour palette.
 readonly MAX_PNG_BYTES=400000
 
@@ -149,7 +150,13 @@ save_png() {
 # any flash shows the red panel of the sweep; then the first lit run is the
 # flash right after the sweep, and its first frame whose red panel has left the
 # screen is kept.
-readonly BURST_FRAMES=26
+# 60 frames of a 1920x1080 screen; as many more of a smaller one as fit in
+# the same room (ImageMagick's cache), up to 120: a smaller screen is shot
+# faster, and the burst must still reach past the first flash.
+burst_frames() {
+    local frames=$((60 * 1920 * 1080 / (SCREEN_W * SCREEN_H)))
+    echo $((frames > 120 ? 120 : frames))
+}
 shoot_reminder() {
     local size=${SCREEN_W}x${SCREEN_H} attempt
     for attempt in 1 2 3; do
@@ -163,18 +170,24 @@ shoot_reminder() {
         mkdir "$burst"
         start_program zh_CN.UTF-8
         wait_until 15 has_full_screen_window || fail "the reminder's full-screen window did not appear"
+        # Half a second into the sweep: the panel still covers the right edge,
+        # and the burst reaches further past the first flash.
+        sleep 0.5
         local started
         started=$(now_ms)
-        timeout 60 import -window root -snaps "$BURST_FRAMES" -pause 0 -depth 8 "$burst/f-%02d.miff" 2>/dev/null ||
+        timeout 60 import -window root -snaps "$(burst_frames)" -pause 0 -depth 8 "$burst/f-%02d.miff" 2>/dev/null ||
             fail "import of the burst"
-        local spacing=$((($(now_ms) - started) / BURST_FRAMES))
+        local spacing=$((($(now_ms) - started) / $(burst_frames)))
         stop_program
         local frames=("$burst"/f-*.miff)
         local block=$((SCREEN_H / 10)) chosen="" runs=0 previous=0 i lit first_lit="" swept=0
         for i in "${!frames[@]}"; do
             # The red panel covering the right edge: the sweep before flash 1.
             [ -z "$first_lit" ] && is_red "${frames[i]}" $((SCREEN_W - 5)) $((SCREEN_H / 2)) && swept=1
-            if is_red "${frames[i]}" "$block" "$block"; then
+            # A block is lit when it is red and the panel is gone from both
+            # edges: the panel, sweeping across, covers the block's place too.
+            if is_red "${frames[i]}" "$block" "$block" && ! is_red "${frames[i]}" 5 $((SCREEN_H / 2)) &&
+                ! is_red "${frames[i]}" $((SCREEN_W - 5)) $((SCREEN_H / 2)); then
                 lit=1
                 [ -n "$first_lit" ] || first_lit=$i
             else
@@ -300,12 +313,12 @@ shoot_floating_bar() {
 
 wanted() { [ -z "${VORLIX_SHOTS:-}" ] || [[ " $VORLIX_SHOTS " == *" $1 "* ]]; }
 
-for size in 1920x1080 1366x768; do
+for size in 1920x1080 1366x768 1080x1920 1024x768; do
     step "screen $size"
     start_display "${size%x*}" "${size#*x}"
     wanted reminder && shoot_reminder
-    wanted settings-zh && shoot_settings zh
-    wanted settings-en && shoot_settings en
+    [ "$size" != 1024x768 ] && wanted settings-zh && shoot_settings zh
+    [ "$size" != 1080x1920 ] && wanted settings-en && shoot_settings en
     if [ "$size" = 1920x1080 ]; then
         wanted welcome && shoot_welcome
         wanted first-run-settings && shoot_first_run_settings
@@ -316,7 +329,8 @@ done
 
 echo
 echo "done:"
-for f in reminder-1920x1080 reminder-1366x768 settings-1920x1080-zh settings-1920x1080-en \
-    settings-1366x768-zh settings-1366x768-en welcome-1920x1080 first-run-settings-1920x1080 floating-bar; do
+for f in reminder-1920x1080 reminder-1366x768 reminder-1080x1920 reminder-1024x768 settings-1920x1080-zh \
+    settings-1920x1080-en settings-1366x768-zh settings-1366x768-en settings-1080x1920-zh settings-1024x768-en \
+    welcome-1920x1080 first-run-settings-1920x1080 floating-bar; do
     echo "   docs/$f.png"
 done

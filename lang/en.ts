@@ -385,8 +385,8 @@
         <translation>Floating bar height</translation>
     </message>
     <message>
-        <source>0 到 5714 像素</source>
-        <translation>0 to 5714 pixels</translation>
+        <source>%1 到 %2 像素</source>
+        <translation>%1 to %2 pixels</translation>
     </message>
     <message>
         <source>悬浮条圆角半径</source>

@@ -385,8 +385,8 @@
         <translation>フローティングバーの高さ</translation>
     </message>
     <message>
-        <source>0 到 5714 像素</source>
-        <translation>0～5714 ピクセル</translation>
+        <source>%1 到 %2 像素</source>
+        <translation>%1～%2 ピクセル</translation>
     </message>
     <message>
         <source>悬浮条圆角半径</source>

@@ -385,8 +385,8 @@
         <translation>浮動列高度</translation>
     </message>
     <message>
-        <source>0 到 5714 像素</source>
-        <translation>0 到 5714 像素</translation>
+        <source>%1 到 %2 像素</source>
+        <translation>%1 到 %2 像素</translation>
     </message>
     <message>
         <source>悬浮条圆角半径</source>

@@ -5,7 +5,9 @@
 #
 #   scripts/settings_shots.sh <W>x<H> <zh|en|ja|zh-TW> [<png>] [<display number>]
 #
-# Writes docs/settings-<W>x<H>-<lang>.png unless a file is named. The page
+# Writes docs/settings-<W>x<H>-<lang>.png unless a file is named. With
+# QT_SCALE_FACTOR set (1.5: a 150 % desktop), the program runs at that scale.
+# The page
 # shows a time list with a note in it, so the reminder times have something to
 # list, and the full-screen reminder switched on (its start-up reminder is
 # waited out first). The program and its run directory are build/vorlix and build/run, or
@@ -64,7 +66,9 @@ fail() {
 
 top=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-settings-shot.XXXXXX") || fail "mktemp -d"
 start_watchdog 120
+scale=${QT_SCALE_FACTOR:-}
 session_environment
+[ -z "$scale" ] || export QT_SCALE_FACTOR="$scale"
 
 # The X server on a fixed display number; Xvfb says when it is ready by
 # writing to the file descriptor -displayfd names.

@@ -26,6 +26,7 @@
 #include <ctime>
 #include <memory>
 
+#include "app/start_up_stages.h"
 #include "app/vorlix2.h"
 #include "box_counter.h"
 #include "persistence/config_keys.h"
@@ -463,5 +464,14 @@ inline const int config_key_count = int(config_key_table().size());
 // such second; tests/tst_reminder_manners.cpp checks the second itself.
 inline const bool dismiss_guard_off_for_tests = [] {
     set_dismiss_guard_start_ms(0);
+    return true;
+}();
+
+// The program builds its settings page the first time it is wanted. The
+// tests here reach into its controls right after constructing the main
+// object, so every main object they make builds it at the end of its
+// constructor; tests/tst_page_fit.cpp checks the page built late.
+inline const bool settings_page_built_for_tests = [] {
+    build_settings_page_at_start = true;
     return true;
 }();

@@ -100,8 +100,8 @@ void tst_about_line::line_closes_the_left_column_data()
         QTest::newRow(code) << QString::fromLatin1(code);
 }
 
-// In every language: under the bar group and as wide, inside the page, clear
-// of the groups and the close button, its text and folder shown whole.
+// In every language: at the page's foot and as wide, clear of the groups and
+// the close button, its text and folder shown whole.
 void tst_about_line::line_closes_the_left_column()
 {
     QFETCH(QString, code);
@@ -113,12 +113,15 @@ void tst_about_line::line_closes_the_left_column()
     v->layout_settings_page();
 
     AboutLine *line = v->about_line;
-    QCOMPARE(line->parentWidget(), static_cast<QWidget *>(v->settings_page));
+    // One of the page's parts, in its content (settings/settings_page.cpp).
+    QCOMPARE(line->parentWidget(), v->settings_content);
     QVERIFY(!line->isHidden());
-    QVERIFY2(v->settings_page->rect().contains(line->geometry()), qPrintable(describe(line)));
-    QCOMPARE(line->x(), v->bar_group->x());
-    QCOMPARE(line->width(), v->bar_group->width());
+    QVERIFY2(v->settings_content->rect().contains(line->geometry()), qPrintable(describe(line)));
+    // At the page's foot, across its columns.
+    QCOMPARE(line->x(), 0);
+    QCOMPARE(line->width(), v->settings_content->width());
     QVERIFY2(line->y() > v->bar_group->geometry().bottom(), qPrintable(describe(line)));
+    QVERIFY2(line->y() > v->close_settings_button->geometry().bottom(), qPrintable(describe(line)));
     for (QWidget *part : {static_cast<QWidget *>(v->text_group), static_cast<QWidget *>(v->reminder_group),
                           static_cast<QWidget *>(v->bar_group), static_cast<QWidget *>(v->times_group),
                           static_cast<QWidget *>(v->close_settings_button)})
@@ -152,7 +155,10 @@ void tst_about_line::long_folder_is_shortened_in_its_middle()
     TempWorkDir dir;
     const QString deep = dir.file(QStringLiteral("a-folder-with-a-long-name-for-the-school-year/") +
                                   QStringLiteral("and-another-one-below-it-for-this-class/") +
-                                  QStringLiteral("vorlix-countdown-of-the-final-exams"));
+                                  QStringLiteral("vorlix-countdown-of-the-final-exams/") +
+                                  // Longer than a line across the whole page.
+                                  QStringLiteral("the-copy-for-the-projector-in-the-great-hall-of-the-school/") +
+                                  QStringLiteral("and-one-more-for-the-screen-beside-the-teachers-desk"));
     QVERIFY(QDir().mkpath(deep));
     QDir::setCurrent(deep);
     std::unique_ptr<Vorlix2> v = quiet_object();

@@ -8,6 +8,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,27 +237,32 @@ void tst_first_run::welcome_page_fills_the_screen()
     QCOMPARE(w.welcome_button->parentWidget(), w.welcome_label);
     QCOMPARE(w.welcome_label->pos(), QPoint(0, 0));
     QCOMPARE(w.welcome_label->size(), w.screen_rect.size());
-    QCOMPARE(w.welcome_label->alignment(), Qt::Alignment(Qt::AlignCenter));
+    // Centred across the screen, its lines from the top of its margin, which
+    // centres them on the screen.
+    QCOMPARE(w.welcome_label->alignment(), Qt::Alignment(Qt::AlignHCenter | Qt::AlignTop));
+    QVERIFY(w.welcome_label->wordWrap());
+    // Its fonts those of a 12 px platform font: 40 and 20 px.
+    QCOMPARE(QFontInfo(QApplication::font()).pixelSize(), 12);
     QCOMPARE(w.welcome_label->styleSheet(),
              QStringLiteral("color: white; font-size: 40px; font-weight: bold; background: transparent;"));
     QCOMPARE(w.welcome_button->styleSheet(),
              QStringLiteral("color: white; font-size: 20px; font-weight: bold; background: rgba(0, 0, 0, 0.5); "
                             "border-radius: 10px;"));
-    // x 0.45 W, y 0.6 H, 0.1 W by 0.1 H, each truncated.
+    // A tenth of the screen's width by a tenth of its height, centred, at 0.6
+    // of its height (192 x 108 at 864, 648 on a 1920 x 1080 screen).
     QRect expected_button(int(width * 0.45), int(height * 0.6), int(width * 0.1), int(height * 0.1));
     if (width == 1920 && height == 1080)
         expected_button = QRect(864, 648, 192, 108);
-    else if (width == 1366 && height == 768)
-        expected_button = QRect(614, 460, 136, 76);
     QCOMPARE(w.welcome_button->geometry(), expected_button);
     if (w.language == QLatin1String("zh-CN")) {
         QCOMPARE(w.welcome_label->text(), QStringLiteral("欢迎使用Vorlix!<br>简单设置，并开始使用吧!"));
         QCOMPARE(w.welcome_button->text(), QStringLiteral("开始"));
     }
 
-    // The background picture, stretched over the backdrop.
+    // The background picture, as large as the screen lets it be, its shape kept.
     QVERIFY(!w.backdrop_label->pixmap().isNull());
-    QVERIFY(w.backdrop_label->hasScaledContents());
+    QVERIFY(!w.backdrop_label->hasScaledContents());
+    QCOMPARE(w.backdrop_label->pixmap().size(), QSize(1920, 1080).scaled(w.screen_rect.size(), Qt::KeepAspectRatio));
     // The floating bar waits for the entry point to show it.
     QVERIFY(w.isHidden());
 }

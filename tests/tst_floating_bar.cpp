@@ -1,12 +1,16 @@
 // The floating bar and the tick that drives it (docs/testing.md,
 // "tst_floating_bar").
 
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QSequentialAnimationGroup>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
 #include "countdown/bar_layout.h"
@@ -80,6 +84,8 @@ private slots:
     void window_manager_close_leaves_the_bar();
     void bar_at_start_data();
     void bar_at_start();
+    void bar_is_mapped_once_at_its_place_data();
+    void bar_is_mapped_once_at_its_place();
 };
 
 void tst_floating_bar::bar_shows_text_and_sits_at_top_edge_data()
@@ -103,15 +109,17 @@ void tst_floating_bar::bar_shows_text_and_sits_at_top_edge_data()
     QTest::newRow("taller bar") << lead << example << 1 << 80 << QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
     QTest::newRow("lower bar") << lead << example << 1 << 30 << QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
     QTest::newRow("empty lead") << QString() << example << 1 << 50 << QStringLiteral(" 1天2时3分4秒 ");
-    // Wider than the screen: the bar runs off both edges, nothing is cut.
+    // Wider than the screen: the lead is cut at its end, never the time
+    // (an expected text ending in "…" is the start of what the bar shows).
     const QString long_lead = QString(QStringLiteral("很长的提示文字")).repeated(40);
-    QTest::newRow("wider than the screen, centre")
-        << long_lead << example << 1 << 50 << QLatin1Char(' ') + long_lead + QStringLiteral("1天2时3分4秒 ");
-    QTest::newRow("wider than the screen, right")
-        << long_lead << example << 2 << 50 << QLatin1Char(' ') + long_lead + QStringLiteral("1天2时3分4秒 ");
-    QTest::newRow("wider than the screen, left")
-        << long_lead << example << 0 << 50 << QLatin1Char(' ') + long_lead + QStringLiteral("1天2时3分4秒 ");
-    QTest::newRow("a 1000 px bar") << lead << example << 1 << 1000 << QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
+    QTest::newRow("wider than the screen, centre") << long_lead << example << 1 << 50 << QStringLiteral(" 很长的提示…");
+    QTest::newRow("wider than the screen, right") << long_lead << example << 2 << 50 << QStringLiteral(" 很长的提示…");
+    QTest::newRow("wider than the screen, left") << long_lead << example << 0 << 50 << QStringLiteral(" 很长的提示…");
+    // A quarter of the screen's height at most: its font would make the
+    // bar wider than the screen, so the lead gives way.
+    QTest::newRow("a 1000 px bar") << lead << example << 1 << 1000 << QStringLiteral(" 距…");
+    // No lower than lets its font be the platform's.
+    QTest::newRow("a bar of 0 px") << lead << example << 1 << 0 << QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
 }
 
 void tst_floating_bar::bar_shows_text_and_sits_at_top_edge()
@@ -135,10 +143,26 @@ void tst_floating_bar::bar_shows_text_and_sits_at_top_edge()
     bar.update_SmallWindow();
 
     QLabel *label = bar.SmallWindow_label;
-    QCOMPARE(label->text(), text);
-    // Ten pixels free on each side of the text.
+    const QString time =
+        bar_text(QString(), remaining,
+                 {QStringLiteral("天"), QStringLiteral("时"), QStringLiteral("分"), QStringLiteral("秒 ")})
+            .mid(1);
+    if (text.endsWith(QChar(0x2026))) {
+        // Cut: the start of the lead, "…", and the whole time.
+        const QString shown = label->text();
+        QVERIFY2(shown.startsWith(text.chopped(1)) && shown.endsWith(QChar(0x2026) + time), qPrintable(shown));
+    } else {
+        QCOMPARE(label->text(), text);
+    }
+    // Ten pixels free on each side of the text, and never wider than the screen.
     QCOMPARE(label->width(), label->sizeHint().width() + 20);
-    QCOMPARE(label->height(), height);
+    QVERIFY(label->width() <= screen_width());
+    QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) + 20 <= label->width());
+    // Its height bounded: a quarter of the screen, a legible least.
+    const int bounded = qBound(bar_min_height(QFontInfo(QApplication::font()).pixelSize()), height,
+                               QGuiApplication::primaryScreen()->geometry().height() / 4);
+    QCOMPARE(label->height(), bounded);
+    height = bounded;
 
     // The label is the bar, in global coordinates.
     const int w = label->width();
@@ -200,11 +224,12 @@ void tst_floating_bar::digits_past_the_screen_edge_are_not_drawn_data()
     QTest::addColumn<int>("shown");
 
     QTest::newRow("50 px, on the screen") << 50 << 1;
-    QTest::newRow("1000 px, seconds past the right edge") << 1000 << 0;
+    // Bounded to a quarter of the screen's height, the bar fits its screen.
+    QTest::newRow("1000 px, bounded, on the screen") << 1000 << 1;
 }
 
-// A digits-only change of a bar wider than the screen: its seconds lie
-// outside the window, so no digit pixmap is made or shown for them.
+// A digits-only change draws the changed digit alone, inside the window
+// (a bar wider than the screen once had its seconds outside it).
 void tst_floating_bar::digits_past_the_screen_edge_are_not_drawn()
 {
     QFETCH(int, height);
@@ -233,7 +258,7 @@ void tst_floating_bar::digits_past_the_screen_edge_are_not_drawn()
     }
     QCOMPARE(visible, shown);
     QCOMPARE(int(bar.bar_digit_pixmaps.size()), shown);
-    QCOMPARE(bar.SmallWindow_label->text(), QStringLiteral(" 距会考还剩：9天0时0分34秒 "));
+    QVERIFY(bar.SmallWindow_label->text().endsWith(QStringLiteral("9天0时0分34秒 ")));
 }
 
 void tst_floating_bar::digit_cells_follow_a_new_layout_data()
@@ -511,6 +536,60 @@ void tst_floating_bar::bar_at_start()
     QCOMPARE(bar->welcome_open, !config);
     bar->show_bar_at_start();
     QCOMPARE(bar->isVisible(), shown);
+}
+
+void tst_floating_bar::bar_is_mapped_once_at_its_place_data()
+{
+    QTest::addColumn<bool>("enabled_later");
+
+    QTest::newRow("at start") << false;
+    QTest::newRow("enabled on the page") << true;
+}
+
+// The bar's window shows the first time at its place on the top edge and at
+// its size, not at a size of its own first.
+void tst_floating_bar::bar_is_mapped_once_at_its_place()
+{
+    QFETCH(bool, enabled_later);
+
+    TempWorkDir work;
+    write_quiet_config({{QStringLiteral("is_show_SmallWindow"), !enabled_later},
+                        {QStringLiteral("targetDateTime"),
+                         QDateTime::currentDateTime().addSecs(12 * day + 3 * hour).toString(date_time_format)}});
+    Vorlix2 bar;
+    QList<QRect> shown;
+    QList<QString> texts;
+    // Every time the native window is made visible: where and how large.
+    class ShowWatch : public QObject
+    {
+    public:
+        ShowWatch(Vorlix2 &bar, QList<QRect> &shown, QList<QString> &texts) : bar(bar), shown(shown), texts(texts) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show) {
+                shown.append(bar.windowHandle() ? bar.windowHandle()->geometry() : bar.geometry());
+                texts.append(bar.SmallWindow_label->text());
+            }
+            return false;
+        }
+        Vorlix2 &bar;
+        QList<QRect> &shown;
+        QList<QString> &texts;
+    } watch(bar, shown, texts);
+    bar.installEventFilter(&watch);
+    bar.show_bar_at_start();
+    if (enabled_later)
+        bar.is_show_SmallWindow_check->click();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(texts.first().contains(QStringLiteral("12天")));
+    const QRect first = shown.first();
+    QVERIFY2(first.size() != QSize(600, 400), "the bar's window had a size of its own");
+    // Where the next tick keeps it.
+    bar.tick();
+    QCOMPARE(bar.geometry(), first);
+    QCOMPARE(first.size(), bar.SmallWindow_label->size());
+    QCOMPARE(first.topLeft(), QPoint((screen_width() - first.width()) / 2, 0));
+    QCOMPARE(shown.size(), 1);
 }
 
 QTEST_MAIN(tst_floating_bar)

@@ -102,9 +102,11 @@ QString language_state(Vorlix2 &v)
 {
     const QString close = QCoreApplication::translate("Vorlix2", "关闭设置");
     const bool translated = close != QStringLiteral("关闭设置") && v.close_settings_button->text() == close;
-    // The row of the first caption is laid out for the caption's current text.
-    const bool laid_out = v.SmallWindow_text_caption->width() == v.SmallWindow_text_caption->sizeHint().width() &&
-                          v.SmallWindow_text_edit->x() == v.SmallWindow_text_caption->width();
+    // The row of the first caption is laid out for the caption's current
+    // text: the caption has its room, and its field starts where it ends.
+    const QLabel *caption = v.SmallWindow_text_caption;
+    const bool laid_out = caption->width() >= caption->sizeHint().width() &&
+                          v.SmallWindow_text_edit->x() == caption->x() + caption->width();
     return QStringLiteral("%1, %2").arg(translated ? QStringLiteral("translated") : QStringLiteral("source texts"),
                                         laid_out ? QStringLiteral("laid out") : QStringLiteral("stale layout"));
 }
@@ -167,7 +169,7 @@ private slots:
     void each_control_applies_and_saves();
     void layer_changes_at_once_data();
     void layer_changes_at_once();
-    void radius_range_follows_the_height_only_at_load();
+    void radius_range_follows_the_height();
     void settings_action_opens_the_page_and_holds();
     void close_button_fades_out_without_saving();
     void preview_hides_the_page_and_plays_a_reminder();
@@ -285,14 +287,23 @@ void tst_handlers::each_control_applies_and_saves_data()
     QTest::newRow("19 height 20") << quiet << Action([](Vorlix2 &v) { v.SmallWindow_height_spin->setValue(20); })
                                   << Probe([](Vorlix2 &v) { return QString::number(v.SmallWindow_height); }) << "20"
                                   << Probe(bar_size) << QString()
-                                  << "label 20 (fixed 20), window 20, font 12, radius up to 25"
+                                  << "label 20 (fixed 20), window 20, font 12, radius up to 10"
                                   << "SmallWindow_height=20" << 1;
-    // 0.618 of 1 truncates to 0, which a font does not take.
+    // The least height is the one whose font is the platform's (12 px).
     QTest::newRow("19 height 1") << quiet << Action([](Vorlix2 &v) { v.SmallWindow_height_spin->setValue(1); })
-                                 << Probe([](Vorlix2 &v) { return QString::number(v.SmallWindow_height); }) << "1"
+                                 << Probe([](Vorlix2 &v) { return QString::number(v.SmallWindow_height); }) << "20"
                                  << Probe(bar_size) << QString()
-                                 << "label 1 (fixed 1), window 1, font 30, radius up to 25"
-                                 << "SmallWindow_height=1" << 1;
+                                 << "label 20 (fixed 20), window 20, font 12, radius up to 10"
+                                 << "SmallWindow_height=20" << 1;
+    // A quarter of the screen's height at most.
+    QTest::newRow("19 height 5000") << quiet << Action([](Vorlix2 &v) { v.SmallWindow_height_spin->setValue(5000); })
+                                    << Probe([](Vorlix2 &v) { return QString::number(v.SmallWindow_height); })
+                                    << QString::number(current_screen().height() / 4) << Probe(bar_size) << QString()
+                                    << QStringLiteral("label %1 (fixed %1), window %1, font %2, radius up to %3")
+                                           .arg(current_screen().height() / 4)
+                                           .arg(int(current_screen().height() / 4 * 0.618))
+                                           .arg(current_screen().height() / 8)
+                                    << QStringLiteral("SmallWindow_height=%1").arg(current_screen().height() / 4) << 1;
     QTest::newRow("20 radius") << quiet << Action([](Vorlix2 &v) { v.border_radius_spin->setValue(7); })
                                << Probe([](Vorlix2 &v) { return QString::number(v.border_radius); }) << "7"
                                << Probe([](Vorlix2 &v) { return v.SmallWindow_label->styleSheet(); })
@@ -410,28 +421,42 @@ void tst_handlers::layer_changes_at_once()
     QCOMPARE(v.SmallWindow_on_top, clicks.endsWith(QLatin1Char('t')));
 }
 
-void tst_handlers::radius_range_follows_the_height_only_at_load()
+void tst_handlers::radius_range_follows_the_height()
 {
     TempWorkDir dir;
     write_quiet_config();
     Vorlix2 v;
 
+    // The radius's range follows the height at once; what it shows is what
+    // the bar does.
     v.SmallWindow_height_spin->setValue(20);
+    QCOMPARE(v.border_radius_spin->maximum(), 10);
+    QCOMPARE(v.border_radius_spin->value(), 10);
+    v.SmallWindow_height_spin->setValue(50);
     QCOMPARE(v.border_radius_spin->maximum(), 25);
     v.border_radius_spin->setValue(25);
     QCOMPARE(v.border_radius, 25);
+    QVERIFY(v.SmallWindow_label->styleSheet().contains(QStringLiteral("border-radius: 25px;")));
 
-    // The next load narrows the range; the clamped value goes back to the
-    // member through the radius handler. The load itself writes nothing: the
-    // file keeps what it held until the next change is saved.
+    // A lower bar rounds its corners less; the radius chosen stays the
+    // user's, and comes back with the height.
+    v.SmallWindow_height_spin->setValue(20);
+    QCOMPARE(v.border_radius_spin->maximum(), 10);
+    QCOMPARE(v.border_radius_spin->value(), 10);
+    QCOMPARE(v.bar_radius(), 10);
+    QVERIFY(v.SmallWindow_label->styleSheet().contains(QStringLiteral("border-radius: 10px;")));
+    QCOMPARE(v.border_radius, 25);
+    QVERIFY(config_lines().contains(QStringLiteral("border_radius=25")));
+    QVERIFY(config_lines().contains(QStringLiteral("SmallWindow_height=20")));
+
+    // A load bounds them the same way and writes nothing.
     v.load_config();
     QCOMPARE(v.border_radius_spin->maximum(), 10);
     QCOMPARE(v.border_radius_spin->value(), 10);
-    QCOMPARE(v.border_radius, 10);
-    QVERIFY(config_lines().contains(QStringLiteral("border_radius=25")));
-    v.SmallWindow_text_edit->setText(QStringLiteral("改"));
-    QVERIFY(config_lines().contains(QStringLiteral("border_radius=10")));
-    QVERIFY(config_lines().contains(QStringLiteral("SmallWindow_height=20")));
+    QCOMPARE(v.border_radius, 25);
+    v.SmallWindow_height_spin->setValue(60);
+    QCOMPARE(v.border_radius_spin->value(), 25);
+    QVERIFY(v.SmallWindow_label->styleSheet().contains(QStringLiteral("border-radius: 25px;")));
 }
 
 void tst_handlers::settings_action_opens_the_page_and_holds()

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <functional>
 
 #include "app/accessibility.h"
+#include "countdown/reminder_math.h"
 #include "fixture.h"
 #include "walk_vocabulary.h"
 
@@ -135,9 +137,21 @@ bool copy_sound_files()
 }
 
 // The page's layout rules, read back from the labels.
+// The text of a label wrapped as it shows it: the room its lines need by
+// its font's metrics.
+QSize text_needs(const QLabel *label)
+{
+    const int flags =
+        int(label->alignment() & Qt::AlignHorizontal_Mask) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    return label->fontMetrics()
+        .boundingRect(QRect(0, 0, label->wordWrap() ? label->width() : 1 << 20, 1 << 20), flags, label->text())
+        .size();
+}
+
 void verify_page_layout(Vorlix2 &w)
 {
-    const int h = QGuiApplication::primaryScreen()->geometry().height();
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const int h = screen.height();
     QLabel *text = w.BigWindow_text_label;
     QLabel *remaining = w.remaining_label;
     QLabel *days = w.days_label;
@@ -148,19 +162,47 @@ void verify_page_layout(Vorlix2 &w)
     // The main text and the remaining label end where the number starts; that
     // column holds the wider of the two, the red bar included.
     const int column = qMax(text->width(), remaining->width() + bar->width());
-    QCOMPARE(text->pos(), QPoint(column - text->width(), 0));
+    QCOMPARE(text->x(), column - text->width());
     QCOMPARE(remaining->x() + remaining->width(), column);
-    QCOMPARE(remaining->y(), int(0.2 * h));
+    // "还剩" stands under the main text's last line.
+    QVERIFY(remaining->y() + remaining->height() > text->y() + text->height());
     QCOMPARE(days->x(), column);
     QCOMPARE(days->y(), remaining->y() + remaining->height() - (4 * days->height()) / 5);
     QCOMPARE(unit->pos(), QPoint(days->x() + days->width(), remaining->y()));
-    QCOMPARE(small->pos(), QPoint(int(remaining->x() + 0.05 * h), remaining->y() + remaining->height()));
+    // Under "还剩", indented by 0.05 of the screen's height at the days' factor.
+    const double factor = days->font().pixelSize() / (h * 0.5);
+    QVERIFY(qAbs(small->x() - (remaining->x() + int(0.05 * h * factor))) <= 1);
+    QVERIFY(small->y() >= remaining->y() + remaining->height());
     QCOMPARE(bar->pos(), QPoint(remaining->x() - bar->width(), remaining->y() + small->height()));
-    QCOMPARE(w.countdown_page->width(), qMax(unit->x() + unit->width(), small->x() + small->width()));
-    QCOMPARE(w.countdown_page->height(), small->y() + small->height());
-    // Each label takes the room its text needs.
-    for (QLabel *label : {text, remaining, days, unit, small})
+    // The page holds them all, from its top and left edges, and lies in the
+    // screen's room.
+    const QRect page(QPoint(0, 0), w.countdown_page->size());
+    QRect all;
+    for (QLabel *label : {text, remaining, days, unit, small, bar}) {
+        QVERIFY2(page.contains(label->geometry()), qPrintable(label->text()));
+        all |= label->geometry();
+    }
+    QCOMPARE(all.topLeft(), QPoint(0, 0));
+    QCOMPARE(page.width(), qMax(unit->x() + unit->width(), small->x() + small->width()));
+    QVERIFY(w.countdown_page->width() <= countdown_room(screen).width());
+    QVERIFY(w.countdown_page->height() <= countdown_room(screen).height());
+    // Each label takes the room its text needs: the fixed ones as much as
+    // they ask for, the main and small texts at least what their lines need.
+    for (QLabel *label : {remaining, days, unit})
         QCOMPARE(label->size(), label->sizeHint());
+    for (QLabel *label : {text, small}) {
+        const QSize needs = text_needs(label);
+        QVERIFY2(needs.width() <= label->width() && needs.height() <= label->height(),
+                 qPrintable(QStringLiteral("\"%1\" needs %2x%3 in %4x%5")
+                                .arg(label->text().left(20))
+                                .arg(needs.width())
+                                .arg(needs.height())
+                                .arg(label->width())
+                                .arg(label->height())));
+    }
+    // The number is the largest thing on the page.
+    for (QLabel *label : {text, remaining, unit, small})
+        QVERIFY(label->font().pixelSize() < days->font().pixelSize());
 }
 
 // A quiet main object driven in the walk's vocabulary, its animations on a
@@ -205,8 +247,8 @@ void verify_reminder_start(Vorlix2 &w, qint64 days)
     QCOMPARE(w.sweep_label->pos(), QPoint(-s.width(), 0));
     QCOMPARE(w.days_label->text(), QString::number(days));
     QCOMPARE(w.BigWindow_small_text_label->text(), QStringLiteral("THE EXAM IN %1 DAYS").arg(days));
-    QCOMPARE(w.countdown_page->pos(),
-             QPoint((s.width() - w.countdown_page->width()) / 2, (s.height() - w.countdown_page->height()) / 2));
+    // The page is laid out and centred as the panel covers the screen, not
+    // before the panel's first frame.
 }
 
 // A reminder's whole run as the timeline saw it, the window hidden again:
@@ -330,10 +372,10 @@ private slots:
     void window_and_panels_cover_the_screen();
     void page_layout_follows_its_labels_data();
     void page_layout_follows_its_labels();
-    void long_main_text_shrinks_by_tenths_data();
-    void long_main_text_shrinks_by_tenths();
-    void overlong_text_ends_the_shrink_data();
-    void overlong_text_ends_the_shrink();
+    void long_main_text_keeps_the_digits_data();
+    void long_main_text_keeps_the_digits();
+    void overlong_text_is_cut_at_its_end_data();
+    void overlong_text_is_cut_at_its_end();
     void user_texts_are_plain_text();
     void reminder_runs_in_order_data();
     void reminder_runs_in_order();
@@ -375,7 +417,7 @@ void tst_reminder::page_fonts_at_full_scale()
     TempWorkDir work;
     auto w = quiet_object();
 
-    // Sized at construction from the empty "还剩" label in the full-size font.
+    // Sized by the layout from the empty "还剩" label in the full-size font.
     QLabel reference;
     QFont font;
     font.setPixelSize(text);
@@ -383,7 +425,6 @@ void tst_reminder::page_fonts_at_full_scale()
     reference.setStyleSheet(w->remaining_label->styleSheet());
     reference.adjustSize();
     const QSize bar_size(bar_width, reference.height());
-    QCOMPARE(w->red_bar->size(), bar_size);
 
     w->days_label->setText(QStringLiteral("10"));
     w->layout_countdown_page(1.0);
@@ -396,7 +437,7 @@ void tst_reminder::page_fonts_at_full_scale()
     QCOMPARE(pixel_size(w->days_label), days);
     QCOMPARE(pixel_size(w->BigWindow_small_text_label), small);
     QCOMPARE(w->remaining_label->y(), top);
-    // The bar never follows the layout.
+    // At full size the bar is as it always was.
     QCOMPARE(w->red_bar->size(), bar_size);
 }
 
@@ -505,51 +546,47 @@ void tst_reminder::page_layout_follows_its_labels()
     }
 }
 
-void tst_reminder::long_main_text_shrinks_by_tenths_data()
+void tst_reminder::long_main_text_keeps_the_digits_data()
 {
     QTest::addColumn<QString>("main_text");
 
     QTest::newRow("ten characters") << QStringLiteral("距离期末考试结束还有");
     QTest::newRow("twenty characters") << QString(QStringLiteral("距离期末考试结束还有")).repeated(2);
+    QTest::newRow("thirty-five characters")
+        << QString(QStringLiteral("距离期末考试结束还有")).repeated(3) + QStringLiteral("五个字符。");
     QTest::newRow("forty Latin letters") << QString(QStringLiteral("COUNTDOWN ")).repeated(4);
+    QTest::newRow("a Latin word too long for its room") << QString(QLatin1Char('W')).repeated(40);
 }
 
-void tst_reminder::long_main_text_shrinks_by_tenths()
+// A main text longer than the room left of the number wraps there, and
+// takes a smaller font where even so it does not fit the screen; the number
+// keeps the size it has with the built-in text.
+void tst_reminder::long_main_text_keeps_the_digits()
 {
     QFETCH(QString, main_text);
 
     TempWorkDir work;
-    auto w = quiet_object({{QStringLiteral("BigWindow_text"), main_text}});
-    const QRect s = QGuiApplication::primaryScreen()->geometry();
-    const int h = s.height();
-    w->days_label->setText(QStringLiteral("10"));
-    const QSize bar_size = w->red_bar->size();
+    auto reference = quiet_object();
+    reference->days_label->setText(QStringLiteral("10"));
+    reference->layout_countdown_page(1.0);
+    const int days_size = pixel_size(reference->days_label);
+    const int text_size = pixel_size(reference->BigWindow_text_label);
+    reference.reset();
 
+    auto w = quiet_object({{QStringLiteral("BigWindow_text"), main_text}});
+    w->days_label->setText(QStringLiteral("10"));
     w->layout_countdown_page(1.0);
 
-    QVERIFY(w->countdown_page->width() <= s.width());
-    int steps = -1;
-    for (int n = 0; n <= 9; ++n)
-        if (pixel_size(w->days_label) == int(h * 0.5 * factor_after(n)))
-            steps = n;
-    QVERIFY2(steps >= 1, "the page was shrunk");
-    const double f = factor_after(steps);
-    QCOMPARE(pixel_size(w->BigWindow_text_label), int(h * 0.2 * f));
-    QCOMPARE(pixel_size(w->remaining_label), int(h * 0.2 * f));
-    QCOMPARE(pixel_size(w->days_unit_label), int(h * 0.2 * f));
-    QCOMPARE(pixel_size(w->BigWindow_small_text_label), int(h * 0.05 * f));
-    // The vertical offset and the small text's indent keep their full-size values.
+    QCOMPARE(pixel_size(w->days_label), days_size);
+    QCOMPARE(pixel_size(w->remaining_label), text_size);
+    QCOMPARE(w->BigWindow_text_label->text(), main_text); // all of it
+    const QFontMetrics metrics = w->BigWindow_text_label->fontMetrics();
+    const bool wrapped = w->BigWindow_text_label->height() > metrics.height() * 3 / 2;
+    QVERIFY2(wrapped || pixel_size(w->BigWindow_text_label) < text_size, "wrapped or smaller");
     verify_page_layout(*w);
-    QCOMPARE(w->red_bar->size(), bar_size);
-
-    // One step larger did not fit: started there, the layout goes on to the same factor.
-    const int fitted_width = w->countdown_page->width();
-    w->layout_countdown_page(factor_after(steps - 1));
-    QCOMPARE(pixel_size(w->days_label), int(h * 0.5 * f));
-    QCOMPARE(w->countdown_page->width(), fitted_width);
 }
 
-void tst_reminder::overlong_text_ends_the_shrink_data()
+void tst_reminder::overlong_text_is_cut_at_its_end_data()
 {
     QTest::addColumn<QString>("main_text");
     QTest::addColumn<QString>("small_text");
@@ -559,7 +596,9 @@ void tst_reminder::overlong_text_ends_the_shrink_data()
     QTest::newRow("5000-character small text") << QStringLiteral("距会考") << overlong;
 }
 
-void tst_reminder::overlong_text_ends_the_shrink()
+// A text too long for the screen even at the platform's font size shows
+// as much as fits, and "…".
+void tst_reminder::overlong_text_is_cut_at_its_end()
 {
     QFETCH(QString, main_text);
     QFETCH(QString, small_text);
@@ -567,23 +606,15 @@ void tst_reminder::overlong_text_ends_the_shrink()
     TempWorkDir work;
     auto w = quiet_object(
         {{QStringLiteral("BigWindow_text"), main_text}, {QStringLiteral("BigWindow_small_text"), small_text}});
-    const QRect s = QGuiApplication::primaryScreen()->geometry();
-    const int h = s.height();
     w->days_label->setText(QStringLiteral("10"));
     w->BigWindow_small_text_label->setText(small_text + QStringLiteral("10 DAYS"));
 
     w->layout_countdown_page(1.0);
 
-    // Accepted wider than the screen at the smallest factor with usable sizes.
-    QVERIFY(w->countdown_page->width() > s.width());
-    const double f = factor_after(9);
-    QVERIFY(int(h * 0.05 * f) > 0);
-    QCOMPARE(pixel_size(w->BigWindow_text_label), int(h * 0.2 * f));
-    QCOMPARE(pixel_size(w->days_label), int(h * 0.5 * f));
-    QCOMPARE(pixel_size(w->BigWindow_small_text_label), int(h * 0.05 * f));
-    for (QLabel *label : {w->BigWindow_text_label, w->remaining_label, w->days_unit_label, w->days_label,
-                          w->BigWindow_small_text_label})
-        QVERIFY(pixel_size(label) > 0);
+    QLabel *cut = main_text.size() > small_text.size() ? w->BigWindow_text_label : w->BigWindow_small_text_label;
+    QVERIFY(cut->text().endsWith(QChar(0x2026)));
+    QVERIFY(cut->text().size() < 5000);
+    QCOMPARE(pixel_size(cut), QFontInfo(QApplication::font()).pixelSize());
     verify_page_layout(*w);
 }
 
@@ -597,13 +628,16 @@ void tst_reminder::user_texts_are_plain_text()
     w->targetDateTime = QDateTime::currentDateTime().addSecs(40 * day + hour);
 
     w->start_reminder();
+    QVERIFY(run_out_sweep_in(*w)); // the page laid out under the panel
 
     for (QLabel *label : {w->BigWindow_text_label, w->BigWindow_small_text_label})
         QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(w->BigWindow_text_label->text(), main_text);
     QCOMPARE(w->BigWindow_small_text_label->text(), small_text + QStringLiteral("40 DAYS"));
-    // Shown character by character, tags included.
-    QVERIFY(w->BigWindow_text_label->width() >= w->BigWindow_text_label->fontMetrics().horizontalAdvance(main_text));
+    // Shown character by character, tags included (wrapped, where the room
+    // left of the number is narrower than the text).
+    const QSize needs = text_needs(w->BigWindow_text_label);
+    QVERIFY(needs.width() <= w->BigWindow_text_label->width() && needs.height() <= w->BigWindow_text_label->height());
 }
 
 void tst_reminder::reminder_runs_in_order_data()
@@ -860,6 +894,9 @@ void tst_reminder::countdown_page_shows_every_word_whole()
     w->days_unit_label->setText(unit);
     w->targetDateTime = QDateTime::currentDateTime().addSecs(to_target);
     w->start_reminder();
+    QVERIFY(run_out_sweep_in(*w)); // the page laid out under the panel
+    QVERIFY(w->countdown_page->isVisible());
+    QCOMPARE(w->countdown_page->pos(), centred_position(current_screen(), w->countdown_page->size()));
 
     QVERIFY(w->countdown_page->width() <= QGuiApplication::primaryScreen()->geometry().width());
     const QRect page(QPoint(0, 0), w->countdown_page->size());
@@ -871,14 +908,13 @@ void tst_reminder::countdown_page_shows_every_word_whole()
                                  .arg(label->y())
                                  .arg(label->width())
                                  .arg(page.width());
-        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(what));
+        QVERIFY2(text_needs(label).width() <= label->width(), qPrintable(what));
         QVERIFY2(label->x() >= 0 && label->x() + label->width() <= page.width(), qPrintable(what));
     }
-    // The bar keeps its size; on a shrunk page its foot may go below the page.
-    QVERIFY2(w->red_bar->x() >= 0 && page.intersects(w->red_bar->geometry()), "the red bar shows");
+    QVERIFY2(page.contains(w->red_bar->geometry()), "the red bar shows");
     verify_page_layout(*w);
     if (remaining == QStringLiteral("还剩"))
-        QCOMPARE(w->BigWindow_text_label->pos(), QPoint(0, 0)); // as the Chinese reminder always looked
+        QCOMPARE(w->BigWindow_text_label->x(), 0); // as the Chinese reminder always looked
 }
 
 QTEST_MAIN(tst_reminder)

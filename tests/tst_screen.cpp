@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -42,14 +43,20 @@ void check_laid_out_for(Vorlix2 &w, const QRect &rect)
     QCOMPARE(w.sweep_in->endValue().toPoint(), QPoint(0, 0));
     QCOMPARE(w.sweep_out->startValue().toPoint(), QPoint(0, 0));
     QCOMPARE(w.sweep_out->endValue().toPoint(), QPoint(W, 0));
+    // The red bar, sized as the countdown page is laid out for this screen.
+    if (w.countdown_page->isHidden())
+        w.layout_countdown_page(1.0);
     QCOMPARE(w.red_bar->width(), screen_fraction(W, 0.01));
     // The bar is centred on the top edge of the new primary screen, wherever
     // that screen lies on the desktop.
     QCOMPARE(w.pos(), rect.topLeft() + QPoint(bar_x(1, W, w.width()), 0));
 
-    const SettingsMetrics m = settings_metrics(rect.size());
+    // The settings page's fonts follow the platform's, not the screen; a
+    // page on screen lies within the new one.
+    if (w.settings_page->isVisible())
+        QVERIFY(QRect(QPoint(0, 0), rect.size()).contains(w.settings_page->geometry()));
+    const SettingsMetrics m = settings_metrics(QFontInfo(QApplication::font()).pixelSize(), w.settings_font_step);
     for (QGroupBox *group : {w.text_group, w.reminder_group, w.bar_group}) {
-        QCOMPARE(group->width(), m.group_width);
         QCOMPARE(group->font().pixelSize(), m.group_font);
         QVERIFY(group->styleSheet().contains(QStringLiteral("margin-top: %1px").arg(m.frame)));
     }
@@ -188,13 +195,13 @@ void tst_screen::with_the_settings_page_open()
     w.apply_screen_rect(small_screen);
     check_laid_out_for(w, small_screen);
     QVERIFY(w.settings_page->isVisible());
-    // At 1366x768: groups 546 wide, the reminder group at x 682, the page 1228
-    // wide at x 69, as on a program started on that screen.
-    QCOMPARE(w.reminder_group->x(), 682);
-    QCOMPARE(w.settings_page->width(), 1228);
-    QCOMPARE(w.settings_page->x(), 69);
+    // At 1366x768, as on a program started on that screen: two columns,
+    // the page 0.9 of the screen's width, centred on it.
+    QCOMPARE(w.settings_columns, 2);
+    QCOMPARE(w.settings_page->width(), screen_fraction(1366, 0.9));
+    QCOMPARE(w.settings_page->x(), (small_screen.width() - w.settings_page->width()) / 2);
     QCOMPARE(w.settings_page->y(), (small_screen.height() - w.settings_page->height()) / 2);
-    QCOMPARE(w.SmallWindow_text_edit->x() + w.SmallWindow_text_edit->width(), 546);
+    QVERIFY(w.reminder_group->x() > w.text_group->x() + w.text_group->width());
     // The page holds; the settings stay open.
     QVERIFY(w.settings_open);
     QVERIFY(w.BigWindow->isVisible());
@@ -209,8 +216,13 @@ void tst_screen::on_the_welcome_page()
     w.apply_screen_rect(small_screen);
     check_laid_out_for(w, small_screen);
     QCOMPARE(w.welcome_label->size(), small_screen.size());
-    QCOMPARE(w.welcome_button->geometry(), QRect(screen_fraction(1366, 0.45), screen_fraction(768, 0.6),
-                                                 screen_fraction(1366, 0.1), screen_fraction(768, 0.1)));
+    // A tenth of the screen's long and short sides, centred, at 0.6 of its
+    // height or under the greeting.
+    const QRect button = w.welcome_button->geometry();
+    QVERIFY(button.width() >= screen_fraction(1366, 0.1) && button.height() >= screen_fraction(768, 0.1));
+    QCOMPARE(button.x(), (1366 - button.width()) / 2);
+    QVERIFY(button.y() >= screen_fraction(768, 0.6));
+    QVERIFY(button.bottom() < 768);
 }
 
 void tst_screen::the_same_or_an_empty_geometry_changes_nothing()

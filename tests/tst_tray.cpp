@@ -116,6 +116,7 @@ private slots:
     void a_reminder_at_start_gets_its_sounds();
     void the_menu_works_before_the_icon();
     void a_sound_needed_before_the_second_step_is_made_then();
+    void the_program_loads_its_sounds_after_the_start();
 };
 
 void tst_tray::tooltip_text_data()
@@ -754,6 +755,50 @@ void tst_tray::a_sound_needed_before_the_second_step_is_made_then()
     QSoundEffect *sound = w.countdown_sound;
     w.finish_start_up();
     QCOMPARE(w.countdown_sound, sound);
+}
+
+// The program itself is not linked with Qt Multimedia: the second step of
+// its start loads the sounds' module, and Qt Multimedia with it.
+void tst_tray::the_program_loads_its_sounds_after_the_start()
+{
+    const QString program = qEnvironmentVariable("VORLIX_PROGRAM");
+    if (program.isEmpty())
+        QSKIP("VORLIX_PROGRAM is not set");
+#ifndef Q_OS_LINUX
+    QSKIP("the module of the sounds is Linux's");
+#endif
+    const auto mapped = [](qint64 pid) {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+        return maps.open(QIODevice::ReadOnly) ? QString::fromLatin1(maps.readAll()) : QString();
+    };
+    // Linked: what the dynamic linker maps before the program's own code runs.
+    QProcess linker;
+    linker.start(QStringLiteral("ldd"), {program});
+    if (!linker.waitForFinished(10000))
+        QSKIP("no ldd");
+    QVERIFY(!QString::fromLocal8Bit(linker.readAllStandardOutput()).contains(QStringLiteral("Multimedia")));
+
+    TempWorkDir dir;
+    write_quiet_config();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.file(QStringLiteral("cfg")));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, {});
+    QVERIFY(process.waitForStarted(10000));
+    // The tray's line comes with the second step, after the sounds.
+    const QString line = QStringLiteral("[INFO] - 系统托盘不可用，右键单击悬浮条打开菜单");
+    QTRY_VERIFY_WITH_TIMEOUT(count_log_ending(line) == 1, 15000);
+    const QString maps = mapped(process.processId());
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    QVERIFY2(maps.contains(QStringLiteral("libvorlix_sounds")), "the sounds' module is not loaded");
+    QVERIFY(maps.contains(QStringLiteral("libQt6Multimedia")));
+    QCOMPARE(count_log_containing(QStringLiteral("提醒音无法播放")), 0);
 }
 
 QTEST_MAIN(tst_tray)

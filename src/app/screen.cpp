@@ -8,7 +8,6 @@
 
 #include "countdown/reminder_math.h"
 #include "countdown/reminder_window.h"
-#include "persistence/first_run.h"
 
 // The primary screen changed (a projector became primary): follow its
 // geometry from now on instead of the old screen's.
@@ -34,8 +33,11 @@ void Vorlix2::apply_screen_rect(const QRect &rect)
     const int w = rect.width();
     const int h = rect.height();
 
-    // The bar: its cached layout names no screen, so drop it.
+    // The bar: its cached layout names no screen, so drop it; its height's
+    // bounds may be the new screen's.
     bar_layout_key.clear();
+    apply_bar_height();
+    update_bar_size_ranges();
     if (is_show_SmallWindow)
         update_SmallWindow();
 
@@ -44,11 +46,8 @@ void Vorlix2::apply_screen_rect(const QRect &rect)
     backdrop_label->setGeometry(0, 0, w, h);
     for (int i = 0; i < blocks.size(); ++i)
         blocks.at(i)->setGeometry(block_rect(i, screen_rect.size()));
-    if (welcome_label) {
-        welcome_label->resize(w, h);
-        if (welcome_button)
-            welcome_button->setGeometry(welcome_button_rect(screen_rect.size()));
-    }
+    if (welcome_label)
+        layout_welcome_page();
 
     // The panel's path, in the window's own coordinates. A panel at rest stays
     // where its last sweep left it, at either side of the screen.
@@ -72,8 +71,7 @@ void Vorlix2::apply_screen_rect(const QRect &rect)
         centre_countdown_page();
     }
 
-    // The settings page: group widths, fonts and frames come from the screen.
-    apply_settings_metrics();
+    // The settings page on screen takes the room of the new one.
     if (!settings_page->isHidden())
         layout_settings_page();
 

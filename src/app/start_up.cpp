@@ -1,13 +1,15 @@
 #include "app/vorlix2.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
-#include <QSoundEffect>
+#include <QLibrary>
 #include <QTimer>
-#include <QUrl>
 
 #include "app/all_users.h"
 #include "app/start_up_stages.h"
+#include "countdown/reminder_sounds.h"
 
 namespace {
 
@@ -58,17 +60,56 @@ bool Vorlix2::start_up_event(QObject *watched, QEvent *event)
     return false;
 }
 
+// The sounds' functions: the program's own, or the module's, loaded once
+// (and kept: the sound effects are its objects). Null where neither is
+// there; the failure names the places looked in.
+const ReminderSoundFunctions *reminder_sounds(QString &failure)
+{
+#ifdef VORLIX_SOUNDS_LINKED
+    (void)failure;
+    return vorlix_reminder_sound_functions();
+#else
+    if (linked_reminder_sound_functions)
+        return linked_reminder_sound_functions;
+    static QString tried;
+    static const ReminderSoundFunctions *loaded = [] {
+        const QString here = QCoreApplication::applicationDirPath();
+        // Beside the program, in its build folder (tests and benchmarks one
+        // folder below) as where it is installed.
+        for (const QString &folder : {here, here + QStringLiteral("/..")}) {
+            QLibrary module(QDir::cleanPath(folder) + QStringLiteral("/vorlix_sounds"));
+            using Offer = const ReminderSoundFunctions *(*)();
+            if (module.load()) {
+                if (auto offer = reinterpret_cast<Offer>(module.resolve("vorlix_reminder_sound_functions")))
+                    return offer();
+            }
+            tried += (tried.isEmpty() ? QString() : QStringLiteral("; ")) + module.errorString();
+        }
+        return static_cast<const ReminderSoundFunctions *>(nullptr);
+    }();
+    failure = tried;
+    return loaded;
+#endif
+}
+
 // The two reminder sounds. Making a sound effect starts Qt Multimedia's audio
-// (the default output device); the files load in the background.
+// (the default output device); the files load in the background. Without
+// Qt Multimedia the reminders come without sound, and the log says so once.
 void Vorlix2::create_sounds()
 {
-    if (countdown_sound)
+    if (countdown_sound || sounds_missing)
         return;
+    QString failure;
+    const ReminderSoundFunctions *sounds = reminder_sounds(failure);
+    if (!sounds) {
+        sounds_missing = true;
+        write_log(QStringLiteral("WARNING"), QStringLiteral("提醒音无法播放：") + failure);
+        return;
+    }
+    sound_functions = sounds;
     const QString folder = sound_folder();
-    countdown_sound = new QSoundEffect(this);
-    countdown_sound->setSource(QUrl::fromLocalFile(folder + QStringLiteral("/countdown.wav")));
-    heartbeat_sound = new QSoundEffect(this);
-    heartbeat_sound->setSource(QUrl::fromLocalFile(folder + QStringLiteral("/heartbeat.wav")));
+    countdown_sound = sounds->make(this, folder + QStringLiteral("/countdown.wav"));
+    heartbeat_sound = sounds->make(this, folder + QStringLiteral("/heartbeat.wav"));
     apply_sound_volume();
 }
 

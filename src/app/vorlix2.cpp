@@ -40,7 +40,6 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     // stays the same in every language.
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("Vorlix2Class"));
-    resize(600, 400);
     setWindowTitle(QCoreApplication::translate("Vorlix2Class", "Vorlix2"));
 
     // Kept although no slot is named for it, so that a slot named
@@ -90,11 +89,6 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     create_reminder_window();
     start_up_stage_done("reminder pages");
 
-    // The settings page exists before the load, which puts the values into its
-    // controls.
-    create_settings_page();
-    start_up_stage_done("settings page");
-
     // The animations of the full-screen window: the red panel's sweep and the fade.
     sweep_in = new QPropertyAnimation(sweep_label, "pos");
     sweep_in->setDuration(250);
@@ -115,6 +109,9 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     sweep_sequence = new QSequentialAnimationGroup(sweep_label);
     sweep_sequence->addAnimation(sweep_in);
     sweep_sequence->addAnimation(sweep_out);
+    connect(sweep_in, &QAbstractAnimation::finished, this, &Vorlix2::show_page);
+    connect(sweep_sequence, &QAbstractAnimation::finished, this, &Vorlix2::after_sweep);
+    connect(fade_out, &QAbstractAnimation::finished, this, &Vorlix2::close_reminder);
     prepare_reminder_window();
     start_up_stage_done("animations");
     create_dismiss_button();
@@ -127,8 +124,8 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     watch_screens();
     start_up_stage_done("screens watched");
 
-    // No control is connected yet, so the values the load puts into
-    // them cause no save.
+    // The load puts the file into the members; the settings page, built
+    // later, shows them.
     load_config();
     start_up_stage_done("first load (rest)");
 
@@ -145,8 +142,6 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     previous_tick = started.addSecs(-1);
     update_timer->start(next_tick_delay(started, tick_period));
 
-    // The controls are connected only now that the load has filled them.
-    connect_handlers();
     // The bar follows its chosen screen as screens come and go.
     follow_screens_for_bar();
     start_up_stage_done("timer, handlers, screen controls");
@@ -162,6 +157,8 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &Vorlix2::show_bar_menu);
 
+    if (build_settings_page_at_start)
+        ensure_settings_page();
     begin_start_up_second_step();
 }
 
@@ -183,14 +180,10 @@ Vorlix2::~Vorlix2()
     BigWindow = nullptr;
 }
 
-// The animations' ends and every control of the settings page to their
-// handlers, each with the main object as context, so that none outlives it.
+// Every control of the settings page to its handler, each with the main
+// object as context, so that none outlives it; once, as the page is built.
 void Vorlix2::connect_handlers()
 {
-    connect(sweep_in, &QAbstractAnimation::finished, this, &Vorlix2::show_page);
-    connect(sweep_sequence, &QAbstractAnimation::finished, this, &Vorlix2::after_sweep);
-    connect(fade_out, &QAbstractAnimation::finished, this, &Vorlix2::close_reminder);
-
     // Every setting's control to its handler, as its row in
     // persistence/config_keys.cpp says; one connection each.
     for (const ConfigKey &key : config_key_table())

@@ -29,6 +29,7 @@
 #include "persistence/kept_line_file.h"
 #include "persistence/line_file.h"
 #include "persistence/timelist_text.h"
+#include "settings/settings_math.h"
 
 class QAction;
 class QButtonGroup;
@@ -48,6 +49,7 @@ class QPropertyAnimation;
 class QPushButton;
 class QRadioButton;
 class QScreen;
+class QScrollArea;
 class QSequentialAnimationGroup;
 class QSoundEffect;
 class QSpinBox;
@@ -56,6 +58,7 @@ class QTimer;
 class QTranslator;
 struct BarUnits;
 struct CharSpan;
+struct ReminderSoundFunctions;
 struct PlatformChoice;
 
 // The program's one main object. It is the floating bar itself and owns every
@@ -102,7 +105,7 @@ public:
 
     // settings and languages (settings/)
     void create_settings_page();
-    void apply_settings_metrics();
+    void apply_settings_metrics(int font_step);
     void layout_settings_page();
     void fill_language_combo();
     void select_configured_language();
@@ -256,6 +259,7 @@ public:
     // The welcome page of the first start (countdown/welcome_page.cpp). After
     // it, the settings page opens with the keyboard in the target date's field.
     void create_welcome_page();
+    void layout_welcome_page();
     void open_welcome_page();
     bool focus_target_field = false;
 
@@ -382,6 +386,7 @@ public:
     void add_listed_time();
     void change_listed_time();
     void remove_listed_time();
+    void keep_keyboard_in_list(bool keyboard_here);
     void select_listed_time(QTime time);
     QTime selected_listed_time() const;
     QTime entered_time();
@@ -556,6 +561,60 @@ public:
     void create_sounds();
     void show_tray_icon();
     void begin_start_up_second_step();
+    // The sounds' functions once loaded (countdown/reminder_sounds.h);
+    // missing: they could not be, and reminders come without sound.
+    const ReminderSoundFunctions *sound_functions = nullptr;
+    bool sounds_missing = false;
+
+    // Pages that fit their screen at the user's scale.
+    //
+    // The settings page (settings/settings_page.cpp) is built the first time
+    // it is wanted, by ensure_settings_page, not at start: until then the
+    // members alone hold the settings, and a load, a language switch or a
+    // screen change leaves the page be. Built, its controls show the members
+    // (show_settings_values, their signals held) and change them through
+    // their handlers. The page is an ordered list of parts, each in a
+    // column (settings_parts): add_settings_part is the one call that adds
+    // a group. layout_settings_page flows the parts into two columns or one
+    // at the page's fonts, at smaller ones where neither fits, and into a
+    // scroll area where even the smallest do not fit.
+    QScrollArea *settings_scroll = nullptr;
+    QWidget *settings_content = nullptr;
+    QList<SettingsPagePart> settings_parts;
+    int settings_columns = 0;   // of the last layout: 1 or 2
+    int settings_font_step = 0; // of the last layout: 0 the largest fonts
+    void ensure_settings_page();
+    void add_settings_part(QWidget *part, SettingsColumn column, Qt::Alignment alignment = {});
+    void show_settings_values();
+    void apply_loaded_settings(bool bar_was_enabled);
+    void retranslate_settings_page();
+    void arrange_settings_parts(int columns, int gap);
+    QSize settings_available_size() const;
+    void keep_focus_in_view(QWidget *old, QWidget *now);
+
+    // The language chooser's entries and its choice, kept whether or not the
+    // page is built (settings/languages.cpp): names are only ever added, and
+    // the first one offered is the choice until another is made.
+    QStringList language_choices;
+    QString language_choice;
+    void choose_language_entry(const QString &name);
+    void show_language_choices();
+
+    // The floating bar's bounds (countdown/floating_bar.cpp): its height
+    // lies between a legible minimum and a quarter of its screen's height,
+    // the corner radius between 0 and half the height, whatever the file
+    // holds; the members keep what the user set. The lead text is shortened
+    // first (bar_lead_shown) when the bar would be wider than its screen,
+    // and the font where even the time alone would be.
+    int bar_min_height() const;
+    int bar_max_height() const;
+    int bar_height() const;
+    int bar_radius() const;
+    void apply_bar_height();
+    void update_bar_size_ranges();
+    void follow_reminder_all_screens();
+    QString bar_lead_shown;
+    int bar_font_size_shown = 0;
 
     // The platform at start (app/platform.cpp; the choice is
     // app/platform_choice.h, made by main.cpp before the application object):

@@ -2,6 +2,8 @@
 
 #include "countdown/remaining_time.h"
 
+#include <cmath>
+
 QString bar_text(const QString &lead, qint64 remaining_seconds, const BarUnits &units)
 {
     const RemainingParts p = split_remaining(remaining_seconds);
@@ -71,6 +73,51 @@ QRect bar_window_rect(const QRect &bar, const QRect &desktop)
 int bar_font_pixel_size(int height)
 {
     return static_cast<int>(height * 0.618);
+}
+
+int bar_min_height(int platform_pixel_size)
+{
+    // The smallest height whose 0.618 reaches the platform's size.
+    int height = static_cast<int>(std::ceil(platform_pixel_size / 0.618));
+    while (bar_font_pixel_size(height) < platform_pixel_size)
+        ++height;
+    return height;
+}
+
+int bar_max_height(int screen_height, int min_height)
+{
+    return qMax(min_height, screen_height / 4);
+}
+
+int bounded_bar_height(int height, int min_height, int max_height)
+{
+    return qBound(min_height, height, qMax(min_height, max_height));
+}
+
+int bounded_bar_radius(int radius, int height)
+{
+    return qBound(0, radius, height / 2);
+}
+
+QString bar_lead_that_fits(const QString &lead, const QString &time_text, int max_width,
+                           const std::function<int(const QString &)> &width_of,
+                           const std::function<QString(const QString &, int)> &elided)
+{
+    const auto text_with = [&time_text](const QString &shown) {
+        return QLatin1Char(' ') + shown + time_text;
+    };
+    if (lead.isEmpty() || width_of(text_with(lead)) <= max_width)
+        return lead;
+    // The room the time leaves, narrowed until the whole text fits: a text's
+    // width is not quite the sum of its parts' (kerning, fallback fonts).
+    int room = max_width - width_of(text_with(QString()));
+    while (room > 0) {
+        const QString shown = elided(lead, room);
+        if (!shown.isEmpty() && width_of(text_with(shown)) <= max_width)
+            return shown;
+        room -= qMax(1, room / 16);
+    }
+    return QString();
 }
 
 QString bar_style_sheet(int radius)

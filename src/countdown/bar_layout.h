@@ -5,6 +5,8 @@
 #include <QString>
 #include <qnamespace.h>
 
+#include <functional>
+
 // The floating bar's text, place, size and look, kept free of widgets so
 // that they can be checked directly.
 
@@ -61,6 +63,23 @@ QRect bar_window_rect(const QRect &bar, const QRect &desktop);
 
 // Font pixel size that goes with a bar height (0.618 of it, truncated).
 int bar_font_pixel_size(int height);
+
+// The bar's height is bounded: no lower than lets its font be the platform's
+// font size (`platform_pixel_size`), no higher than a quarter of its
+// screen's height (or that minimum, on a screen too low for it). Its corner
+// radius lies between 0 and half its height.
+int bar_min_height(int platform_pixel_size);
+int bar_max_height(int screen_height, int min_height);
+int bounded_bar_height(int height, int min_height, int max_height);
+int bounded_bar_radius(int radius, int height);
+
+// The lead text as a bar of at most `max_width` shows it: whole where the
+// bar's text fits, else cut at its end with "…" (an empty lead where even
+// that leaves no room); the time is never cut. `width_of` measures a text of
+// the bar as it lays it out, the 20 px around it included.
+QString bar_lead_that_fits(const QString &lead, const QString &time_text, int max_width,
+                           const std::function<int(const QString &)> &width_of,
+                           const std::function<QString(const QString &, int)> &elided);
 
 // Style sheet of the bar's label once a radius has been applied.
 QString bar_style_sheet(int radius);

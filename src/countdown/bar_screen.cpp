@@ -36,6 +36,9 @@ void Vorlix2::follow_screens_for_bar()
 void Vorlix2::place_bar_again()
 {
     fill_bar_screen_combo();
+    // The height's bounds are its screen's.
+    apply_bar_height();
+    update_bar_size_ranges();
     // The cached layout knows the bar's screen: a new one lays it out again.
     if (is_show_SmallWindow)
         update_SmallWindow();

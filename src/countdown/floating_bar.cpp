@@ -1,6 +1,8 @@
 #include "app/vorlix2.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -8,11 +10,14 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTextLayout>
 #include <QtMath>
 
 #include "app/x11_requests.h"
 #include "countdown/bar_layout.h"
+#include "countdown/remaining_time.h"
 
 namespace {
 
@@ -36,7 +41,8 @@ QString rect_key(const QRect &rect)
 void Vorlix2::update_SmallWindow()
 {
     const BarUnits units{tr("天", "Floating Bar"), tr("时"), tr("分"), tr("秒 ")};
-    const QString text = bar_text(SmallWindow_text, remaining_seconds, units);
+    // The time without the lead: what follows the lead in the bar's text.
+    const QString time_text = bar_text(QString(), remaining_seconds, units).mid(1);
     const QString previous_text = SmallWindow_label->text();
     update_bar_accessible_name(units);
 
@@ -44,19 +50,27 @@ void Vorlix2::update_SmallWindow()
     // share one advance, a text of the same shape keeps the bar's size and
     // place; measuring it again (shaping with font fallback) would be nearly
     // all the cost of a tick.
-    const QString font_key = SmallWindow_label->font().key();
     // The screen the bar lies on: the chosen one, or the primary one.
     const QRect place = bar_screen();
-    if (font_key != bar_font_key) {
-        bar_font_key = font_key;
-        bar_digits_tabular = digits_share_one_advance(SmallWindow_label->fontMetrics());
-    }
-    const QString layout_key = bar_text_shape(text) + QLatin1Char('\n') + font_key + QLatin1Char('\n') +
-                               SmallWindow_label->styleSheet() + QLatin1Char('\n') +
-                               QString::number(SmallWindow_height) + QLatin1Char(' ') +
-                               QString::number(SmallWindow_position) + QLatin1Char(' ') + rect_key(place);
+    const int height = bar_height();
+    const auto key_of_layout = [&] {
+        return bar_text_shape(QLatin1Char(' ') + SmallWindow_text + time_text) + QLatin1Char('\n') +
+               SmallWindow_label->font().key() + QLatin1Char('\n') + SmallWindow_label->styleSheet() +
+               QLatin1Char('\n') + QString::number(height) + QLatin1Char(' ') + QString::number(SmallWindow_position) +
+               QLatin1Char(' ') + rect_key(place);
+    };
+    const auto follow_font = [this] {
+        const QString font_key = SmallWindow_label->font().key();
+        if (font_key != bar_font_key) {
+            bar_font_key = font_key;
+            bar_digits_tabular = digits_share_one_advance(SmallWindow_label->fontMetrics());
+        }
+    };
+    follow_font();
+    const QString layout_key = key_of_layout();
     if (bar_digits_tabular && layout_key == bar_layout_key && SmallWindow_label->geometry() == bar_label_geometry &&
         geometry() == bar_geometry) {
+        const QString text = QLatin1Char(' ') + bar_lead_shown + time_text;
         if (text == previous_text)
             return;
         // Repaint the changed digits alone: a whole-bar repaint costs in
@@ -84,14 +98,39 @@ void Vorlix2::update_SmallWindow()
     bar_digit_pixmaps.clear();
     bar_digit_baseline = -1;
     bar_digit_cells.clear();
-    SmallWindow_label->setText(text);
+
+    // Never wider than its screen: the time alone gets a smaller font where
+    // it would be (a tall bar on a narrow screen), then the lead is cut at
+    // its end to the room the time leaves.
+    const int max_width = place.width();
+    const auto width_of = [this](const QString &text) {
+        return QFontMetrics(SmallWindow_label->font()).horizontalAdvance(text) + 20 + 2;
+    };
+    const int platform_size = QFontInfo(QApplication::font()).pixelSize();
+    QFont shown_font = SmallWindow_label->font();
+    int size = bar_font_pixel_size(height);
+    shown_font.setPixelSize(size);
+    SmallWindow_label->setFont(shown_font);
+    while (width_of(QLatin1Char(' ') + time_text) > max_width && size > platform_size) {
+        size = qMax(platform_size, qMin(size - 1, size * max_width / width_of(QLatin1Char(' ') + time_text)));
+        shown_font.setPixelSize(size);
+        SmallWindow_label->setFont(shown_font);
+    }
+    bar_font_size_shown = size;
+    const QFontMetrics metrics(shown_font);
+    bar_lead_shown =
+        bar_lead_that_fits(SmallWindow_text, time_text, max_width, width_of, [&metrics](const QString &lead, int room) {
+            return metrics.elidedText(lead, Qt::ElideRight, room);
+        });
+    follow_font();
+
+    SmallWindow_label->setText(QLatin1Char(' ') + bar_lead_shown + time_text);
+    if (SmallWindow_label->minimumHeight() != height || SmallWindow_label->maximumHeight() != height)
+        SmallWindow_label->setFixedHeight(height);
     SmallWindow_label->adjustSize();
-    SmallWindow_label->resize(SmallWindow_label->width() + 20, SmallWindow_height);
-    // A tall bar runs far past the screen's edges. The window covers only the
-    // part on the desktop: a backing store the size of the whole bar (about
-    // 9700x1000 px at a height of 1000) would be reallocated, cleared and
-    // painted whole each time the text changes length. The label keeps its
-    // full size and place; the window clips it.
+    SmallWindow_label->resize(qMin(SmallWindow_label->width() + 20, max_width), height);
+    // A bar wider than the desktop (a screen left of the primary one) keeps
+    // only the part on the desktop as its window.
     // Its screen need not start at the desktop's origin (a projector made
     // primary to the right of a laptop): the bar sits on its top edge.
     const QRect bar(place.x() + bar_x(SmallWindow_position, place.width(), SmallWindow_label->width()), place.y(),
@@ -103,7 +142,7 @@ void Vorlix2::update_SmallWindow()
     SmallWindow_label->move(bar.x() - window.x(), 0);
     setGeometry(window);
 
-    bar_layout_key = layout_key;
+    bar_layout_key = key_of_layout();
     bar_label_geometry = SmallWindow_label->geometry();
     bar_geometry = geometry();
     bar_prefix_advances.clear();
@@ -207,20 +246,71 @@ void Vorlix2::apply_bar_layer()
 
 void Vorlix2::apply_bar_radius()
 {
-    SmallWindow_label->setStyleSheet(bar_style_sheet(border_radius));
+    SmallWindow_label->setStyleSheet(bar_style_sheet(bar_radius()));
 }
 
 void Vorlix2::apply_bar_font()
 {
-    // A pixel size of 0 is no size at all: tiny heights keep the previous font size.
-    const int pixel_size = bar_font_pixel_size(SmallWindow_height);
-    if (pixel_size > 0)
-        font.setPixelSize(pixel_size);
+    // The bounded height never gives a size below the platform's.
+    font.setPixelSize(bar_font_pixel_size(bar_height()));
     SmallWindow_label->setFont(font);
+}
+
+// The bounds of the bar's height and radius, whatever the members hold.
+int Vorlix2::bar_min_height() const
+{
+    return ::bar_min_height(QFontInfo(QApplication::font()).pixelSize());
+}
+
+int Vorlix2::bar_max_height() const
+{
+    return ::bar_max_height(bar_screen().height(), bar_min_height());
+}
+
+int Vorlix2::bar_height() const
+{
+    return bounded_bar_height(SmallWindow_height, bar_min_height(), bar_max_height());
+}
+
+int Vorlix2::bar_radius() const
+{
+    return bounded_bar_radius(border_radius, bar_height());
+}
+
+// The height as bounded now (on load, and when the bar's screen changes),
+// with its font and its radius.
+void Vorlix2::apply_bar_height()
+{
+    SmallWindow_label->setFixedHeight(bar_height());
+    apply_bar_font();
+    apply_bar_radius();
+}
+
+// The spin boxes' ranges are the bounds: the height's follows the bar's
+// screen, the radius's the height. What they show is what the bar does;
+// a range that shrinks changes no member (a screen plugged out for a
+// while), only the user's own change does.
+void Vorlix2::update_bar_size_ranges()
+{
+    if (!SmallWindow_height_spin)
+        return;
+    const QSignalBlocker quiet_height(SmallWindow_height_spin);
+    const QSignalBlocker quiet_radius(border_radius_spin);
+    SmallWindow_height_spin->setRange(bar_min_height(), bar_max_height());
+    SmallWindow_height_spin->setValue(bar_height());
+    border_radius_spin->setRange(0, bar_height() / 2);
+    border_radius_spin->setValue(bar_radius());
+    SmallWindow_height_spin->setAccessibleDescription(
+        tr("%1 到 %2 像素").arg(SmallWindow_height_spin->minimum()).arg(SmallWindow_height_spin->maximum()));
 }
 
 void Vorlix2::set_bar_visible(bool visible)
 {
+    // Mapped once, at its place and size: laid out before it shows.
+    if (visible && !isVisible()) {
+        remaining_seconds = seconds_until(current_date_time(), targetDateTime);
+        update_SmallWindow();
+    }
     setVisible(visible);
     SmallWindow_label->setVisible(visible);
 }

@@ -38,21 +38,43 @@ QRect block_rect(int index, QSize screen)
     return QRect(is_right ? right : near, is_bottom ? bottom : near, side, side);
 }
 
-CountdownPiecePlaces countdown_piece_places(const CountdownPieceSizes &s, int screen_height)
+CountdownPiecePlaces countdown_piece_places(const CountdownPieceSizes &s)
 {
-    const int h = screen_height;
     CountdownPiecePlaces p;
     const int column = std::max(s.text.width(), s.remaining.width() + s.red_bar.width());
     p.text = QPoint(column - s.text.width(), 0);
-    p.remaining = QPoint(column - s.remaining.width(), screen_fraction(h, 0.2));
+    const int last_baseline = s.text.height() - s.text_line_height + s.text_ascent;
+    p.remaining = QPoint(column - s.remaining.width(), last_baseline + s.text_size - s.remaining_ascent);
     p.days = QPoint(column, p.remaining.y() + s.remaining.height() - (4 * s.days.height()) / 5);
     p.unit = QPoint(p.days.x() + s.days.width(), p.remaining.y());
-    p.small = QPoint(static_cast<int>(p.remaining.x() + 0.05 * h), p.remaining.y() + s.remaining.height());
+    // Clear of the number's ink, which ends on its baseline.
+    const int under_the_number = p.days.y() + s.days_ascent + std::max(2, s.text_size / 16);
+    p.small =
+        QPoint(p.remaining.x() + s.small_indent, std::max(p.remaining.y() + s.remaining.height(), under_the_number));
     p.red_bar = QPoint(p.remaining.x() - s.red_bar.width(), p.remaining.y() + s.small.height());
-    const int unit_right = p.unit.x() + s.unit.width();
-    const int small_right = p.small.x() + s.small.width();
-    p.page = QSize(std::max(unit_right, small_right), p.small.y() + s.small.height());
+    const int right = std::max({p.unit.x() + s.unit.width(), p.small.x() + s.small.width(), s.others.width()});
+    // The number stands higher than the main text when it is the taller.
+    const int top = std::min(0, p.days.y());
+    const int bottom = std::max({p.small.y() + s.small.height(), p.days.y() + s.days.height(),
+                                 p.red_bar.y() + s.red_bar.height(), p.remaining.y() + s.remaining.height()});
+    p.others = QPoint((right - s.others.width()) / 2, bottom + (s.others.isEmpty() ? 0 : s.others_gap));
+    const int page_bottom = s.others.isEmpty() ? bottom : p.others.y() + s.others.height();
+    for (QPoint *place : {&p.text, &p.remaining, &p.unit, &p.days, &p.small, &p.red_bar, &p.others})
+        place->ry() -= top;
+    p.page = QSize(right, page_bottom - top);
     return p;
+}
+
+QSize countdown_room(QSize screen)
+{
+    return QSize(screen.width(), screen.height() - 2 * screen_fraction(screen.height(), 0.02));
+}
+
+double countdown_factor_for(double factor, int row_width, int room)
+{
+    if (row_width <= room || row_width <= 0)
+        return factor;
+    return factor * room / row_width;
 }
 
 QPoint centred_position(QSize screen, QSize size)

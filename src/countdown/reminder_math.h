@@ -28,18 +28,40 @@ QRect block_rect(int index, QSize screen);
 // The countdown page's pieces as they measure at their fonts, and where the
 // page puts them: the main text and "还剩" share their right edge, where the
 // number starts, in a column as wide as the wider of the two (the red bar
-// left of "还剩" included); the unit follows the number, the small text runs
-// under "还剩", and the page is as large as what it holds.
+// left of "还剩" included); the baseline of "还剩" lies `text_size` below
+// that of the main text's last line (of `text_line_height`, its baseline
+// `text_ascent` below its top), as "还剩" stood 0.2 of the screen's height
+// below a Chinese main text of one line; the unit follows the
+// number, the small text runs under "还剩", `small_indent` to the right (and
+// under the number's baseline, `days_ascent` below its top), and
+// the area of other countdowns (empty: none) comes under it all, centred.
+// The page is as large as what it holds, its top the highest piece's.
 struct CountdownPieceSizes
 {
     QSize text, remaining, unit, days, small, red_bar;
+    int text_line_height = 0;
+    int text_ascent = 0;
+    int remaining_ascent = 0;
+    int days_ascent = 0;
+    int text_size = 0;
+    int small_indent = 0;
+    QSize others;
+    int others_gap = 0;
 };
 struct CountdownPiecePlaces
 {
-    QPoint text, remaining, unit, days, small, red_bar;
+    QPoint text, remaining, unit, days, small, red_bar, others;
     QSize page;
 };
-CountdownPiecePlaces countdown_piece_places(const CountdownPieceSizes &sizes, int screen_height);
+CountdownPiecePlaces countdown_piece_places(const CountdownPieceSizes &sizes);
+
+// The room the countdown page may take on a screen: its whole width, as the
+// page always could, and its height but 0.02 of it at the top and bottom.
+QSize countdown_room(QSize screen);
+
+// The factor that makes a row of `row_width` at factor `factor` fit `room`,
+// assuming widths grow with the fonts: never above `factor`.
+double countdown_factor_for(double factor, int row_width, int room);
 
 // Top-left position that centres a box of `size` on a screen of `screen`.
 QPoint centred_position(QSize screen, QSize size);

@@ -8,12 +8,12 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSequentialAnimationGroup>
-#include <QSoundEffect>
 #include <QTimer>
 #include <QWindow>
 
 #include "countdown/remaining_time.h"
 #include "countdown/reminder_math.h"
+#include "countdown/reminder_sounds.h"
 #include "countdown/reminder_window.h"
 
 // Every operation below is a transition of window_state: it asks the table in
@@ -169,8 +169,8 @@ void Vorlix2::start_reminder()
     reminder_due = true;
     now = current_date_time();
     set_countdown_texts();
-    layout_countdown_page(1.0);
-    centre_countdown_page();
+    // Laid out as the panel covers the screen (show_page): the panel's first
+    // frame does not wait for the page's texts to be measured.
     countdown_page->hide();
     // The countdown page comes: the desktop shows through until the panel
     // covers it. A page that the sweep brings back (the settings page under a
@@ -193,6 +193,8 @@ void Vorlix2::open_settings()
     // Not over a box that waits for its answer (app/message_box.cpp).
     if (hold_settings_for_open_box())
         return;
+    // Built now rather than under the sweep that brings it.
+    ensure_settings_page();
     settings_open = true;
     if (next_window_state(window_state, WindowEvent::Settings, window_conditions()) == WindowState::SweepingIn &&
         window_state != WindowState::SweepingIn)
@@ -232,6 +234,7 @@ void Vorlix2::show_page()
         settings_page->hide();
         activate_page(welcome_button);
     } else if (to == WindowState::SettingsPage) {
+        ensure_settings_page();
         layout_settings_page();
         countdown_page->hide();
         settings_page->show();
@@ -275,10 +278,12 @@ void Vorlix2::after_sweep()
 
 void Vorlix2::play_effect(QSoundEffect *effect)
 {
+    if (!effect)
+        return; // no sounds to be had (see create_sounds)
     if (play_sound)
         play_sound(effect);
     else
-        effect->play();
+        sound_functions->play(effect);
 }
 
 // Every way out of the flashes ends their sounds: a sound plays only while
@@ -291,7 +296,7 @@ void Vorlix2::stop_effects()
         if (stop_sound)
             stop_sound(effect);
         else
-            effect->stop();
+            sound_functions->stop(effect);
     }
 }
 

@@ -1,8 +1,15 @@
 #include "app/vorlix2.h"
 
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTimer>
+#include <QtMath>
+
+#include <functional>
 
 #include "countdown/reminder_math.h"
 #include "countdown/reminder_window.h"
@@ -38,12 +45,15 @@ CountdownPageWidgets create_countdown_page(QWidget *window, QFont &font, QSize s
     // either would polish them and lay out their text in three large fonts,
     // which the page's layout does anyway before it first shows (a second
     // after the start at the latest), and the start-up is quicker without.
+    // The red bar's size, measured on a label of its own, waits as well.
 
     const CountdownFontSizes sizes = countdown_font_sizes(screen.height(), 1.0);
 
-    // User texts are shown as typed, never as markup.
+    // User texts are shown as typed, never as markup; a long one wraps.
     p.text = new QLabel(text, p.page);
     p.text->setTextFormat(Qt::PlainText);
+    p.text->setWordWrap(true);
+    p.text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     font.setPixelSize(sizes.text);
     p.text->setFont(font);
     p.text->setStyleSheet(style_white);
@@ -61,61 +71,226 @@ CountdownPageWidgets create_countdown_page(QWidget *window, QFont &font, QSize s
 
     p.small = new QLabel(small_text, p.page);
     p.small->setTextFormat(Qt::PlainText);
+    p.small->setWordWrap(true);
+    p.small->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     font.setPixelSize(sizes.small);
     p.small->setFont(font);
     p.small->setStyleSheet(style_white);
 
+    // Sized by the layout, from the main text's font at the page's factor.
     p.red_bar = new QLabel(p.page);
     p.red_bar->setStyleSheet(style_block);
-    p.red_bar->resize(red_bar_size(p.page, font, screen));
     return p;
 }
 
-QSize red_bar_size(QWidget *page, QFont font, QSize screen)
+QSize red_bar_size(QWidget *page, QFont font, QSize screen, double factor)
 {
     QLabel probe(page);
     probe.hide();
-    font.setPixelSize(countdown_font_sizes(screen.height(), 1.0).text);
+    font.setPixelSize(qMax(1, countdown_font_sizes(screen.height(), factor).text));
     probe.setFont(font);
     probe.setStyleSheet(style_white);
     probe.adjustSize();
     return QSize(screen_fraction(screen.width(), 0.01), probe.height());
 }
 
+namespace {
+
+// A text label's size at its font, no wider than `width`: one line where it
+// fits, wrapped at its words otherwise. `fits` is false where a word alone is
+// wider than `width`; `line` is the height of one line.
+struct TextMeasure
+{
+    QSize size;
+    int line = 0;
+    int ascent = 0;
+    bool fits = false;
+};
+
+// The height and ascent of one line of the label's text as it lays it out,
+// the fonts its characters fall back to included.
+QPair<int, int> line_metrics(const QLabel *label)
+{
+    QTextLayout layout(label->text().isEmpty() ? QStringLiteral(" ") : label->text(), label->font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return {qCeil(line.height()), qRound(line.ascent())};
+}
+
+TextMeasure measure_text(QLabel *label, int width)
+{
+    label->ensurePolished();
+    const QFontMetrics metrics(label->font());
+    const QString text = label->text();
+    constexpr int far = 1 << 20;
+    int natural = metrics.boundingRect(QRect(0, 0, far, far), Qt::AlignLeft, text).width();
+    // A line's advance can reach past its ink's rectangle (a trailing blank).
+    if (!text.contains(QLatin1Char('\n')))
+        natural = qMax(natural, metrics.horizontalAdvance(text));
+    TextMeasure m;
+    const int shown = qMax(1, qMin(natural, width));
+    m.fits = natural <= width ||
+             metrics.boundingRect(QRect(0, 0, shown, far), Qt::AlignLeft | Qt::TextWordWrap, text).width() <= shown;
+    // The rectangle of the wrapped lines by the font's metrics, and what the
+    // label itself asks for; they differ by a pixel's rounding.
+    const QRect lines = metrics.boundingRect(QRect(0, 0, shown, 2000), Qt::AlignLeft | Qt::TextWordWrap, text);
+    m.size = QSize(shown, qMax(label->heightForWidth(shown), lines.height()));
+    m.line = label->heightForWidth(far);
+    const QPair<int, int> one_line = line_metrics(label);
+    m.ascent = (m.line - one_line.first) / 2 + one_line.second;
+    return m;
+}
+
+// The largest pixel size from `size` down to `floor` at which the label's
+// text, wrapped to `width`, fits by `fits` (given the measure); at `floor`
+// the text is cut at its end, with "…", until it does. The label is left at
+// that size and text; its measure is returned.
+TextMeasure fit_text(QLabel *label, QFont &font, int size, int floor, int width,
+                     const std::function<bool(const TextMeasure &)> &fits)
+{
+    const auto at = [&](int pixel_size) {
+        font.setPixelSize(pixel_size);
+        label->setFont(font);
+        return measure_text(label, width);
+    };
+    floor = qMin(floor, size);
+    TextMeasure m = at(size);
+    if (m.fits && fits(m))
+        return m;
+    // Sizes between: the largest that fits, halving the span each time.
+    int low = floor;
+    int high = size; // does not fit
+    m = at(low);
+    if (m.fits && fits(m)) {
+        while (high - low > 1) {
+            const int middle = (low + high) / 2;
+            const TextMeasure tried = at(middle);
+            if (tried.fits && fits(tried))
+                low = middle;
+            else
+                high = middle;
+        }
+        return at(low);
+    }
+    // Even the smallest size is too large for the whole text: as much of it
+    // as fits, then "…".
+    const QString text = label->text();
+    int keep_low = 0;
+    int keep_high = int(text.size());
+    while (keep_high - keep_low > 1) {
+        const int middle = (keep_low + keep_high) / 2;
+        label->setText(text.left(middle) + QChar(0x2026));
+        const TextMeasure tried = measure_text(label, width);
+        if (tried.fits && fits(tried))
+            keep_low = middle;
+        else
+            keep_high = middle;
+    }
+    label->setText(text.left(keep_low) + QChar(0x2026));
+    return measure_text(label, width);
+}
+
+} // namespace
+
 void lay_out_countdown_page(const CountdownPageWidgets &p, QFont &font, QSize screen, double factor)
 {
     const int h = screen.height();
+    QSize room = countdown_room(screen);
+    const int floor = QFontInfo(QApplication::font()).pixelSize();
+    const bool with_others = p.others && !p.others->isHidden();
+    const QSize others = with_others ? p.others->sizeHint() : QSize();
+    const int others_gap = with_others ? screen_fraction(h, 0.02) : 0;
+
+    CountdownPieceSizes pieces;
+    pieces.others = others;
+    pieces.others_gap = others_gap;
+    const auto page_of = [&pieces]() {
+        return countdown_piece_places(pieces).page;
+    };
+
+    // The row of "还剩", the number and the unit, with room for a main text
+    // of three characters before the number, at the factor that fits it on
+    // the screen; the texts under their own rules below.
     double f = factor;
-    for (;;) {
-        const CountdownFontSizes sizes = countdown_font_sizes(h, f);
+    CountdownFontSizes sizes;
+    for (int pass = 0;; ++pass) {
+        sizes = countdown_font_sizes(h, f);
+        sizes.text = qMax(floor, sizes.text);
+        sizes.small = qMax(floor, sizes.small);
+        sizes.days = qMax(floor, sizes.days);
         font.setPixelSize(sizes.text);
-        p.text->setFont(font);
         p.remaining->setFont(font);
         p.unit->setFont(font);
-        font.setPixelSize(sizes.small);
-        p.small->setFont(font);
+        p.text->setFont(font);
         font.setPixelSize(sizes.days);
         p.days->setFont(font);
-        for (QLabel *label : {p.text, p.remaining, p.unit, p.small, p.days})
+        for (QLabel *label : {p.remaining, p.unit, p.days})
             label->adjustSize();
-
-        const CountdownPiecePlaces places = countdown_piece_places(
-            {p.text->size(), p.remaining->size(), p.unit->size(), p.days->size(), p.small->size(), p.red_bar->size()},
-            h);
-        p.text->move(places.text);
-        p.remaining->move(places.remaining);
-        p.days->move(places.days);
-        p.unit->move(places.unit);
-        p.small->move(places.small);
-        p.red_bar->move(places.red_bar);
-        p.page->resize(places.page);
-
-        // Shrink by tenths until the page fits; a text too long to fit even at
-        // the smallest usable size is accepted wider than the screen.
-        if (p.page->width() <= screen.width() || !countdown_sizes_usable(h, f - 0.1))
+        pieces.red_bar = red_bar_size(p.page, font, screen, f);
+        pieces.remaining = p.remaining->size();
+        pieces.unit = p.unit->size();
+        pieces.days = p.days->size();
+        pieces.text_size = sizes.text;
+        pieces.small_indent = screen_fraction(h, 0.05 * f);
+        // A main text and a small text of one line each, for the height.
+        const QPair<int, int> remaining_line = line_metrics(p.remaining);
+        pieces.remaining_ascent = (p.remaining->height() - remaining_line.first) / 2 + remaining_line.second;
+        pieces.text_line_height = p.remaining->height();
+        pieces.text_ascent = pieces.remaining_ascent;
+        const QPair<int, int> days_line = line_metrics(p.days);
+        pieces.days_ascent = (p.days->height() - days_line.first) / 2 + days_line.second;
+        pieces.text =
+            QSize(qMax(p.remaining->width() + pieces.red_bar.width(), 3 * sizes.text), pieces.text_line_height);
+        pieces.small = QSize(0, QFontMetrics(font).height() * sizes.small / qMax(1, sizes.days));
+        const QSize page = page_of();
+        // On a portrait screen, a row that has to be made smaller keeps off
+        // the screen's edges (landscape ones keep the sizes they always had).
+        if (pass == 0 && page.width() > room.width() && screen.height() > screen.width())
+            room.setWidth(screen.width() - 2 * screen_fraction(screen.width(), 0.02));
+        const double fitted = qMin(countdown_factor_for(f, page.width(), room.width()),
+                                   countdown_factor_for(f, page.height(), room.height()));
+        if (fitted >= f || pass == 8 || sizes.text == floor)
             break;
-        f -= 0.1;
+        // Widths follow the fonts nearly in proportion: a pass or two more
+        // takes up what rounding leaves.
+        f = fitted;
     }
+
+    // The main text: right of it the number, so its room is what the row
+    // leaves; its lines must leave the page within the screen's height.
+    const int text_room = room.width() - pieces.days.width() - pieces.unit.width();
+    const TextMeasure text = fit_text(p.text, font, sizes.text, floor, text_room, [&](const TextMeasure &m) {
+        pieces.text = m.size;
+        pieces.text_line_height = m.line;
+        pieces.text_ascent = m.ascent;
+        return page_of().height() <= room.height();
+    });
+    pieces.text = text.size;
+    pieces.text_line_height = text.line;
+    pieces.text_ascent = text.ascent;
+
+    // The small text: from its place under "还剩" to the room's right edge.
+    const CountdownPiecePlaces before_small = countdown_piece_places(pieces);
+    const int small_room = room.width() - before_small.small.x();
+    const TextMeasure small = fit_text(p.small, font, sizes.small, floor, small_room, [&](const TextMeasure &m) {
+        pieces.small = m.size;
+        return page_of().height() <= room.height();
+    });
+    pieces.small = small.size;
+
+    const CountdownPiecePlaces places = countdown_piece_places(pieces);
+    p.text->setGeometry(QRect(places.text, pieces.text));
+    p.remaining->move(places.remaining);
+    p.days->move(places.days);
+    p.unit->move(places.unit);
+    p.small->setGeometry(QRect(places.small, pieces.small));
+    p.red_bar->setGeometry(QRect(places.red_bar, pieces.red_bar));
+    if (with_others)
+        p.others->setGeometry(QRect(places.others, others));
+    p.page->resize(places.page);
+    // The working font, left at the days' size as the callers expect.
+    font.setPixelSize(sizes.days);
 }
 
 QLabel *create_backdrop(QWidget *window, QSize screen)
@@ -213,6 +388,9 @@ void Vorlix2::prepare_reminder_window()
 {
     QTimer::singleShot(1000, this, [this] {
         BigWindow->winId();
+        // The backdrop, blocks and panels take their style sheets now, not
+        // at the first show.
+        BigWindow->ensurePolished();
         if (BigWindow->isVisible())
             return; // a reminder or page is up: the page is laid out already
         const int font_size = font.pixelSize();

@@ -32,6 +32,10 @@ struct CountdownPageWidgets
     QLabel *days = nullptr;      // the number of days
     QLabel *small = nullptr;     // the small text line
     QLabel *red_bar = nullptr;
+    // Room under the main countdown for more of them, smaller: a widget whose
+    // size hint the layout keeps free below the page's pieces, centred, when
+    // it is shown. None yet.
+    QWidget *others = nullptr;
 };
 
 // A hidden countdown page in `window`, for a screen of `screen`, with the
@@ -41,14 +45,22 @@ CountdownPageWidgets create_countdown_page(QWidget *window, QFont &font, QSize s
                                            const QString &small_text);
 
 // The red bar on a screen: a hundredth of its width, as tall as an empty
-// "还剩" label in the main text's font. It keeps this size whatever the page's
-// texts and shrinking.
-QSize red_bar_size(QWidget *page, QFont font, QSize screen);
+// "还剩" label in the main text's font at `factor`.
+QSize red_bar_size(QWidget *page, QFont font, QSize screen, double factor = 1.0);
 
-// Lays the page out for a screen of `screen`, from `factor` down by tenths
-// until it fits the width (a text too long to fit even at the smallest usable
-// size is accepted wider). The page is not moved; `font` is left at the days'
-// size.
+// Lays the page out for a screen of `screen`, inside its room
+// (countdown_room). The number of days, "还剩" and the unit keep their sizes
+// at `factor` (0.5 and 0.2 of the screen's height at 1.0) where they fit side
+// by side with room for a main text of three characters, and get smaller
+// together where they do not (a narrow or a portrait screen, a long count;
+// on a portrait screen they then keep 0.02 of its width off each edge):
+// the number stays the largest thing on the page whatever the texts. The
+// main text takes the room left of the number, wrapped where it is longer,
+// and smaller where even that does not fit the screen's height or a word is
+// wider than its room; so does the small text under the number, in the room
+// to the screen's edge. Neither gets a font below the platform's; a text too
+// long even then is cut at its end with "…". The page is not moved; `font` is
+// left at the days' size.
 void lay_out_countdown_page(const CountdownPageWidgets &page, QFont &font, QSize screen, double factor);
 
 // The dark backdrop over a whole screen, and its four corner blocks, hidden.

@@ -1,5 +1,8 @@
 #include "app/vorlix2.h"
 
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -19,23 +22,58 @@ void Vorlix2::create_welcome_page()
 
     welcome_open = true;
     welcome_label = new QLabel(tr("欢迎使用Vorlix!<br>简单设置，并开始使用吧!"), backdrop_label);
-    welcome_label->setAlignment(Qt::AlignCenter);
-    welcome_label->resize(screen_rect.size());
-    welcome_label->setStyleSheet(
-        QStringLiteral("color: white; font-size: 40px; font-weight: bold; background: transparent;"));
-    backdrop_label->setPixmap(QPixmap(QStringLiteral(":/img/background/Vorlix.png")));
-    backdrop_label->setScaledContents(true);
-    welcome_label->show();
-
+    // A line longer than the screen is wide goes on in the next.
+    welcome_label->setWordWrap(true);
     welcome_button = new QPushButton(tr("开始"), welcome_label);
-    welcome_button->setGeometry(welcome_button_rect(screen_rect.size()));
-    welcome_button->setStyleSheet(QStringLiteral(
-        "color: white; font-size: 20px; font-weight: bold; background: rgba(0, 0, 0, 0.5); border-radius: 10px;"));
     welcome_button->setAccessibleDescription(tr("打开设置页面"));
+    layout_welcome_page();
+    welcome_label->show();
     let_return_press_buttons(welcome_label);
     welcome_button->show();
 
     connect(welcome_button, &QAbstractButton::clicked, welcome_button, [this] { dismiss_welcome_page(); });
+}
+
+// The greeting over the whole screen, its lines wrapped to the screen's
+// width, in a smaller font where even so it leaves no room for the button
+// (never below the platform's); the button under it; the picture as large
+// as the screen lets it be without changing its shape. At creation and when
+// the screen changes.
+void Vorlix2::layout_welcome_page()
+{
+    const QSize screen = screen_rect.size();
+    // The picture keeps its shape: the backdrop's veil shows around it.
+    const QPixmap picture(QStringLiteral(":/img/background/Vorlix.png"));
+    backdrop_label->setAlignment(Qt::AlignCenter);
+    backdrop_label->setScaledContents(false);
+    backdrop_label->setPixmap(picture.scaled(screen, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+
+    const int platform = QFontInfo(QApplication::font()).pixelSize();
+    const WelcomeFontSizes sizes = welcome_font_sizes(platform);
+    welcome_button->setStyleSheet(QStringLiteral("color: white; font-size: %1px; font-weight: bold; background: "
+                                                 "rgba(0, 0, 0, 0.5); border-radius: 10px;")
+                                      .arg(sizes.button));
+    welcome_button->ensurePolished();
+    const QSize button = welcome_button_size(screen, welcome_button->sizeHint());
+    const int gap = QFontMetrics(welcome_button->font()).height();
+    welcome_label->setGeometry(QRect(QPoint(0, 0), screen));
+    welcome_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    welcome_label->setContentsMargins(gap, 0, gap, 0);
+    int greeting_size = sizes.greeting;
+    int greeting_height = 0;
+    for (;;) {
+        welcome_label->setStyleSheet(
+            QStringLiteral("color: white; font-size: %1px; font-weight: bold; background: transparent;")
+                .arg(greeting_size));
+        welcome_label->ensurePolished();
+        greeting_height = welcome_label->heightForWidth(screen.width());
+        if (greeting_height + 3 * gap + button.height() <= screen.height() || greeting_size <= platform)
+            break;
+        greeting_size = qMax(platform, greeting_size * 9 / 10);
+    }
+    const WelcomePlaces places = welcome_places(screen, greeting_height, button, gap);
+    welcome_label->setContentsMargins(gap, places.greeting_top, gap, 0);
+    welcome_button->setGeometry(places.button);
 }
 
 // The page is shown whether or not reminders are enabled: the panel sweeps it
@@ -69,6 +107,7 @@ void Vorlix2::dismiss_welcome_page()
     // to, whether or not the load below starts a reminder.
     settings_open = true;
     focus_target_field = true;
+    ensure_settings_page();
     load_config();
 
     // The load started no reminder (reminders off): the settings page comes

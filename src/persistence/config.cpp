@@ -65,6 +65,9 @@ void Vorlix2::read_config(ConfigRead how)
         }
         const IniDialect dialect = native_ini_dialect();
 
+        // The bar shown again when the file turns it on (a Refresh after a
+        // hand edit); at the first load the entry point shows it.
+        const bool bar_was_enabled = is_show_SmallWindow;
         // Every key goes into its member before any control is touched. A key
         // missing from the file keeps its member; so does a value that cannot
         // be read, with a warning naming the key (the target becomes
@@ -90,13 +93,9 @@ void Vorlix2::read_config(ConfigRead how)
             }
         }
 
-        // Each control shows its member and what the value governs follows,
-        // in the table's order. A handler run by a control change stores that
-        // control's (possibly clamped) value back into its member.
-        for (const ConfigKey &key : config_keys_in_read_order())
-            if (key.show)
-                key.show(*this);
-        lock_held_controls();
+        // What the members hold now takes effect, whether or not the settings
+        // page was ever built; a built page shows it after the language.
+        apply_loaded_settings(bar_was_enabled);
 
         start_up_stage_done("first load");
         fill_language_combo();
@@ -104,9 +103,10 @@ void Vorlix2::read_config(ConfigRead how)
         select_configured_language();
         keep_language_without_file(!merge);
         switch_language();
+        show_settings_values();
 
         // What the file holds now, key by key, in the form a later merge
-        // compares the members with (a value a control clamped counts as
+        // compares the members with (a value the load bounded counts as
         // read: only the user's own changes are kept over a hand edit).
         for (const ConfigKey &key : config_key_table())
             if (!merge || taken.contains(key.name))
@@ -133,8 +133,8 @@ void Vorlix2::read_config(ConfigRead how)
             read_timelist();
             read_countdowns();
         }
-        // What the controls handed back to their members (a clamped value)
-        // is saved with the next change; the load itself writes nothing.
+        // A value the load bounded is saved with the next change; the load
+        // itself writes nothing.
         config_loading = outer_load;
     }
     if (!merge && is_show_BigWindow) {

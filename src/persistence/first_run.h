@@ -12,5 +12,27 @@ QDateTime next_june_30(const QDateTime &now);
 // count of negative days.
 QDateTime first_run_target(const QDateTime &target, const QDateTime &now);
 
-// The welcome page's start button on a screen of `screen`'s size.
-QRect welcome_button_rect(QSize screen);
+// The welcome page's sizes. Its greeting and its button's text follow the
+// platform's font (40 and 20 px at a 12 px platform font). The button is a
+// tenth of the screen's long side wide and a tenth of its short side high
+// (192 x 108 on a 1920 x 1080 screen either way round), and never smaller
+// than its text needs (`hint`) with room around it; its top stands at 0.6 of
+// the screen's height, or lower, `gap` under the greeting's last line.
+struct WelcomeFontSizes
+{
+    int greeting = 0;
+    int button = 0;
+};
+WelcomeFontSizes welcome_font_sizes(int platform_pixel_size);
+QSize welcome_button_size(QSize screen, QSize hint);
+
+// Where the greeting's lines (`greeting_height` tall) start and where the
+// button goes: the greeting centred on the screen and the button under it,
+// its top at 0.6 of the screen's height or `gap` under the greeting; where
+// the two do not fit so, they stand together in the middle, `gap` apart.
+struct WelcomePlaces
+{
+    int greeting_top = 0;
+    QRect button;
+};
+WelcomePlaces welcome_places(QSize screen, int greeting_height, QSize button, int gap);

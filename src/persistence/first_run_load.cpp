@@ -1,9 +1,6 @@
 #include "app/vorlix2.h"
 
-#include <QDateTimeEdit>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 
 #include "app/all_users.h"
@@ -35,7 +32,7 @@ void Vorlix2::show_welcome_page()
     // A built-in target that has passed would greet a new user with a count
     // of negative days.
     targetDateTime = first_run_target(targetDateTime, QDateTime::currentDateTime());
-    targetDateTime_edit->setDateTime(targetDateTime);
+    show_settings_values();
 
     create_welcome_page();
     hide();
@@ -52,9 +49,9 @@ void Vorlix2::show_welcome_page()
 }
 
 // The first start writes the texts of the bar and the reminder in its
-// language. Texts that are not the built-in ones came from a file the user
-// kept (a Refresh after "config.ini" was removed runs this branch on them):
-// they stay as they are.
+// language (a built page shows them with the other values). Texts that are
+// not the built-in ones came from a file the user kept (a Refresh after
+// "config.ini" was removed runs this branch on them): they stay as they are.
 void Vorlix2::take_language_default_texts()
 {
     const auto built_in = [](const char *key) {
@@ -67,11 +64,4 @@ void Vorlix2::take_language_default_texts()
         BigWindow_text = defaults.reminder_text;
     if (BigWindow_small_text == built_in("BigWindow_small_text"))
         BigWindow_small_text = defaults.small_text;
-    const QString bar = SmallWindow_text;
-    const QString main_text = BigWindow_text;
-    const QString small = BigWindow_small_text;
-    SmallWindow_text_edit->setText(bar);
-    BigWindow_text_edit->setText(main_text);
-    BigWindow_text_label->setText(main_text);
-    BigWindow_small_text_edit->setText(small);
 }

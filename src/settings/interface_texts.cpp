@@ -42,6 +42,17 @@ void Vorlix2::retranslate()
     dismiss_button->setAccessibleName(tr("关闭提醒"));
     dismiss_button->setAccessibleDescription(tr("点击页面任意处即可关闭提醒"));
 
+    if (!settings_content)
+        return; // the page takes its texts as it is built
+    retranslate_settings_page();
+    // Longer or shorter texts on a page on screen take their room at once.
+    if (settings_page->isVisible())
+        layout_settings_page();
+}
+
+// The settings page's texts, names and descriptions.
+void Vorlix2::retranslate_settings_page()
+{
     text_group->setTitle(tr("文本和时间"));
     reminder_group->setTitle(tr("全屏提醒"));
     bar_group->setTitle(tr("悬浮条设置"));
@@ -105,7 +116,7 @@ void Vorlix2::retranslate()
     SmallWindow_height_spin->setPrefix(tr("悬浮条高度："));
     SmallWindow_height_spin->setSuffix(tr(" 像素"));
     SmallWindow_height_spin->setAccessibleName(tr("悬浮条高度"));
-    SmallWindow_height_spin->setAccessibleDescription(tr("0 到 5714 像素"));
+    update_bar_size_ranges(); // the height's description names its range
     border_radius_spin->setPrefix(tr("悬浮条圆角半径："));
     border_radius_spin->setSuffix(tr(" 像素"));
     border_radius_spin->setAccessibleName(tr("悬浮条圆角半径"));

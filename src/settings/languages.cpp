@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSignalBlocker>
 #include <QTranslator>
 
 #include "app/all_users.h"
@@ -16,15 +17,17 @@ const QString source_language_name = QStringLiteral("简体中文（中国大陆
 } // namespace
 
 // Offers every language of the table whose translation file exists, plus the
-// source language, appending only names not offered yet.
+// source language, appending only names not offered yet. The first name
+// offered is the choice until another is made. The chooser on the settings
+// page, once built, lists the same.
 void Vorlix2::fill_language_combo()
 {
     const QString folder = lang_folder();
     for (int i = 0; i < LanguageCodeList.size(); ++i) {
         const QString &code = LanguageCodeList.at(i);
         if (code == source_language) {
-            if (language_combo->findText(source_language_name) < 0)
-                language_combo->addItem(source_language_name);
+            if (!language_choices.contains(source_language_name))
+                language_choices.append(source_language_name);
             continue;
         }
         // Hand-edited lists may differ in length, and a code forms a path:
@@ -32,21 +35,44 @@ void Vorlix2::fill_language_combo()
         if (i >= LanguageNameList.size() || !is_safe_language_code(code))
             continue;
         const QString &name = LanguageNameList.at(i);
-        if (QFile::exists(translation_file(code, folder)) && language_combo->findText(name) < 0)
-            language_combo->addItem(name);
+        if (!language_choices.contains(name) && QFile::exists(translation_file(code, folder)))
+            language_choices.append(name);
     }
+    if (language_choice.isEmpty() && !language_choices.isEmpty())
+        language_choice = language_choices.first();
+    show_language_choices();
 }
 
-// Makes the combo box show the configured language when it is offered.
+// A name that is not offered changes nothing.
+void Vorlix2::choose_language_entry(const QString &name)
+{
+    if (language_choices.contains(name))
+        language_choice = name;
+}
+
+// The chooser on a built page: the names offered, at the choice. Filling it
+// is no choice of the user's.
+void Vorlix2::show_language_choices()
+{
+    if (!language_combo)
+        return;
+    const QSignalBlocker quiet(language_combo);
+    for (int i = int(language_combo->count()); i < language_choices.size(); ++i)
+        language_combo->addItem(language_choices.at(i));
+    language_combo->setCurrentText(language_choice);
+}
+
+// The configured language becomes the choice when it is offered.
 void Vorlix2::select_configured_language()
 {
     const int i = LanguageCodeList.indexOf(language);
-    if (i >= 0 && i < LanguageNameList.size() && language_combo->findText(LanguageNameList.at(i)) >= 0)
-        language_combo->setCurrentText(LanguageNameList.at(i));
+    if (i >= 0 && i < LanguageNameList.size() && language_choices.contains(LanguageNameList.at(i)))
+        choose_language_entry(LanguageNameList.at(i));
     else if (language == source_language)
         // The source language is offered under its fixed name, whatever the
         // (hand-edited) name list calls it.
-        language_combo->setCurrentText(source_language_name);
+        choose_language_entry(source_language_name);
+    show_language_choices();
 }
 
 // The configured language offered by no file: its code stays what
@@ -64,7 +90,8 @@ void Vorlix2::keep_language_without_file(bool report)
     if (report || language_kept != before)
         write_log(QStringLiteral("WARNING"),
                   QStringLiteral("语言文件不存在：lang/%1.qm，本次运行界面使用 zh-CN").arg(language_kept));
-    language_combo->setCurrentText(source_language_name);
+    choose_language_entry(source_language_name);
+    show_language_choices();
 }
 
 void Vorlix2::switch_language()
@@ -72,7 +99,7 @@ void Vorlix2::switch_language()
     // The fixed name of the source language always stands for zh-CN (the
     // combo box offers it only for that code, whatever a hand-edited name list
     // says); any other name missing from the list keeps the current language.
-    const QString name = language_combo->currentText();
+    const QString name = language_choice;
     const int i = LanguageNameList.indexOf(name);
     if (name == source_language_name)
         language = source_language;

@@ -15,7 +15,6 @@
 void Vorlix2::create_screen_controls()
 {
     reminder_all_screens_check = new QCheckBox(reminder_group);
-    reminder_all_screens_check->setChecked(reminder_all_screens);
 
     SmallWindow_screen_caption = new QLabel(bar_group);
     // White on the dark page, as the group's buttons; grey while the bar is off.
@@ -54,6 +53,9 @@ void Vorlix2::choose_bar_screen()
     SmallWindow_screen = SmallWindow_screen_combo->itemData(index).toString();
     // A screen no longer connected drops out of the list once another is chosen.
     fill_bar_screen_combo();
+    // The height's bounds are the new screen's.
+    apply_bar_height();
+    update_bar_size_ranges();
     if (is_show_SmallWindow)
         update_SmallWindow();
     save_config();
@@ -62,11 +64,16 @@ void Vorlix2::choose_bar_screen()
 void Vorlix2::choose_reminder_all_screens()
 {
     reminder_all_screens = reminder_all_screens_check->isChecked();
-    // Off, the companions are of no more use: their windows go.
+    follow_reminder_all_screens();
+    save_config();
+}
+
+// Off, the companions are of no more use: their windows go.
+void Vorlix2::follow_reminder_all_screens()
+{
     if (!reminder_all_screens) {
         while (!companions.isEmpty())
             drop_companion(int(companions.size()) - 1);
     }
     sync_companions();
-    save_config();
 }

@@ -16,6 +16,7 @@
 
 void Vorlix2::choose_language()
 {
+    language_choice = language_combo->currentText();
     // A language chosen on the page replaces one kept for its missing file
     // (a load sets the entry itself and keeps it).
     if (!config_loading)
@@ -59,8 +60,9 @@ void Vorlix2::close_settings()
 void Vorlix2::choose_bar_height()
 {
     SmallWindow_height = static_cast<quint16>(SmallWindow_height_spin->value());
-    SmallWindow_label->setFixedHeight(SmallWindow_height);
-    apply_bar_font();
+    apply_bar_height();
+    // The radius's range follows the height.
+    update_bar_size_ranges();
     update_SmallWindow();
     save_config();
 }
@@ -144,14 +146,12 @@ void Vorlix2::show_bar_layer()
     on_bottom_radio->setChecked(!SmallWindow_on_top);
 }
 
-// The radius range follows the height read with it, so that a hand edit of
-// both is taken over whole instead of clamped to the old range.
+// The radius's range follows the height read with it; the spin box shows
+// the radius the bar has (the member keeps the file's).
 void Vorlix2::show_bar_radius()
 {
-    const int radius = border_radius; // the range may clamp it through the handler
     apply_bar_radius();
-    border_radius_spin->setRange(0, SmallWindow_height / 2);
-    border_radius_spin->setValue(radius);
+    update_bar_size_ranges();
 }
 
 void Vorlix2::show_bar_position()
@@ -170,6 +170,8 @@ void Vorlix2::reminder_text_loaded()
 // its group.
 void Vorlix2::lock_held_controls()
 {
+    if (!settings_content)
+        return; // the page, built later, is locked then
     for (const QString &name : std::as_const(config_keys_held_elsewhere)) {
         const ConfigKey *key = config_key(name);
         if (key && key->controls)

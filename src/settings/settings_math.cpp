@@ -1,13 +1,23 @@
 #include "settings/settings_math.h"
 
-SettingsMetrics settings_metrics(QSize screen)
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+
+SettingsMetrics settings_metrics(int platform_pixel_size, int step)
 {
+    const int p = qMax(1, platform_pixel_size);
+    // G and C in platform sizes, step by step.
+    constexpr double group_ratio[settings_font_steps] = {4.0 / 3.0, 1.0, 1.0};
+    constexpr double control_ratio[settings_font_steps] = {16.0 / 9.0, 4.0 / 3.0, 1.0};
+    const int i = qBound(0, step, settings_font_steps - 1);
     SettingsMetrics m;
-    m.group_font = static_cast<int>(screen.height() * 0.015);
-    m.control_font = static_cast<int>(screen.height() * 0.02);
+    m.group_font = qMax(p, int(std::lround(p * group_ratio[i])));
+    m.control_font = qMax(p, int(std::lround(p * control_ratio[i])));
     m.frame = m.group_font / 2;
-    m.group_width = static_cast<int>(screen.width() * 0.4);
-    m.first_row_y = static_cast<int>(screen.height() * 0.02);
+    m.spacing = qMax(2, m.control_font / 4);
+    m.group_gap = m.control_font;
     return m;
 }
 
@@ -50,6 +60,68 @@ QString indicator_style_sheet(Indicator shape, int font_pixel_size)
 int caption_row_height(int natural_height)
 {
     return static_cast<int>(natural_height / 0.618);
+}
+
+QSize settings_arranged_size(const QList<QSize> &sizes, const QList<SettingsColumn> &columns, int page_columns,
+                             int spacing, int gap)
+{
+    // Width and height of each column (one column: everything in the first).
+    int width[2] = {0, 0};
+    int height[2] = {0, 0};
+    int across_width = 0;
+    int across_height = 0;
+    const auto add = [spacing](int &total, int extent) {
+        total += (total > 0 ? spacing : 0) + extent;
+    };
+    for (int i = 0; i < sizes.size() && i < columns.size(); ++i) {
+        const QSize size = sizes.at(i);
+        const SettingsColumn column = columns.at(i);
+        if (page_columns == 2 && column == SettingsColumn::Across) {
+            across_width = qMax(across_width, size.width());
+            add(across_height, size.height());
+            continue;
+        }
+        const int c = page_columns == 2 && column == SettingsColumn::Right ? 1 : 0;
+        width[c] = qMax(width[c], size.width());
+        add(height[c], size.height());
+    }
+    if (page_columns != 2)
+        return QSize(width[0], height[0]);
+    const int columns_width = width[0] + width[1] + gap;
+    const int columns_height = qMax(height[0], height[1]);
+    return QSize(qMax(columns_width, across_width), columns_height + (across_height > 0 ? spacing + across_height : 0));
+}
+
+int settings_columns_that_fit(QSize available, QSize two_columns, QSize one_column)
+{
+    const auto fits = [available](QSize size) {
+        return size.width() <= available.width() && size.height() <= available.height();
+    };
+    const bool portrait = available.height() > available.width();
+    if (portrait && fits(one_column))
+        return 1;
+    if (fits(two_columns))
+        return 2;
+    if (fits(one_column))
+        return 1;
+    return 0;
+}
+
+int settings_scrolling_columns(QSize available, QSize two_columns)
+{
+    return two_columns.width() <= available.width() ? 2 : 1;
+}
+
+int settings_page_width(int screen_width, int available_width, int needed_width)
+{
+    const int preferred = static_cast<int>(screen_width * 0.9);
+    return qMin(available_width, qMax(needed_width, preferred));
+}
+
+int settings_column_gap(int screen_width, int available_width, int columns_width, int minimum_gap)
+{
+    const int room = available_width - columns_width;
+    return qMax(minimum_gap, qMin(static_cast<int>(screen_width * 0.1), room));
 }
 
 bool is_safe_language_code(const QString &code)

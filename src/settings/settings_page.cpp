@@ -1,71 +1,152 @@
 #include "app/vorlix2.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <limits>
+#include <memory>
+#include <vector>
 
+#include "app/start_up_stages.h"
 #include "persistence/config_keys.h"
 #include "settings/about_line.h"
 #include "settings/settings_math.h"
 
 namespace {
 
-QSpinBox *new_spin(QWidget *parent, int value, int minimum, int maximum)
+QSpinBox *new_spin(QWidget *parent, int minimum, int maximum)
 {
     auto *spin = new QSpinBox(parent);
-    spin->setValue(value);
     spin->setRange(minimum, maximum);
     return spin;
 }
 
-// Adjust `widget`, then set it to (x, y), width `width` and its adjusted height.
-void place(QWidget *widget, int x, int y, int width)
+// A row of a group: the widgets side by side, with their stretch factors,
+// each as tall as the row, so that they line up (and Tab, which follows the
+// page as it is read, goes along the row).
+QHBoxLayout *row_of(std::initializer_list<std::pair<QWidget *, int>> widgets)
 {
-    widget->adjustSize();
-    widget->setGeometry(x, y, width, widget->height());
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[widget, stretch] : widgets) {
+        widget->setSizePolicy(widget->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+        row->addWidget(widget, stretch);
+    }
+    return row;
 }
 
-// Place `widget` below `above`, as wide as its group.
-void place_below(QWidget *widget, const QWidget *above, int group_width)
+// The layouts of `root` and of every widget in it, top down, at once: a
+// hidden page gets its geometry only as it shows, and the keyboard's order
+// (and the tests) read the places before.
+void lay_out_now(QWidget *root)
 {
-    place(widget, above->x(), above->y() + above->height(), group_width);
+    QList<QWidget *> widgets{root};
+    widgets.append(root->findChildren<QWidget *>());
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (QLayout *layout = widget->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+    }
 }
 
-// A caption row: the caption at its natural width and 1/0.618 of its height,
-// the edit filling the rest of the group's width on the same row.
-void place_caption_row(QLabel *caption, QWidget *edit, int x, int y, int group_width)
+// Room for the title above the first row: with the group's style sheet the
+// title stands at the top of the frame's margin, which is lower than the
+// title's font.
+void fit_layout_under_title(QGroupBox *group, int spacing)
 {
-    caption->adjustSize();
-    caption->setGeometry(x, y, caption->width(), caption_row_height(caption->height()));
-    edit->setGeometry(caption->x() + caption->width(), caption->y(), group_width - caption->width(), caption->height());
+    group->ensurePolished();
+    const int title_bottom = QFontMetrics(group->font()).height();
+    const int below_title = qMax(0, title_bottom - group->contentsRect().top());
+    group->layout()->setContentsMargins(spacing, below_title + spacing, spacing, spacing);
 }
+
+// The room a part of the page asks for: its size hint, but its least width
+// where the layout ignores its hint's (a part that shortens its text).
+QSize part_size(const QWidget *part)
+{
+    QSize size = part->sizeHint().expandedTo(part->minimumSizeHint());
+    if (part->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+        size.setWidth(part->minimumSizeHint().width());
+    return size;
+}
+
+// Signals of the controls held back while the members are shown in them: a
+// control shown a value is no choice of the user's.
+class QuietControls
+{
+public:
+    explicit QuietControls(const QList<QObject *> &objects)
+    {
+        for (QObject *object : objects)
+            blockers.push_back(std::make_unique<QSignalBlocker>(object));
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+};
 
 } // namespace
 
-// Every control with its parent, font, value and range.
+// Built once, the first time the page is wanted (or at start for the tests,
+// see start_up_stages.h): the controls start from the members, which the
+// loads have kept up to date, and are connected to their handlers only then.
+void Vorlix2::ensure_settings_page()
+{
+    if (settings_content)
+        return;
+    create_settings_page();
+    fill_language_combo();
+    retranslate_settings_page();
+    show_settings_values();
+    apply_settings_metrics(0);
+    connect_handlers();
+    connect(qApp, &QApplication::focusChanged, this, &Vorlix2::keep_focus_in_view);
+    start_up_stage_done("settings page built");
+}
+
+// Every control with its parent, value and range, the groups' own layouts,
+// and the page's list of parts. Fonts and the arrangement of the parts come
+// with layout_settings_page.
 void Vorlix2::create_settings_page()
 {
-    const SettingsMetrics m = settings_metrics(screen_rect.size());
-    const int w = screen_rect.width();
-    const int h = screen_rect.height();
+    // The page scrolls where even one column of its groups does not fit the
+    // screen; the scroll area is otherwise invisible (no frame, no
+    // background, no stop for the keyboard).
+    auto *page_layout = new QVBoxLayout(settings_page);
+    page_layout->setContentsMargins(0, 0, 0, 0);
+    settings_scroll = new QScrollArea(settings_page);
+    settings_scroll->setFrameShape(QFrame::NoFrame);
+    settings_scroll->setFocusPolicy(Qt::NoFocus);
+    settings_scroll->setWidgetResizable(true);
+    settings_scroll->viewport()->setAutoFillBackground(false);
+    settings_content = new QWidget;
+    settings_scroll->setWidget(settings_content);
+    // Set after setWidget, which turns it on.
+    settings_content->setAutoFillBackground(false);
+    page_layout->addWidget(settings_scroll);
 
-    text_group = new QGroupBox(settings_page);
-    text_group->resize(m.group_width, 0);
-
-    reminder_group = new QGroupBox(settings_page);
-    reminder_group->setGeometry(static_cast<int>(text_group->width() + w * 0.1), 0, m.group_width, 0);
-
-    bar_group = new QGroupBox(settings_page);
-    bar_group->setGeometry(0, static_cast<int>(text_group->height() + h * 0.1), m.group_width, 0);
+    text_group = new QGroupBox(settings_content);
+    reminder_group = new QGroupBox(settings_content);
+    bar_group = new QGroupBox(settings_content);
 
     layer_buttons = new QButtonGroup(bar_group);
     layer_buttons->setExclusive(true);
@@ -78,23 +159,19 @@ void Vorlix2::create_settings_page()
     }
 
     preview_button = new QPushButton(reminder_group);
-    close_settings_button = new QPushButton(settings_page);
+    close_settings_button = new QPushButton(settings_content);
 
-    SmallWindow_text_edit = new QLineEdit(SmallWindow_text, text_group);
-    BigWindow_text_edit = new QLineEdit(BigWindow_text, text_group);
-    BigWindow_small_text_edit = new QLineEdit(BigWindow_small_text, text_group);
+    SmallWindow_text_edit = new QLineEdit(text_group);
+    BigWindow_text_edit = new QLineEdit(text_group);
+    BigWindow_small_text_edit = new QLineEdit(text_group);
 
     targetDateTime_edit = new QDateTimeEdit(text_group);
-    targetDateTime_edit->setDateTime(targetDateTime);
     targetDateTime_edit->setCalendarPopup(true);
     targetDateTime_edit->setDisplayFormat(config_date_time_format());
 
     is_show_BigWindow_check = new QCheckBox(reminder_group);
-    is_show_BigWindow_check->setChecked(is_show_BigWindow);
     hold_in_fullscreen_check = new QCheckBox(reminder_group);
-    hold_in_fullscreen_check->setChecked(hold_in_fullscreen);
     is_show_SmallWindow_check = new QCheckBox(bar_group);
-    is_show_SmallWindow_check->setChecked(is_show_SmallWindow);
 
     language_combo = new QComboBox(text_group);
     language_combo->setEditable(false);
@@ -104,28 +181,24 @@ void Vorlix2::create_settings_page()
 
     constexpr int int_min = std::numeric_limits<int>::min();
     constexpr int int_max = std::numeric_limits<int>::max();
-    countdown_sound_days_spin = new_spin(reminder_group, remaining_days_to_play_countdown_sound, int_min, int_max);
-    heartbeat_sound_days_spin = new_spin(reminder_group, remaining_days_to_play_heartbeat_sound, int_min, int_max);
-    block_show_times_spin = new_spin(reminder_group, block_show_times, 0, 65535);
-    SmallWindow_height_spin = new_spin(bar_group, SmallWindow_height, 0, 5714);
-    border_radius_spin = new_spin(bar_group, border_radius, 0, SmallWindow_height / 2);
+    countdown_sound_days_spin = new_spin(reminder_group, int_min, int_max);
+    heartbeat_sound_days_spin = new_spin(reminder_group, int_min, int_max);
+    block_show_times_spin = new_spin(reminder_group, 0, 65535);
+    // Their ranges follow the bar's screen and height (update_bar_size_ranges).
+    SmallWindow_height_spin = new_spin(bar_group, bar_min_height(), bar_max_height());
+    border_radius_spin = new_spin(bar_group, 0, bar_height() / 2);
 
     // The layer buttons join their group before the position buttons exist, so
     // Qt's automatic exclusivity among sibling radio buttons never unchecks one.
     on_top_radio = new QRadioButton(bar_group);
-    on_top_radio->setChecked(SmallWindow_on_top);
     on_bottom_radio = new QRadioButton(bar_group);
-    on_bottom_radio->setChecked(!SmallWindow_on_top);
     for (QRadioButton *radio : {on_top_radio, on_bottom_radio}) {
         layer_buttons->addButton(radio);
     }
 
     position_left_radio = new QRadioButton(bar_group);
-    position_left_radio->setChecked(SmallWindow_position == 0);
     position_centre_radio = new QRadioButton(bar_group);
-    position_centre_radio->setChecked(SmallWindow_position == 1);
     position_right_radio = new QRadioButton(bar_group);
-    position_right_radio->setChecked(SmallWindow_position == 2);
     for (QRadioButton *radio : {position_left_radio, position_centre_radio, position_right_radio}) {
         position_buttons->addButton(radio);
     }
@@ -134,15 +207,145 @@ void Vorlix2::create_settings_page()
     create_screen_controls();
     create_timelist_editor();
     create_about_line();
+
+    // The groups' rows. Text and time: a caption beside each field, the
+    // language chooser across the group.
+    auto *text_rows = new QGridLayout(text_group);
+    const QList<QPair<QLabel *, QWidget *>> caption_rows{
+        {SmallWindow_text_caption, SmallWindow_text_edit},
+        {BigWindow_text_caption, BigWindow_text_edit},
+        {BigWindow_small_text_caption, BigWindow_small_text_edit},
+        {targetDateTime_caption, targetDateTime_edit},
+    };
+    for (int row = 0; row < caption_rows.size(); ++row) {
+        text_rows->addWidget(caption_rows.at(row).first, row, 0);
+        text_rows->addWidget(caption_rows.at(row).second, row, 1);
+    }
+    text_rows->addWidget(language_combo, int(caption_rows.size()), 0, 1, 2);
+    text_rows->setColumnStretch(1, 1);
+
+    // The reminder: one control a row, and volume, mute and the test button
+    // sharing one.
+    auto *reminder_rows = new QVBoxLayout(reminder_group);
+    for (QWidget *control :
+         {static_cast<QWidget *>(is_show_BigWindow_check), static_cast<QWidget *>(hold_in_fullscreen_check),
+          static_cast<QWidget *>(reminder_all_screens_check), static_cast<QWidget *>(countdown_sound_days_spin),
+          static_cast<QWidget *>(heartbeat_sound_days_spin), static_cast<QWidget *>(block_show_times_spin)})
+        reminder_rows->addWidget(control);
+    reminder_rows->addLayout(row_of({{sound_volume_spin, 2}, {sound_muted_check, 1}, {test_sound_button, 1}}));
+    reminder_rows->addWidget(preview_button);
+    reminder_rows->addStretch();
+
+    // The bar: the two layer buttons share a row, and the screen's caption
+    // stands before its list.
+    auto *bar_rows = new QVBoxLayout(bar_group);
+    bar_rows->addWidget(is_show_SmallWindow_check);
+    bar_rows->addLayout(row_of({{on_top_radio, 1}, {on_bottom_radio, 1}}));
+    for (QWidget *control : {position_left_radio, position_centre_radio, position_right_radio})
+        bar_rows->addWidget(control);
+    bar_rows->addLayout(row_of({{SmallWindow_screen_caption, 0}, {SmallWindow_screen_combo, 1}}));
+    bar_rows->addWidget(SmallWindow_height_spin);
+    bar_rows->addWidget(border_radius_spin);
+    bar_rows->addStretch();
+
+    // The page's parts, in the order of a page of one column. On two
+    // columns the left ones stack on the left, the right ones on the right;
+    // the close button ends the right column.
+    add_settings_part(text_group, SettingsColumn::Left);
+    add_settings_part(reminder_group, SettingsColumn::Right);
+    add_settings_part(bar_group, SettingsColumn::Left);
+    add_settings_part(times_group, SettingsColumn::Right);
+    add_settings_part(close_settings_button, SettingsColumn::Right, Qt::AlignHCenter);
+    // The About line at the page's foot, across both columns: it shortens
+    // its folder to the room there is, and asks for none.
+    about_line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    add_settings_part(about_line, SettingsColumn::Across);
+
     let_return_press_buttons(settings_page);
-    apply_settings_metrics();
 }
 
-// Fonts, frames, check marks and group widths from the screen's size: at
-// construction and whenever the primary screen changes.
-void Vorlix2::apply_settings_metrics()
+// One more part of the page: a group that joins the list after the groups
+// there are, in `column` of a page of two columns, before the close button
+// (which ends the right column, and a page of one column); or a line across
+// the page (SettingsColumn::Across), which joins the page's foot.
+void Vorlix2::add_settings_part(QWidget *part, SettingsColumn column, Qt::Alignment alignment)
 {
-    const SettingsMetrics m = settings_metrics(screen_rect.size());
+    if (part->parentWidget() != settings_content) {
+        part->setParent(settings_content);
+        part->show(); // a new parent hides a widget
+    }
+    qsizetype at = settings_parts.size();
+    if (column != SettingsColumn::Across) {
+        while (at > 0 && (settings_parts.at(at - 1).column == SettingsColumn::Across ||
+                          settings_parts.at(at - 1).widget == close_settings_button))
+            --at;
+    }
+    settings_parts.insert(at, {part, column, alignment});
+}
+
+// The members as the controls show them, as each row of the table of
+// settings (persistence/config_keys.cpp) shows its own, with the controls'
+// signals held: after a load, and once when the page is built.
+void Vorlix2::show_settings_values()
+{
+    if (!settings_content)
+        return;
+    const QuietControls quiet({is_show_BigWindow_check,
+                               hold_in_fullscreen_check,
+                               reminder_all_screens_check,
+                               is_show_SmallWindow_check,
+                               sound_muted_check,
+                               layer_buttons,
+                               position_buttons,
+                               on_top_radio,
+                               on_bottom_radio,
+                               position_left_radio,
+                               position_centre_radio,
+                               position_right_radio,
+                               countdown_sound_days_spin,
+                               heartbeat_sound_days_spin,
+                               block_show_times_spin,
+                               sound_volume_spin,
+                               SmallWindow_height_spin,
+                               border_radius_spin,
+                               SmallWindow_text_edit,
+                               BigWindow_text_edit,
+                               BigWindow_small_text_edit,
+                               targetDateTime_edit});
+    for (const ConfigKey &key : config_keys_in_read_order())
+        if (key.show)
+            key.show(*this);
+    update_bar_size_ranges();
+    enable_reminder_controls(is_show_BigWindow);
+    enable_bar_controls(is_show_SmallWindow);
+    show_language_choices();
+    refresh_timelist_editor();
+    lock_held_controls();
+}
+
+// What a load applies of the members, whether or not the page is built: the
+// bar's visibility, layer, height, radius and font, the reminder's text, the
+// sounds' volume, the reminder on every screen. (A built page's handlers
+// apply the same when the user changes a control.)
+void Vorlix2::apply_loaded_settings(bool bar_was_enabled)
+{
+    if (!is_show_SmallWindow)
+        set_bar_visible(false);
+    else if (!bar_was_enabled)
+        set_bar_visible(true);
+    apply_bar_layer();
+    apply_bar_height();
+    reminder_text_loaded();
+    apply_sound_volume();
+    follow_reminder_all_screens();
+}
+
+// Fonts, frames, check marks and the rows' heights, at one step of the
+// page's font sizes.
+void Vorlix2::apply_settings_metrics(int font_step)
+{
+    const SettingsMetrics m = settings_metrics(QFontInfo(QApplication::font()).pixelSize(), font_step);
+    settings_font_step = font_step;
 
     // Size G: the groups, and the check boxes, the date-time edit and the
     // preview button. A group that carries a style sheet does not hand its
@@ -158,7 +361,6 @@ void Vorlix2::apply_settings_metrics()
                   {bar_group, SettingsGroup::Bar},
                   {times_group, SettingsGroup::Text}};
     for (const auto &g : groups) {
-        g.group->resize(m.group_width, g.group->height());
         g.group->setFont(font);
         g.group->setStyleSheet(group_style_sheet(m.frame, g.kind));
     }
@@ -210,88 +412,148 @@ void Vorlix2::apply_settings_metrics()
         radio->setFont(font);
         radio->setStyleSheet(round_mark);
     }
+
+    // Rows: a caption row is 1/0.618 of its caption's height, and its field
+    // as tall; the other rows take their controls' own heights.
+    auto *text_rows = static_cast<QGridLayout *>(text_group->layout());
+    text_rows->setHorizontalSpacing(0);
+    text_rows->setVerticalSpacing(0);
+    const QList<QPair<QLabel *, QWidget *>> caption_rows{
+        {SmallWindow_text_caption, SmallWindow_text_edit},
+        {BigWindow_text_caption, BigWindow_text_edit},
+        {BigWindow_small_text_caption, BigWindow_small_text_edit},
+        {targetDateTime_caption, targetDateTime_edit},
+    };
+    for (int row = 0; row < caption_rows.size(); ++row) {
+        const int height = caption_row_height(caption_rows.at(row).first->sizeHint().height());
+        text_rows->setRowMinimumHeight(row, height);
+        caption_rows.at(row).second->setMinimumHeight(height);
+    }
+    for (QGroupBox *group : {reminder_group, bar_group}) {
+        static_cast<QBoxLayout *>(group->layout())->setSpacing(0);
+        for (QLayout *row : group->layout()->findChildren<QLayout *>())
+            row->setSpacing(m.spacing);
+    }
+    layout_timelist_editor();
+    for (QGroupBox *group : {text_group, reminder_group, bar_group, times_group})
+        fit_layout_under_title(group, m.spacing);
 }
 
+// The parts into one or two columns of `settings_content`'s layout.
+void Vorlix2::arrange_settings_parts(int columns, int gap)
+{
+    const SettingsMetrics m = settings_metrics(QFontInfo(QApplication::font()).pixelSize(), settings_font_step);
+    delete settings_content->layout();
+    settings_columns = columns;
+    if (columns == 2) {
+        auto *grid = new QGridLayout(settings_content);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setHorizontalSpacing(gap);
+        grid->setVerticalSpacing(m.group_gap);
+        QVBoxLayout *stacks[2] = {new QVBoxLayout, new QVBoxLayout};
+        int column_width[2] = {0, 0};
+        int across_row = 1;
+        for (const SettingsPagePart &part : std::as_const(settings_parts)) {
+            if (part.column == SettingsColumn::Across) {
+                grid->addWidget(part.widget, across_row++, 0, 1, 2, part.alignment);
+                continue;
+            }
+            const int c = part.column == SettingsColumn::Right ? 1 : 0;
+            stacks[c]->addWidget(part.widget, 0, part.alignment);
+            column_width[c] = qMax(column_width[c], part_size(part.widget).width());
+        }
+        for (int c = 0; c < 2; ++c) {
+            stacks[c]->setContentsMargins(0, 0, 0, 0);
+            stacks[c]->setSpacing(m.group_gap);
+            stacks[c]->addStretch();
+            grid->addLayout(stacks[c], 0, c);
+            grid->setColumnStretch(c, 1);
+            grid->setColumnMinimumWidth(c, column_width[c]);
+        }
+    } else {
+        auto *stack = new QVBoxLayout(settings_content);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(m.group_gap);
+        for (const SettingsPagePart &part : std::as_const(settings_parts))
+            stack->addWidget(part.widget, 0, part.alignment);
+        stack->addStretch();
+    }
+    settings_content->layout()->activate();
+}
+
+// The room the page may take: the screen less a margin on each side.
+QSize Vorlix2::settings_available_size() const
+{
+    const int margin = settings_metrics(QFontInfo(QApplication::font()).pixelSize(), 0).group_gap;
+    return screen_rect.size() - QSize(2 * margin, 2 * margin);
+}
+
+// Two columns where they fit the screen, one where they do not (a portrait
+// or a narrow screen takes one where that fits); smaller fonts, step by
+// step, where neither fits; and where even the smallest do not fit, the
+// page scrolls. Run before the page shows, and again when its texts or its
+// screen change.
 void Vorlix2::layout_settings_page()
 {
-    const int w = screen_rect.width();
-    const int h = screen_rect.height();
-    const int y0 = settings_metrics(screen_rect.size()).first_row_y;
+    if (!settings_content)
+        return;
+    const QSize available = settings_available_size();
+    QList<SettingsColumn> columns;
+    for (const SettingsPagePart &part : std::as_const(settings_parts))
+        columns.append(part.column);
+    int page_columns = 0;
+    int minimum_gap = 0;
+    QSize two;
+    for (int step = 0; step < settings_font_steps; ++step) {
+        apply_settings_metrics(step);
+        const SettingsMetrics m = settings_metrics(QFontInfo(QApplication::font()).pixelSize(), step);
+        minimum_gap = 2 * m.control_font;
+        QList<QSize> sizes;
+        for (const SettingsPagePart &part : std::as_const(settings_parts))
+            sizes.append(part_size(part.widget));
+        two = settings_arranged_size(sizes, columns, 2, m.group_gap, minimum_gap);
+        const QSize one = settings_arranged_size(sizes, columns, 1, m.group_gap, minimum_gap);
+        page_columns = settings_columns_that_fit(available, two, one);
+        if (page_columns > 0)
+            break;
+    }
+    const bool scrolls = page_columns == 0;
+    if (scrolls)
+        page_columns = settings_scrolling_columns(available, two);
 
-    // Text group.
-    QGroupBox *t = text_group;
-    place_caption_row(SmallWindow_text_caption, SmallWindow_text_edit, 0, y0, t->width());
-    place_caption_row(BigWindow_text_caption, BigWindow_text_edit, SmallWindow_text_caption->x(),
-                      SmallWindow_text_caption->y() + SmallWindow_text_caption->height(), t->width());
-    place_caption_row(BigWindow_small_text_caption, BigWindow_small_text_edit, BigWindow_text_caption->x(),
-                      BigWindow_text_edit->y() + BigWindow_text_edit->height(), t->width());
-    place_caption_row(targetDateTime_caption, targetDateTime_edit, BigWindow_small_text_caption->x(),
-                      BigWindow_small_text_edit->y() + BigWindow_small_text_edit->height(), t->width());
-    place(language_combo, targetDateTime_caption->x(), targetDateTime_caption->y() + targetDateTime_caption->height(),
-          t->width());
-    t->resize(t->width(), language_combo->y() + language_combo->height());
+    // The columns' own widths decide the gap between them.
+    const int screen_width = screen_rect.width();
+    const int gap = page_columns == 2
+                        ? settings_column_gap(screen_width, available.width(), two.width() - minimum_gap, minimum_gap)
+                        : 0;
+    arrange_settings_parts(page_columns, gap);
 
-    // Reminder group.
-    QGroupBox *r = reminder_group;
-    place(is_show_BigWindow_check, 0, y0, r->width());
-    place_below(hold_in_fullscreen_check, is_show_BigWindow_check, r->width());
-    place_below(reminder_all_screens_check, hold_in_fullscreen_check, r->width());
-    place_below(countdown_sound_days_spin, reminder_all_screens_check, r->width());
-    place_below(heartbeat_sound_days_spin, countdown_sound_days_spin, r->width());
-    place_below(block_show_times_spin, heartbeat_sound_days_spin, r->width());
-    // Volume, mute and the test button share one row.
-    place_below(sound_volume_spin, block_show_times_spin, r->width() / 2);
-    place(sound_muted_check, r->width() / 2, sound_volume_spin->y(), r->width() / 4);
-    place(test_sound_button, r->width() / 2 + r->width() / 4, sound_volume_spin->y(), r->width() - r->width() * 3 / 4);
-    const int sound_row_height =
-        qMax(sound_volume_spin->height(), qMax(sound_muted_check->height(), test_sound_button->height()));
-    for (QWidget *control : {static_cast<QWidget *>(sound_volume_spin), static_cast<QWidget *>(sound_muted_check),
-                             static_cast<QWidget *>(test_sound_button)})
-        control->resize(control->width(), sound_row_height);
-    place_below(preview_button, sound_volume_spin, r->width());
-    r->resize(r->width(), preview_button->y() + preview_button->height());
-    r->move(static_cast<int>(t->x() + t->width() + w * 0.1), t->y());
-
-    // Bar group; the two layer buttons share one row.
-    QGroupBox *b = bar_group;
-    place(is_show_SmallWindow_check, 0, y0, b->width());
-    place(on_top_radio, is_show_SmallWindow_check->x(),
-          is_show_SmallWindow_check->y() + is_show_SmallWindow_check->height(), b->width() / 2);
-    place(on_bottom_radio, b->width() / 2, on_top_radio->y(), b->width() / 2);
-    place_below(position_left_radio, on_top_radio, b->width());
-    place_below(position_centre_radio, position_left_radio, b->width());
-    place_below(position_right_radio, position_centre_radio, b->width());
-    // The bar's screen: its caption, and the list filling the rest of the row.
-    SmallWindow_screen_combo->adjustSize();
-    SmallWindow_screen_caption->adjustSize();
-    // Half a character's room before the list.
-    SmallWindow_screen_caption->setGeometry(0, position_right_radio->y() + position_right_radio->height(),
-                                            SmallWindow_screen_caption->width() +
-                                                SmallWindow_screen_caption->font().pixelSize() / 2,
-                                            SmallWindow_screen_combo->height());
-    SmallWindow_screen_combo->setGeometry(SmallWindow_screen_caption->width(), SmallWindow_screen_caption->y(),
-                                          b->width() - SmallWindow_screen_caption->width(),
-                                          SmallWindow_screen_combo->height());
-    place_below(SmallWindow_height_spin, SmallWindow_screen_combo, b->width());
-    SmallWindow_height_spin->move(0, SmallWindow_height_spin->y());
-    place_below(border_radius_spin, SmallWindow_height_spin, b->width());
-    b->resize(b->width(), border_radius_spin->y() + border_radius_spin->height());
-    b->move(t->x(), static_cast<int>(t->y() + t->height() + h * 0.1));
-    // The About line closes the left column, as wide as its groups.
-    about_line->place(b->x(), b->y() + b->height() + y0, b->width());
-
-    // The reminder times beside the bar group, level with it, or lower when
-    // the reminder group reaches further down.
-    QGroupBox *e = times_group;
-    e->resize(r->width(), e->height());
-    layout_timelist_editor();
-    e->move(r->x(), qMax(b->y(), r->y() + r->height() + y0));
-
-    // The close button sits under the reminder times, centred on the column.
-    close_settings_button->adjustSize();
-    close_settings_button->move((r->width() - close_settings_button->width()) / 2 + r->x(), e->y() + e->height() + y0);
-    settings_page->resize(r->x() + r->width(), qMax(about_line->y() + about_line->height(),
-                                                    close_settings_button->y() + close_settings_button->height()));
-    settings_page->move((w - settings_page->width()) / 2, (h - settings_page->height()) / 2);
+    // The content never gets less than its parts need: the scroll area
+    // scrolls instead.
+    const QSize needed = settings_content->layout()->sizeHint().expandedTo(settings_content->layout()->minimumSize());
+    settings_content->setMinimumSize(needed);
+    const int bar = scrolls ? settings_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int width = scrolls ? qMin(available.width(), needed.width() + bar)
+                              : settings_page_width(screen_width, available.width(), needed.width());
+    const int height = scrolls ? available.height() : needed.height();
+    settings_scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    settings_scroll->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    settings_page->setGeometry((screen_rect.width() - width) / 2, (screen_rect.height() - height) / 2, width, height);
+    // The content as the scroll area gives it room: its viewport's size,
+    // never less than the parts need.
+    const QSize viewport(width - (scrolls && needed.height() > height ? bar : 0),
+                         height - (scrolls && needed.width() > width - bar ? bar : 0));
+    settings_content->resize(needed.expandedTo(viewport));
+    lay_out_now(settings_page);
+    // The About line lays out its own parts (the folder shortened to its room).
+    about_line->place(about_line->x(), about_line->y(), about_line->width());
     order_settings_tab_chain();
+}
+
+// On a page that scrolls, the control that takes the keyboard is scrolled
+// into view.
+void Vorlix2::keep_focus_in_view(QWidget *, QWidget *now)
+{
+    if (now && settings_content && settings_content->isAncestorOf(now))
+        settings_scroll->ensureWidgetVisible(now, 0, 0);
 }

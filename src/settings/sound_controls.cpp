@@ -3,10 +3,10 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QSoundEffect>
 #include <QSpinBox>
 
 #include "countdown/reminder_math.h"
+#include "countdown/reminder_sounds.h"
 #include "persistence/config_keys.h"
 
 void Vorlix2::create_sound_controls()
@@ -14,9 +14,7 @@ void Vorlix2::create_sound_controls()
     sound_volume_spin = new QSpinBox(reminder_group);
     const ConfigKey *volume = config_key(u"sound_volume");
     sound_volume_spin->setRange(volume->minimum, volume->maximum);
-    sound_volume_spin->setValue(sound_volume);
     sound_muted_check = new QCheckBox(reminder_group);
-    sound_muted_check->setChecked(sound_muted);
     test_sound_button = new QPushButton(reminder_group);
 
     // After the flash count, before the preview.
@@ -33,8 +31,7 @@ void Vorlix2::apply_sound_volume()
     for (QSoundEffect *effect : {countdown_sound, heartbeat_sound}) {
         if (!effect)
             continue; // made later, with these settings
-        effect->setVolume(sound_effect_volume(sound_volume));
-        effect->setMuted(sound_muted);
+        sound_functions->set_level(effect, sound_effect_volume(sound_volume), sound_muted);
     }
 }
 
@@ -57,9 +54,11 @@ void Vorlix2::choose_sound_muted()
 void Vorlix2::play_test_sound()
 {
     create_sounds();
+    if (!countdown_sound)
+        return; // no sounds to be had
     if (stop_sound)
         stop_sound(countdown_sound);
     else
-        countdown_sound->stop();
+        sound_functions->stop(countdown_sound);
     play_effect(countdown_sound);
 }

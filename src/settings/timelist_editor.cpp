@@ -1,13 +1,18 @@
 #include "app/vorlix2.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 
 #include "countdown/reminder_manners.h"
 #include "settings/settings_math.h"
@@ -24,7 +29,7 @@ constexpr int list_rows = 5;
 
 void Vorlix2::create_timelist_editor()
 {
-    times_group = new QGroupBox(settings_page);
+    times_group = new QGroupBox(settings_content);
     timelist_list = new QListWidget(times_group);
     timelist_list->setSelectionMode(QAbstractItemView::SingleSelection);
     // A mask rather than a time edit: typed digits fill the field from the
@@ -37,6 +42,21 @@ void Vorlix2::create_timelist_editor()
     next_reminder_label = new QLabel(times_group);
     next_reminder_label->setTextFormat(Qt::PlainText);
     next_reminder_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // The list on the left, two fifths of the group; the field, the buttons
+    // and the next reminder beside it.
+    auto *rows = new QGridLayout(times_group);
+    rows->addWidget(timelist_list, 0, 0, 3, 1);
+    rows->addWidget(time_edit, 0, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *button : {add_time_button, change_time_button, remove_time_button})
+        buttons->addWidget(button, 1);
+    rows->addLayout(buttons, 1, 1);
+    rows->addWidget(next_reminder_label, 2, 1);
+    rows->setColumnStretch(0, 2);
+    rows->setColumnStretch(1, 3);
+    rows->setRowStretch(2, 1);
 
     // The keyboard walks the list, the field, then the buttons.
     setTabOrder(timelist_list, time_edit);
@@ -190,10 +210,12 @@ void Vorlix2::change_listed_time()
     const QTime to = entered_time();
     if (!to.isValid())
         return;
+    const bool keyboard_here = times_group->isAncestorOf(QApplication::focusWidget());
     edit_timelist([from, to](const QList<FileLine> &lines) { return lines_with_time_changed(lines, from, to); },
-                  [this, to](bool done) {
+                  [this, to, keyboard_here](bool done) {
                       if (done)
                           select_listed_time(to);
+                      keep_keyboard_in_list(keyboard_here);
                   });
 }
 
@@ -203,11 +225,13 @@ void Vorlix2::remove_listed_time()
     if (!time.isValid())
         return;
     const int row = timelist_list->currentRow();
+    const bool keyboard_here = times_group->isAncestorOf(QApplication::focusWidget());
     // The keyboard stays in the list, on the time that took the removed one's place.
     edit_timelist([time](const QList<FileLine> &lines) { return lines_with_time_removed(lines, time); },
-                  [this, row](bool done) {
+                  [this, row, keyboard_here](bool done) {
                       if (done && timelist_list->count() > 0)
                           timelist_list->setCurrentRow(qMin(row, timelist_list->count() - 1));
+                      keep_keyboard_in_list(keyboard_here);
                   });
 }
 
@@ -222,39 +246,39 @@ void Vorlix2::edit_timelist(const std::function<QList<FileLine>(const QList<File
     timelist_keeper->edit(edit, after);
 }
 
+// The list's and the label's least sizes at the page's fonts: five rows of
+// times, and two lines of the label.
 void Vorlix2::layout_timelist_editor()
 {
-    QGroupBox *g = times_group;
-    const int y0 = settings_metrics(screen_rect.size()).first_row_y;
-    const int gap = qMax(2, y0 / 4);
-    const int list_width = g->width() * 2 / 5;
-    const int x = list_width + gap;
-    const int right = g->width() - x;
+    const SettingsMetrics m = settings_metrics(QFontInfo(QApplication::font()).pixelSize(), settings_font_step);
+    auto *rows = static_cast<QGridLayout *>(times_group->layout());
+    rows->setSpacing(m.spacing);
+    for (QLayout *row : rows->findChildren<QLayout *>())
+        row->setSpacing(m.spacing);
 
-    time_edit->adjustSize();
-    time_edit->setGeometry(x, y0, right, time_edit->sizeHint().height());
-    int y = time_edit->y() + time_edit->height() + gap;
-    const int button_width = (right - 2 * gap) / 3;
-    int button_height = 0;
-    for (QPushButton *button : {add_time_button, change_time_button, remove_time_button}) {
-        button->adjustSize();
-        button_height = qMax(button_height, button->height());
-    }
-    add_time_button->setGeometry(x, y, button_width, button_height);
-    change_time_button->setGeometry(x + button_width + gap, y, button_width, button_height);
-    remove_time_button->setGeometry(x + 2 * (button_width + gap), y, right - 2 * (button_width + gap), button_height);
-    y += button_height + gap;
     // Room for two lines, the quiet time's end above the next reminder,
     // measured on such a text: glyphs from a fallback font (Chinese in a Latin
     // font) make lines taller than the label's own font says.
     next_reminder_label->setText(tr("提醒暂停至明天 %1").arg(QStringLiteral("00:00")) + QLatin1Char('\n') +
                                  tr("下次提醒：") + QStringLiteral("00:00:00"));
-    next_reminder_label->adjustSize();
-    next_reminder_label->setGeometry(x, y, right, next_reminder_label->height());
+    next_reminder_label->setMinimumSize(0, 0); // a label's size hint grows to its least size
+    next_reminder_label->setMinimumSize(next_reminder_label->sizeHint());
     update_next_reminder_label();
-    y += next_reminder_label->height();
 
-    const int rows_height = list_rows * timelist_list->fontMetrics().height() + 2 * timelist_list->frameWidth() + gap;
-    timelist_list->setGeometry(0, y0, list_width, qMax(rows_height, y - y0));
-    g->resize(g->width(), qMax(y, timelist_list->y() + timelist_list->height()));
+    const QFontMetrics metrics = timelist_list->fontMetrics();
+    const int frame = 2 * timelist_list->frameWidth();
+    const int bar = timelist_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // A list asks for 256 x 192 px whatever it holds: it takes its least size.
+    timelist_list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    timelist_list->setMinimumSize(metrics.horizontalAdvance(QStringLiteral("00:00:00")) +
+                                      metrics.averageCharWidth() * 2 + frame + bar,
+                                  list_rows * metrics.height() + frame);
+}
+
+// After "修改" or "删除" from the keyboard the list keeps it: the button it
+// was on may have been disabled meanwhile, which sends the keyboard on.
+void Vorlix2::keep_keyboard_in_list(bool keyboard_here)
+{
+    if (keyboard_here && timelist_list->isVisible())
+        timelist_list->setFocus(Qt::OtherFocusReason);
 }

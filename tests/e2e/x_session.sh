@@ -897,8 +897,9 @@ screenshot_and_tails() {
 }
 
 # Light pixels of column x 1440 (the reminder group's middle) between y 250
-# and 500 on a 1920x1080 settings page: the last light run there is "预览"
-# (preview), below the spin boxes. Sets preview_y.
+# and 560 on a 1920x1080 settings page: the last light run there is "预览"
+# (preview), below the spin boxes and above the reminder times' field.
+# Sets preview_y.
 readonly PREVIEW_X=1440
 preview_y=""
 find_preview() {
@@ -906,7 +907,7 @@ find_preview() {
     shot=$(shot_file preview)
     screenshot "$shot" || return 1
     preview_y=$(pixel_column "$shot" "$PREVIEW_X" | awk '
-        NR - 1 >= 250 && NR - 1 < 500 {
+        NR - 1 >= 250 && NR - 1 < 560 {
             light = $1 >= 150 && $2 >= 150 && $3 >= 150
             if (light && !in_run) { top = NR - 1; in_run = 1 }
             if (!light && in_run) { last = int((top + NR - 2) / 2); in_run = 0 }

@@ -183,6 +183,7 @@ public:
     QLabel *days_label = nullptr;
     QLabel *BigWindow_small_text_label = nullptr;
     QLabel *red_bar = nullptr;
+    QLabel *other_countdowns_label = nullptr; // the countdowns after the nearest, on its page
     QList<QLabel *> blocks;
     QLineEdit *SmallWindow_text_edit = nullptr;
     QLineEdit *BigWindow_text_edit = nullptr;
@@ -541,7 +542,7 @@ public:
     FocusRing *focus_ring = nullptr;
     void create_focus_ring();
     void follow_focus(QWidget *old, QWidget *now);
-    void update_bar_accessible_name(const BarUnits &units);
+    void update_bar_accessible_name(int shown);
     void announce_reminder();
     void let_return_press_buttons(QWidget *page);
     void order_settings_tab_chain();
@@ -694,6 +695,7 @@ public:
     void countdown_language_changed();
     void follow_countdowns();
     int nearest_countdown() const; // an index into shown_countdowns; -1: none left
+    int bar_countdown() const;     // the one the bar shows now; -1: none left
     std::optional<int> alert_days() const;
     DayCount chosen_day_count() const;
     QDateTime tray_tooltip_until;
@@ -703,6 +705,47 @@ public:
     bool SmallWindow_rotate = false;
     int day_count = 0;
     bool SmallWindow_days_only = false;
+
+    // The countdowns on the settings page (settings/countdowns_editor.cpp):
+    // the list of every countdown (listed_countdowns, as it was filled), the
+    // fields of the chosen one, the buttons, and the choices' controls. Every
+    // edit of the file goes to it at once; the first countdown's go to
+    // "config.ini", whose fields in "文本和时间" follow.
+    QGroupBox *countdowns_group = nullptr;
+    QListWidget *countdowns_list = nullptr;
+    QLabel *countdown_target_caption = nullptr;
+    QDateTimeEdit *countdown_target_edit = nullptr;
+    QLabel *countdown_bar_text_caption = nullptr;
+    QLineEdit *countdown_bar_text_edit = nullptr;
+    QLabel *countdown_reminder_text_caption = nullptr;
+    QLineEdit *countdown_reminder_text_edit = nullptr;
+    QLabel *countdown_small_text_caption = nullptr;
+    QLineEdit *countdown_small_text_edit = nullptr;
+    QPushButton *add_countdown_button = nullptr;
+    QPushButton *change_countdown_button = nullptr;
+    QPushButton *remove_countdown_button = nullptr;
+    QLabel *day_count_caption = nullptr;
+    QComboBox *day_count_combo = nullptr;
+    QCheckBox *SmallWindow_rotate_check = nullptr;
+    QCheckBox *SmallWindow_days_only_check = nullptr;
+    QList<Countdown> listed_countdowns;
+    void create_countdowns_editor();
+    void retranslate_countdowns_editor();
+    void layout_countdowns_editor();
+    void refresh_countdowns_editor();
+    void enable_countdown_buttons();
+    int chosen_countdown() const;
+    void show_chosen_countdown();
+    Countdown entered_countdown() const;
+    void select_countdown(const Countdown &countdown, bool first);
+    void add_listed_countdown();
+    void change_listed_countdown();
+    void remove_listed_countdown();
+    bool countdowns_editor_event(QObject *watched, QEvent *event);
+    void show_day_count();
+    void choose_day_count(int index);
+    void show_days_only();
+    void choose_days_only(bool checked);
 
     // The first start's language and texts (persistence/first_run_load.cpp,
     // persistence/first_run_language.h): the shipped translation of the

@@ -78,15 +78,22 @@ QString small_text_days(int days)
     return days == 1 ? QStringLiteral(" DAY") : QStringLiteral(" DAYS");
 }
 
+BarParts countdown_bar_parts(const Countdown &countdown, const QDateTime &now, DayCount count, bool days_only,
+                             const CountdownWords &words)
+{
+    const QChar space(QLatin1Char(' '));
+    if (countdown_phase(countdown.target, now) != CountdownPhase::Counting)
+        return {countdown.bar_text, words.today + space};
+    if (bar_shows_days_only(count, days_only))
+        return {countdown.bar_text, words.days(countdown_days(countdown.target, now, count)) + space};
+    return {countdown.bar_text, bar_text(QString(), seconds_left(now, countdown.target), words.units).mid(1)};
+}
+
 QString countdown_bar_text(const Countdown &countdown, const QDateTime &now, DayCount count, bool days_only,
                            const CountdownWords &words)
 {
-    const QString space(QLatin1Char(' '));
-    if (countdown_phase(countdown.target, now) != CountdownPhase::Counting)
-        return space + countdown.bar_text + words.today + space;
-    if (bar_shows_days_only(count, days_only))
-        return space + countdown.bar_text + words.days(countdown_days(countdown.target, now, count)) + space;
-    return bar_text(countdown.bar_text, seconds_left(now, countdown.target), words.units);
+    const BarParts parts = countdown_bar_parts(countdown, now, count, days_only, words);
+    return QLatin1Char(' ') + parts.lead + parts.time;
 }
 
 QString countdown_bar_spoken(const Countdown &countdown, const QDateTime &now, DayCount count, bool days_only,
@@ -102,9 +109,15 @@ QString countdown_bar_spoken(const Countdown &countdown, const QDateTime &now, D
         .simplified();
 }
 
+BarParts none_left_bar_parts(const CountdownWords &words)
+{
+    return {words.none_left, QStringLiteral(" ")};
+}
+
 QString none_left_bar_text(const CountdownWords &words)
 {
-    return QLatin1Char(' ') + words.none_left + QLatin1Char(' ');
+    const BarParts parts = none_left_bar_parts(words);
+    return QLatin1Char(' ') + parts.lead + parts.time;
 }
 
 QString countdown_tooltip_line(const Countdown &countdown, const QDateTime &now, DayCount count,

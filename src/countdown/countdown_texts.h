@@ -55,7 +55,16 @@ QString small_text_days(int days);
 // The floating bar's text for a countdown that has not ended: its own text
 // and the time left, " 距会考还剩：12天5时30分7秒 ", or the days alone
 // (" 距会考还剩：12天 "); on the target's day its text and `today`
-// (" 距会考还剩：就在今天！ "). The count comes from countdown_days.
+// (" 距会考还剩：就在今天！ "). The count comes from countdown_days. The bar
+// shows " " + lead + time: a lead too long for its screen is cut, never the
+// time.
+struct BarParts
+{
+    QString lead;
+    QString time;
+};
+BarParts countdown_bar_parts(const Countdown &countdown, const QDateTime &now, DayCount count, bool days_only,
+                             const CountdownWords &words);
 QString countdown_bar_text(const Countdown &countdown, const QDateTime &now, DayCount count, bool days_only,
                            const CountdownWords &words);
 
@@ -65,6 +74,7 @@ QString countdown_bar_spoken(const Countdown &countdown, const QDateTime &now, D
                              const CountdownWords &words);
 
 // The bar's text when no countdown is left (" 所有倒计时均已结束 ").
+BarParts none_left_bar_parts(const CountdownWords &words);
 QString none_left_bar_text(const CountdownWords &words);
 
 // One line of the tray's tooltip for a countdown that has not ended: its bar

@@ -98,3 +98,6 @@ int rotation_slot(const QDateTime &now, int count, int seconds_each);
 
 // How long each countdown shows on the bar when they take turns.
 constexpr int rotation_seconds = 5;
+
+// How many countdowns after the nearest one a reminder names under it.
+constexpr int other_countdowns_shown = 3;

@@ -28,6 +28,7 @@ void Vorlix2::countdowns_changed()
         shown_countdowns.append(with_texts_naming_date(countdown, countdown_texts));
     countdown_schedule = CountdownSchedule();
     tray_tooltip_valid = false;
+    refresh_countdowns_editor();
 }
 
 // The texts that name a date, and every word of the countdowns, follow the
@@ -57,4 +58,16 @@ void Vorlix2::follow_countdowns()
 int Vorlix2::nearest_countdown() const
 {
     return countdown_schedule.showing.isEmpty() ? -1 : countdown_schedule.showing.first();
+}
+
+// The nearest countdown; with SmallWindow_rotate, each that has not ended in
+// turn, rotation_seconds each.
+int Vorlix2::bar_countdown() const
+{
+    const QList<int> &showing = countdown_schedule.showing;
+    if (showing.isEmpty())
+        return -1;
+    if (!SmallWindow_rotate)
+        return showing.first();
+    return showing.at(rotation_slot(now, int(showing.size()), rotation_seconds));
 }

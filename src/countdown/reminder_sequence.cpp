@@ -68,6 +68,12 @@ void Vorlix2::set_countdown_texts()
     days_label->setText(texts.number);
     days_unit_label->setText(texts.unit);
     BigWindow_small_text_label->setText(texts.small);
+    // The next ones that have not ended, smaller, under it.
+    const QStringList others =
+        other_countdown_lines(shown_countdowns, countdown_schedule.showing.mid(1), now, chosen_day_count(),
+                              countdown_texts, other_countdowns_shown);
+    other_countdowns_label->setText(others.join(QLatin1Char('\n')));
+    other_countdowns_label->setVisible(!others.isEmpty());
 }
 
 void Vorlix2::show_blocks(bool visible)
@@ -379,6 +385,8 @@ bool Vorlix2::eventFilter(QObject *watched, QEvent *event)
     if (start_up_event(watched, event))
         return true;
     if (timelist_editor_event(watched, event))
+        return true;
+    if (countdowns_editor_event(watched, event))
         return true;
     full_screen_window_event(watched, event);
     tick_window_event(watched, event);

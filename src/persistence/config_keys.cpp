@@ -315,6 +315,18 @@ QList<ConfigKey> make_table()
         Row<&V::reminder_all_screens>("reminder_all_screens", false, 21, 21)
             .control<&V::reminder_all_screens_check, nullptr, &V::choose_reminder_all_screens>(),
         // A screen's name is short; a longer text names none.
+        // The countdowns' choices: each countdown that has not ended in turn
+        // on the bar; how the days are counted (0 whole 24-hour periods, 1
+        // calendar days to the target's date, 2 counting today; any other
+        // number counts as 0); the bar's count in days alone.
+        Row<&V::SmallWindow_rotate>("SmallWindow_rotate", false, 23, 23).control<&V::SmallWindow_rotate_check>(),
+        Row<&V::day_count>("day_count", 0, 24, 24)
+            .shown_by<&V::show_day_count, &V::day_count_combo, &QComboBox::currentIndexChanged, &V::choose_day_count>()
+            .locking<&V::day_count_combo>(),
+        Row<&V::SmallWindow_days_only>("SmallWindow_days_only", false, 25, 25)
+            .shown_by<&V::show_days_only, &V::SmallWindow_days_only_check, &QAbstractButton::toggled,
+                      &V::choose_days_only>()
+            .locking<&V::SmallWindow_days_only_check>(),
         Row<&V::SmallWindow_screen>("SmallWindow_screen", QString(), 22, 22)
             .checked(C::Fitted, 0, screen_name_length)
             .shown_by<&V::fill_bar_screen_combo, &V::SmallWindow_screen_combo, &QComboBox::currentIndexChanged,

@@ -53,6 +53,7 @@ void Vorlix2::retranslate()
 // The settings page's texts, names and descriptions.
 void Vorlix2::retranslate_settings_page()
 {
+    retranslate_countdowns_editor();
     text_group->setTitle(tr("文本和时间"));
     reminder_group->setTitle(tr("全屏提醒"));
     bar_group->setTitle(tr("悬浮条设置"));

@@ -168,6 +168,8 @@ void Vorlix2::create_settings_page()
     targetDateTime_edit = new QDateTimeEdit(text_group);
     targetDateTime_edit->setCalendarPopup(true);
     targetDateTime_edit->setDisplayFormat(config_date_time_format());
+    // The years whose seconds are counted right, to the last one "yyyy" writes.
+    targetDateTime_edit->setDateTimeRange(earliest_target(), latest_target());
 
     is_show_BigWindow_check = new QCheckBox(reminder_group);
     hold_in_fullscreen_check = new QCheckBox(reminder_group);
@@ -206,6 +208,7 @@ void Vorlix2::create_settings_page()
     create_sound_controls();
     create_screen_controls();
     create_timelist_editor();
+    create_countdowns_editor();
     create_about_line();
 
     // The groups' rows. Text and time: a caption beside each field, the
@@ -252,6 +255,8 @@ void Vorlix2::create_settings_page()
     // columns the left ones stack on the left, the right ones on the right;
     // the close button ends the right column.
     add_settings_part(text_group, SettingsColumn::Left);
+    // Every countdown, under the first one's fields.
+    add_settings_part(countdowns_group, SettingsColumn::Left);
     add_settings_part(reminder_group, SettingsColumn::Right);
     add_settings_part(bar_group, SettingsColumn::Left);
     add_settings_part(times_group, SettingsColumn::Right);
@@ -311,7 +316,10 @@ void Vorlix2::show_settings_values()
                                SmallWindow_text_edit,
                                BigWindow_text_edit,
                                BigWindow_small_text_edit,
-                               targetDateTime_edit});
+                               targetDateTime_edit,
+                               SmallWindow_rotate_check,
+                               SmallWindow_days_only_check,
+                               day_count_combo});
     for (const ConfigKey &key : config_keys_in_read_order())
         if (key.show)
             key.show(*this);
@@ -320,6 +328,7 @@ void Vorlix2::show_settings_values()
     enable_bar_controls(is_show_SmallWindow);
     show_language_choices();
     refresh_timelist_editor();
+    refresh_countdowns_editor();
     lock_held_controls();
 }
 
@@ -359,7 +368,8 @@ void Vorlix2::apply_settings_metrics(int font_step)
     } groups[] = {{text_group, SettingsGroup::Text},
                   {reminder_group, SettingsGroup::Reminder},
                   {bar_group, SettingsGroup::Bar},
-                  {times_group, SettingsGroup::Text}};
+                  {times_group, SettingsGroup::Text},
+                  {countdowns_group, SettingsGroup::Countdowns}};
     for (const auto &g : groups) {
         g.group->setFont(font);
         g.group->setStyleSheet(group_style_sheet(m.frame, g.kind));
@@ -373,11 +383,15 @@ void Vorlix2::apply_settings_metrics(int font_step)
     reminder_all_screens_check->setStyleSheet(box_mark);
     is_show_SmallWindow_check->setStyleSheet(box_mark);
     sound_muted_check->setStyleSheet(box_mark);
+    SmallWindow_rotate_check->setStyleSheet(box_mark);
+    SmallWindow_days_only_check->setStyleSheet(box_mark);
     for (QWidget *control :
          {static_cast<QWidget *>(preview_button), static_cast<QWidget *>(targetDateTime_edit),
           static_cast<QWidget *>(is_show_BigWindow_check), static_cast<QWidget *>(hold_in_fullscreen_check),
           static_cast<QWidget *>(reminder_all_screens_check), static_cast<QWidget *>(is_show_SmallWindow_check),
-          static_cast<QWidget *>(sound_muted_check), static_cast<QWidget *>(test_sound_button)})
+          static_cast<QWidget *>(sound_muted_check), static_cast<QWidget *>(test_sound_button),
+          static_cast<QWidget *>(countdown_target_edit), static_cast<QWidget *>(SmallWindow_rotate_check),
+          static_cast<QWidget *>(SmallWindow_days_only_check)})
         control->setFont(font);
     about_line->setFont(font);
 
@@ -404,7 +418,20 @@ void Vorlix2::apply_settings_metrics(int font_step)
                              static_cast<QWidget *>(add_time_button),
                              static_cast<QWidget *>(change_time_button),
                              static_cast<QWidget *>(remove_time_button),
-                             static_cast<QWidget *>(next_reminder_label)})
+                             static_cast<QWidget *>(next_reminder_label),
+                             static_cast<QWidget *>(countdowns_list),
+                             static_cast<QWidget *>(countdown_target_caption),
+                             static_cast<QWidget *>(countdown_bar_text_caption),
+                             static_cast<QWidget *>(countdown_bar_text_edit),
+                             static_cast<QWidget *>(countdown_reminder_text_caption),
+                             static_cast<QWidget *>(countdown_reminder_text_edit),
+                             static_cast<QWidget *>(countdown_small_text_caption),
+                             static_cast<QWidget *>(countdown_small_text_edit),
+                             static_cast<QWidget *>(add_countdown_button),
+                             static_cast<QWidget *>(change_countdown_button),
+                             static_cast<QWidget *>(remove_countdown_button),
+                             static_cast<QWidget *>(day_count_caption),
+                             static_cast<QWidget *>(day_count_combo)})
         control->setFont(font);
     const QString round_mark = indicator_style_sheet(Indicator::Round, m.control_font);
     for (QRadioButton *radio :
@@ -435,7 +462,8 @@ void Vorlix2::apply_settings_metrics(int font_step)
             row->setSpacing(m.spacing);
     }
     layout_timelist_editor();
-    for (QGroupBox *group : {text_group, reminder_group, bar_group, times_group})
+    layout_countdowns_editor();
+    for (QGroupBox *group : {text_group, reminder_group, bar_group, times_group, countdowns_group})
         fit_layout_under_title(group, m.spacing);
 }
 

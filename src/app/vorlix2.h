@@ -733,6 +733,7 @@ public:
     void retranslate_countdowns_editor();
     void layout_countdowns_editor();
     void refresh_countdowns_editor();
+    void fit_countdown_rows();
     void enable_countdown_buttons();
     int chosen_countdown() const;
     void show_chosen_countdown();
@@ -742,6 +743,7 @@ public:
     void change_listed_countdown();
     void remove_listed_countdown();
     bool countdowns_editor_event(QObject *watched, QEvent *event);
+    void keep_keyboard_in_countdowns(bool keyboard_here);
     void show_day_count();
     void choose_day_count(int index);
     void show_days_only();

@@ -50,6 +50,8 @@ void Vorlix2::follow_countdowns()
     if (!schedule_holds(countdown_schedule, now)) {
         countdown_schedule = schedule_countdowns(shown_countdowns, now);
         tray_tooltip_valid = false;
+        // A countdown's day came or ended: the page marks it.
+        refresh_countdowns_editor();
     }
     const int nearest = nearest_countdown();
     remaining_seconds = nearest < 0 ? 0 : seconds_left(now, shown_countdowns.at(nearest).target);

@@ -315,6 +315,11 @@ QList<ConfigKey> make_table()
         Row<&V::reminder_all_screens>("reminder_all_screens", false, 21, 21)
             .control<&V::reminder_all_screens_check, nullptr, &V::choose_reminder_all_screens>(),
         // A screen's name is short; a longer text names none.
+        Row<&V::SmallWindow_screen>("SmallWindow_screen", QString(), 22, 22)
+            .checked(C::Fitted, 0, screen_name_length)
+            .shown_by<&V::fill_bar_screen_combo, &V::SmallWindow_screen_combo, &QComboBox::currentIndexChanged,
+                      &V::choose_bar_screen>()
+            .locking<&V::SmallWindow_screen_combo>(),
         // The countdowns' choices: each countdown that has not ended in turn
         // on the bar; how the days are counted (0 whole 24-hour periods, 1
         // calendar days to the target's date, 2 counting today; any other
@@ -327,11 +332,6 @@ QList<ConfigKey> make_table()
             .shown_by<&V::show_days_only, &V::SmallWindow_days_only_check, &QAbstractButton::toggled,
                       &V::choose_days_only>()
             .locking<&V::SmallWindow_days_only_check>(),
-        Row<&V::SmallWindow_screen>("SmallWindow_screen", QString(), 22, 22)
-            .checked(C::Fitted, 0, screen_name_length)
-            .shown_by<&V::fill_bar_screen_combo, &V::SmallWindow_screen_combo, &QComboBox::currentIndexChanged,
-                      &V::choose_bar_screen>()
-            .locking<&V::SmallWindow_screen_combo>(),
     };
 }
 

@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "countdown/countdown_texts.h"
 #include "countdown/countdowns.h"
 #include "persistence/config_keys.h"
@@ -28,8 +30,10 @@ namespace {
 // Rows enough for a term's exams without scrolling.
 constexpr int list_rows = 5;
 
-// The index into shown_countdowns an item of the list stands for.
+// The index into shown_countdowns an item of the list stands for, and its
+// whole text.
 constexpr int countdown_role = Qt::UserRole;
+constexpr int whole_text_role = Qt::UserRole + 1;
 
 } // namespace
 
@@ -93,9 +97,23 @@ void Vorlix2::create_countdowns_editor()
     // A new countdown starts a month ahead, at nine.
     countdown_target_edit->setDateTime(QDateTime(QDate::currentDate().addDays(30), QTime(9, 0)));
 
+    // The keyboard walks the list, the fields, then the buttons and the
+    // choices, as it reads them.
+    setTabOrder(countdowns_list, countdown_target_edit);
+    setTabOrder(countdown_target_edit, countdown_bar_text_edit);
+    setTabOrder(countdown_bar_text_edit, countdown_reminder_text_edit);
+    setTabOrder(countdown_reminder_text_edit, countdown_small_text_edit);
+    setTabOrder(countdown_small_text_edit, add_countdown_button);
+    setTabOrder(add_countdown_button, change_countdown_button);
+    setTabOrder(change_countdown_button, remove_countdown_button);
+    setTabOrder(remove_countdown_button, day_count_combo);
+    setTabOrder(day_count_combo, SmallWindow_rotate_check);
+    setTabOrder(SmallWindow_rotate_check, SmallWindow_days_only_check);
+
     // Delete in the list removes the chosen countdown and Return in a field
     // adds what the fields hold, as in the reminder times.
     countdowns_list->installEventFilter(this);
+    countdowns_list->viewport()->installEventFilter(this);
     for (QWidget *field : {static_cast<QWidget *>(countdown_target_edit), static_cast<QWidget *>(countdown_bar_text_edit),
                            static_cast<QWidget *>(countdown_reminder_text_edit),
                            static_cast<QWidget *>(countdown_small_text_edit)})
@@ -234,15 +252,35 @@ void Vorlix2::refresh_countdowns_editor()
         case CountdownPhase::Counting:
             break;
         }
-        auto *item = new QListWidgetItem(c.target.toString(config_date_time_format()) + QStringLiteral("  ") +
-                                             c.bar_text.simplified() + mark,
-                                         countdowns_list);
+        const QString whole = c.target.toString(config_date_time_format()) + QStringLiteral("  ") +
+                              c.bar_text.simplified() + mark;
+        auto *item = new QListWidgetItem(countdowns_list);
+        item->setData(whole_text_role, whole);
+        item->setToolTip(whole);
         item->setData(countdown_role, index);
-        if (chosen >= 0 && !current && c == before)
+        // The first stays chosen while its texts change in "文本和时间".
+        if (!current && ((chosen == 0 && index == 0) || (chosen > 0 && index > 0 && c == before)))
             current = item;
     }
     countdowns_list->setCurrentItem(current);
+    fit_countdown_rows();
     enable_countdown_buttons();
+}
+
+// A row is as wide as the list: a long text ends in "…", and its whole text
+// is the row's tooltip and what a screen reader reads.
+void Vorlix2::fit_countdown_rows()
+{
+    if (!countdowns_list)
+        return;
+    const QFontMetrics metrics = countdowns_list->fontMetrics();
+    const int room = countdowns_list->viewport()->width() - 2 * metrics.averageCharWidth();
+    for (int row = 0; row < countdowns_list->count(); ++row) {
+        QListWidgetItem *item = countdowns_list->item(row);
+        const QString whole = item->data(whole_text_role).toString();
+        item->setText(metrics.elidedText(whole, Qt::ElideRight, qMax(room, 0)));
+        item->setData(Qt::AccessibleTextRole, whole);
+    }
 }
 
 void Vorlix2::enable_countdown_buttons()
@@ -336,14 +374,16 @@ void Vorlix2::change_listed_countdown()
     change_countdown(from, to, [this, to, keyboard_here](bool done) {
         if (done)
             select_countdown(to, false);
-        if (keyboard_here && countdowns_list->isVisible())
-            countdowns_list->setFocus(Qt::OtherFocusReason);
+        keep_keyboard_in_countdowns(keyboard_here);
     });
 }
 
 void Vorlix2::remove_listed_countdown()
 {
     const int chosen = chosen_countdown();
+    // Delete on the first one: the button says why it is not removed.
+    if (chosen == 0)
+        QApplication::beep();
     if (chosen <= 0)
         return;
     const Countdown countdown = file_countdowns.value(chosen - 1);
@@ -352,14 +392,19 @@ void Vorlix2::remove_listed_countdown()
     remove_countdown(countdown, [this, row, keyboard_here](bool done) {
         if (done && countdowns_list->count() > 0)
             countdowns_list->setCurrentRow(qMin(row, countdowns_list->count() - 1));
-        if (keyboard_here && countdowns_list->isVisible())
-            countdowns_list->setFocus(Qt::OtherFocusReason);
+        keep_keyboard_in_countdowns(keyboard_here);
     });
 }
 
 bool Vorlix2::countdowns_editor_event(QObject *watched, QEvent *event)
 {
-    if (!countdowns_list || event->type() != QEvent::KeyPress)
+    if (!countdowns_list)
+        return false;
+    if (watched == countdowns_list->viewport() && event->type() == QEvent::Resize) {
+        fit_countdown_rows();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (watched == countdowns_list && key == Qt::Key_Delete) {
@@ -391,4 +436,12 @@ void Vorlix2::layout_countdowns_editor()
     countdowns_list->setMinimumSize(metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00  距会考还剩：")) +
                                         frame + bar,
                                     list_rows * metrics.height() + frame);
+}
+
+// After "修改" or "删除" from the keyboard the list keeps it, as in the
+// reminder times.
+void Vorlix2::keep_keyboard_in_countdowns(bool keyboard_here)
+{
+    if (keyboard_here && countdowns_list->isVisible())
+        countdowns_list->setFocus(Qt::OtherFocusReason);
 }

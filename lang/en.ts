@@ -43,11 +43,6 @@
         <translation>Remaining</translation>
     </message>
     <message>
-        <source>天</source>
-        <comment>Fullscreen Reminder</comment>
-        <translation> days</translation>
-    </message>
-    <message>
         <source>文本和时间</source>
         <translation>Text and time</translation>
     </message>
@@ -552,6 +547,118 @@
     <message>
         <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
         <translation>While another program runs full screen (a presentation, a video, a game), a reminder that falls due waits and comes when the full screen ends; if that takes more than 10 minutes, the reminder is dropped.</translation>
+    </message>
+    <message>
+        <source>倒计时文件读取失败&lt;br&gt;错误代码：</source>
+        <translation>Reading the countdowns file failed&lt;br&gt;Error code: </translation>
+    </message>
+    <message>
+        <source>倒计时文件写入失败&lt;br&gt;错误代码：</source>
+        <translation>Writing the countdowns file failed&lt;br&gt;Error code: </translation>
+    </message>
+    <message>
+        <source>倒计时文件正被其他程序写入，修改未保存</source>
+        <translation>Another program is writing the countdowns file; the change was not saved</translation>
+    </message>
+    <message>
+        <source>倒计时</source>
+        <translation>Countdowns</translation>
+    </message>
+    <message>
+        <source>倒计时列表</source>
+        <translation>List of countdowns</translation>
+    </message>
+    <message>
+        <source>第一个倒计时保存在 config.ini 中，其余的保存在文件 countdowns 中；按 Delete 删除所选的倒计时</source>
+        <translation>The first countdown is kept in config.ini, the others in the file countdowns; Delete removes the chosen countdown</translation>
+    </message>
+    <message>
+        <source>倒计时的目标时间</source>
+        <translation>Target time of the countdown</translation>
+    </message>
+    <message>
+        <source>倒计时的悬浮条文本</source>
+        <translation>Floating bar text of the countdown</translation>
+    </message>
+    <message>
+        <source>倒计时的全屏提醒文本</source>
+        <translation>Reminder text of the countdown</translation>
+    </message>
+    <message>
+        <source>倒计时的全屏提醒小文本</source>
+        <translation>Reminder small text of the countdown</translation>
+    </message>
+    <message>
+        <source>留空则显示目标日期</source>
+        <translation>Leave empty to show the target date</translation>
+    </message>
+    <message>
+        <source>添加倒计时</source>
+        <translation>Add countdown</translation>
+    </message>
+    <message>
+        <source>修改所选的倒计时</source>
+        <translation>Change the chosen countdown</translation>
+    </message>
+    <message>
+        <source>删除所选的倒计时</source>
+        <translation>Remove the chosen countdown</translation>
+    </message>
+    <message>
+        <source>天数计算：</source>
+        <translation>Days counted as:</translation>
+    </message>
+    <message>
+        <source>天数计算方式</source>
+        <translation>How the days are counted</translation>
+    </message>
+    <message>
+        <source>悬浮条、全屏提醒、托盘提示和提醒音的天数都按此计算</source>
+        <translation>The floating bar, the reminders, the tray tooltip and the alert sounds all count days this way</translation>
+    </message>
+    <message>
+        <source>剩余整 24 小时数</source>
+        <translation>Whole 24-hour periods left</translation>
+    </message>
+    <message>
+        <source>按日历到目标日</source>
+        <translation>Calendar days to the target date</translation>
+    </message>
+    <message>
+        <source>按日历，含今天</source>
+        <translation>Calendar days, counting today</translation>
+    </message>
+    <message>
+        <source>悬浮条轮流显示各个倒计时</source>
+        <translation>Show each countdown in turn on the bar</translation>
+    </message>
+    <message>
+        <source>未结束的倒计时每个显示 5 秒；关闭时只显示最近的一个</source>
+        <translation>Each countdown that has not ended shows for 5 seconds; off, the bar shows the nearest one</translation>
+    </message>
+    <message>
+        <source>悬浮条只显示天数</source>
+        <translation>Days only on the bar</translation>
+    </message>
+    <message>
+        <source>按日历计算天数时，悬浮条总是只显示天数</source>
+        <translation>With calendar days the bar always shows days only</translation>
+    </message>
+    <message>
+        <source>只显示天数，不显示时、分、秒</source>
+        <translation>Days only, without hours, minutes and seconds</translation>
+    </message>
+    <message>
+        <source>（今天）</source>
+        <translation> (today)</translation>
+    </message>
+    <message>
+        <source>（已结束）</source>
+        <translation> (ended)</translation>
+    </message>
+    <message>
+        <source>第一个倒计时保存在 config.ini 中，不能删除；可以修改它的日期和文本</source>
+        <translation>The first countdown is kept in config.ini and cannot be removed; change its date and texts instead</translation>
     </message>
 </context>
 <context>

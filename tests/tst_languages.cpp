@@ -537,7 +537,7 @@ void tst_languages::floating_bar_units_follow_at_the_next_update()
     Vorlix2 v;
 
     // One day, two hours, three minutes and four seconds.
-    v.remaining_seconds = 93784;
+    v.targetDateTime = v.now.addSecs(93784);
     v.update_SmallWindow();
     const QString chinese_text = QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
     QCOMPARE(v.SmallWindow_label->text(), chinese_text);

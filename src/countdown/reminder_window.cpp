@@ -273,7 +273,13 @@ void lay_out_countdown_page(const CountdownPageWidgets &p, QFont &font, QSize sc
 
     // The main text: right of it the number, so its room is what the row
     // leaves; its lines must leave the page within the screen's height.
-    const int text_room = room.width() - pieces.days.width() - pieces.unit.width();
+    // What stands right of the text's column takes its width from the room
+    // (the number and the unit, and their margins even when empty, as on the
+    // page that says no countdown is left), and a pixel the measured text
+    // may round up by.
+    const int column = qMax(pieces.text.width(), pieces.remaining.width() + pieces.red_bar.width());
+    const int text_room =
+        room.width() - qMax(pieces.days.width() + pieces.unit.width(), page_of().width() - column + 1);
     const TextMeasure text = fit_text(p.text, font, sizes.text, floor, text_room, [&](const TextMeasure &m) {
         pieces.text = m.size;
         pieces.text_line_height = m.line;

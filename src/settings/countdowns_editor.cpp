@@ -69,10 +69,11 @@ void Vorlix2::create_countdowns_editor()
     SmallWindow_rotate_check = new QCheckBox(countdowns_group);
     SmallWindow_days_only_check = new QCheckBox(countdowns_group);
 
-    // The list across the group; under it the fields of the chosen one, a
-    // caption beside each, the buttons, and the choices.
+    // The list on the left, as the reminder times' list; beside it the fields
+    // of the chosen one, a caption before each, and the buttons; the choices
+    // across the group under them.
     auto *rows = new QGridLayout(countdowns_group);
-    rows->addWidget(countdowns_list, 0, 0, 1, 2);
+    rows->addWidget(countdowns_list, 0, 0, 5, 1);
     const QList<QPair<QLabel *, QWidget *>> fields{
         {countdown_target_caption, countdown_target_edit},
         {countdown_bar_text_caption, countdown_bar_text_edit},
@@ -80,20 +81,24 @@ void Vorlix2::create_countdowns_editor()
         {countdown_small_text_caption, countdown_small_text_edit},
     };
     for (int row = 0; row < fields.size(); ++row) {
-        rows->addWidget(fields.at(row).first, row + 1, 0);
-        rows->addWidget(fields.at(row).second, row + 1, 1);
+        rows->addWidget(fields.at(row).first, row, 1);
+        rows->addWidget(fields.at(row).second, row, 2);
         fields.at(row).first->setBuddy(fields.at(row).second);
     }
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *button : {add_countdown_button, change_countdown_button, remove_countdown_button})
         buttons->addWidget(button, 1);
-    rows->addLayout(buttons, 5, 0, 1, 2);
-    rows->addWidget(day_count_caption, 6, 0);
-    rows->addWidget(day_count_combo, 6, 1);
-    rows->addWidget(SmallWindow_rotate_check, 7, 0, 1, 2);
-    rows->addWidget(SmallWindow_days_only_check, 8, 0, 1, 2);
-    rows->setColumnStretch(1, 1);
+    rows->addLayout(buttons, 4, 1, 1, 2);
+    auto *count_row = new QHBoxLayout;
+    count_row->setContentsMargins(0, 0, 0, 0);
+    count_row->addWidget(day_count_caption);
+    count_row->addWidget(day_count_combo, 1);
+    rows->addLayout(count_row, 5, 0, 1, 3);
+    rows->addWidget(SmallWindow_rotate_check, 6, 0, 1, 3);
+    rows->addWidget(SmallWindow_days_only_check, 7, 0, 1, 3);
+    rows->setColumnStretch(0, 2);
+    rows->setColumnStretch(2, 3);
     // A new countdown starts a month ahead, at nine.
     countdown_target_edit->setDateTime(QDateTime(QDate::currentDate().addDays(30), QTime(9, 0)));
 
@@ -433,8 +438,9 @@ void Vorlix2::layout_countdowns_editor()
     const int frame = 2 * countdowns_list->frameWidth();
     const int bar = countdowns_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     countdowns_list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    countdowns_list->setMinimumSize(metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00  距会考还剩：")) +
-                                        frame + bar,
+    // A row's date whole; its text ends in "…" where the list is narrow.
+    countdowns_list->setMinimumSize(metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) +
+                                        metrics.averageCharWidth() * 4 + frame + bar,
                                     list_rows * metrics.height() + frame);
 }
 

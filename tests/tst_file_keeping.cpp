@@ -1624,22 +1624,25 @@ void tst_file_keeping::a_failed_write_in_place_keeps_the_old_bytes()
 
 void tst_file_keeping::a_killed_write_in_place_is_ended_at_the_next_start_data()
 {
+    QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("step"); // killed as it reached it
     QTest::addColumn<bool>("longer");  // the new content longer than the old
     QTest::addColumn<QString>("ends"); // old, new
     QTest::addColumn<QString>("note");
 
-    for (const bool longer : {true, false}) {
-        const char *size = longer ? "longer" : "shorter";
-        QTest::addRow("killed before the record, %s", size) << "write record" << longer << "old"
-                                                            << "";
-        QTest::addRow("killed with the record on disk, %s", size) << "sync record" << longer << "new"
-                                                                  << "INFO|上次运行未写完的文件已写完：timelist";
-        QTest::addRow("killed before the old bytes were overwritten, %s", size)
-            << "write in place" << longer << "new"
-            << "INFO|上次运行未写完的文件已写完：timelist";
-        QTest::addRow("killed after the end, %s", size) << "sync file" << longer << "new"
-                                                        << "";
+    for (const char *file : {"timelist", "countdowns"}) {
+        const QString finished = QStringLiteral("INFO|上次运行未写完的文件已写完：") + QLatin1String(file);
+        for (const bool longer : {true, false}) {
+            const char *size = longer ? "longer" : "shorter";
+            QTest::addRow("%s killed before the record, %s", file, size) << file << "write record" << longer << "old"
+                                                                         << "";
+            QTest::addRow("%s killed with the record on disk, %s", file, size)
+                << file << "sync record" << longer << "new" << finished;
+            QTest::addRow("%s killed before the old bytes were overwritten, %s", file, size)
+                << file << "write in place" << longer << "new" << finished;
+            QTest::addRow("%s killed after the end, %s", file, size) << file << "sync file" << longer << "new"
+                                                                     << "";
+        }
     }
 }
 
@@ -1648,15 +1651,23 @@ void tst_file_keeping::a_killed_write_in_place_is_ended_at_the_next_start_data()
 // line says what it did.
 void tst_file_keeping::a_killed_write_in_place_is_ended_at_the_next_start()
 {
+    QFETCH(QString, file);
     QFETCH(QString, step);
     QFETCH(bool, longer);
     QFETCH(QString, ends);
     QFETCH(QString, note);
 
     TempWorkDir dir;
-    const QByteArray old = longer ? QByteArray("08:00:00\n") : QByteArray("08:00:00\n10:00:00\n# a note of mine\n");
-    const QByteArray fresh = longer ? QByteArray("08:00:00\n09:00:00\n11:00:00\n") : QByteArray("07:00:00\n");
-    write_bytes(QStringLiteral("timelist"), old);
+    const bool times = file == QLatin1String("timelist");
+    const QByteArray old =
+        times ? (longer ? QByteArray("08:00:00\n") : QByteArray("08:00:00\n10:00:00\n# a note of mine\n"))
+              : (longer ? QByteArray("2030-01-15 08:00:00\tFinals\n")
+                        : QByteArray("2030-01-15 08:00:00\tFinals\n# a note of mine\n"
+                                     "2030-06-07 09:00:00\n"));
+    const QByteArray fresh = times ? (longer ? QByteArray("08:00:00\n09:00:00\n11:00:00\n") : QByteArray("07:00:00\n"))
+                                   : (longer ? QByteArray("2030-01-15 08:00:00\tFinals\n2030-06-07 09:00:00\tGaokao\n")
+                                             : QByteArray("2030-06-07 09:00:00\n"));
+    write_bytes(file, old);
     ScopedWriteRoom room(ScopedWriteRoom::read_only_folder());
     const QByteArray killed_at = step.toLatin1();
     const pid_t child = ::fork();
@@ -1665,7 +1676,7 @@ void tst_file_keeping::a_killed_write_in_place_is_ended_at_the_next_start()
             if (killed_at == reached)
                 ::raise(SIGKILL);
         });
-        write_file_whole(QStringLiteral("timelist"), fresh);
+        write_file_whole(file, fresh);
         ::_exit(0);
     }
     int status = 0;
@@ -1677,8 +1688,8 @@ void tst_file_keeping::a_killed_write_in_place_is_ended_at_the_next_start()
     for (const FileNote &n : notes)
         said.append(n.level + QLatin1Char('|') + n.message);
     QCOMPARE(said, note.isEmpty() ? QStringList() : QStringList{note});
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), ends == QLatin1String("old") ? old : fresh);
-    QCOMPARE(entries_in(dir.path()), QStringList{QStringLiteral("timelist")});
+    QCOMPARE(read_bytes(file), ends == QLatin1String("old") ? old : fresh);
+    QCOMPARE(entries_in(dir.path()), QStringList{file});
     // Nothing more to do at a later start.
     QCOMPARE(clean_up_after_killed_copy(QDateTime::currentDateTime()).size(), 0);
 }

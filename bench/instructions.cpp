@@ -81,7 +81,9 @@ int main(int argc, char **argv)
 
     QDateTime clock = QDateTime::currentDateTime();
     Vorlix2 window;
-    window.wall_clock = [&clock] { return clock; };
+    window.wall_clock = [&clock] {
+        return clock;
+    };
     window.update_timer->stop(); // only the ticks below run
     window.show();
     if (!wait_until_exposed(&window, 30000)) {

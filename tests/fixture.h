@@ -231,9 +231,9 @@ inline void write_quiet_config(const QList<QPair<QString, QVariant>> &extra = {}
         return key.first == QLatin1String("targetDateTime");
     });
     if (!target_given)
-        keys.append({QStringLiteral("targetDateTime"), QDateTime::currentDateTime()
-                                                           .addSecs(100 * 86400 + 3600)
-                                                           .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+        keys.append(
+            {QStringLiteral("targetDateTime"),
+             QDateTime::currentDateTime().addSecs(100 * 86400 + 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
     keys.append(extra);
     write_config(keys);
 }

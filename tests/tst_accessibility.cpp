@@ -19,8 +19,8 @@
 #include <qpa/qplatformintegration.h>
 
 #include "app/accessibility.h"
-#include "countdown/remaining_time.h"
 #include "countdown/countdown_texts.h"
+#include "countdown/remaining_time.h"
 #include "fixture.h"
 #include "walk_vocabulary.h"
 #include "window_fixture.h"

@@ -179,9 +179,12 @@ void Vorlix2::mirror_on(ScreenCompanion &c)
 
     const bool page_shown = !countdown_page->isHidden();
     if (page_shown) {
-        const QStringList texts{BigWindow_text_label->text(),       remaining_label->text(),
-                                days_unit_label->text(),            days_label->text(),
-                                BigWindow_small_text_label->text(), other_countdowns_label->text()};
+        const QStringList texts{BigWindow_text_label->text(),
+                                remaining_label->text(),
+                                days_unit_label->text(),
+                                days_label->text(),
+                                BigWindow_small_text_label->text(),
+                                other_countdowns_label->text()};
         const QString key =
             texts.join(QLatin1Char('\n')) + QStringLiteral("\n%1x%2").arg(size.width()).arg(size.height());
         if (key != c.layout_key) {

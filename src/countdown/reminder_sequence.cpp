@@ -71,10 +71,10 @@ void Vorlix2::set_countdown_texts()
     // The next ones that have not ended, smaller, under it. With none left
     // the request for a new date stands there, across the page: the small
     // text's place is under "还剩", at the right of so long a text.
-    const QStringList others =
-        nearest < 0 ? QStringList{texts.small}
-                    : other_countdown_lines(shown_countdowns, countdown_schedule.showing.mid(1), now,
-                                            chosen_day_count(), countdown_texts, other_countdowns_shown);
+    const QStringList others = nearest < 0
+                                   ? QStringList{texts.small}
+                                   : other_countdown_lines(shown_countdowns, countdown_schedule.showing.mid(1), now,
+                                                           chosen_day_count(), countdown_texts, other_countdowns_shown);
     if (nearest < 0)
         BigWindow_small_text_label->clear();
     other_countdowns_label->setText(others.join(QLatin1Char('\n')));

@@ -119,9 +119,9 @@ void Vorlix2::create_countdowns_editor()
     // adds what the fields hold, as in the reminder times.
     countdowns_list->installEventFilter(this);
     countdowns_list->viewport()->installEventFilter(this);
-    for (QWidget *field : {static_cast<QWidget *>(countdown_target_edit), static_cast<QWidget *>(countdown_bar_text_edit),
-                           static_cast<QWidget *>(countdown_reminder_text_edit),
-                           static_cast<QWidget *>(countdown_small_text_edit)})
+    for (QWidget *field :
+         {static_cast<QWidget *>(countdown_target_edit), static_cast<QWidget *>(countdown_bar_text_edit),
+          static_cast<QWidget *>(countdown_reminder_text_edit), static_cast<QWidget *>(countdown_small_text_edit)})
         field->installEventFilter(this);
 
     connect(add_countdown_button, &QAbstractButton::clicked, this, &Vorlix2::add_listed_countdown);
@@ -163,8 +163,7 @@ void Vorlix2::retranslate_countdowns_editor()
     remove_countdown_button->setAccessibleName(tr("删除所选的倒计时"));
     day_count_caption->setText(tr("天数计算："));
     day_count_combo->setAccessibleName(tr("天数计算方式"));
-    day_count_combo->setAccessibleDescription(
-        tr("悬浮条、全屏提醒、托盘提示和提醒音的天数都按此计算"));
+    day_count_combo->setAccessibleDescription(tr("悬浮条、全屏提醒、托盘提示和提醒音的天数都按此计算"));
     const QSignalBlocker quiet(day_count_combo);
     day_count_combo->setItemText(int(DayCount::WholeDays), tr("剩余整 24 小时数"));
     day_count_combo->setItemText(int(DayCount::CalendarDays), tr("按日历到目标日"));
@@ -188,10 +187,10 @@ void Vorlix2::show_days_only()
     const bool implied = chosen_day_count() != DayCount::WholeDays;
     const QSignalBlocker quiet(SmallWindow_days_only_check);
     SmallWindow_days_only_check->setChecked(bar_shows_days_only(chosen_day_count(), SmallWindow_days_only));
-    SmallWindow_days_only_check->setEnabled(!implied && !config_keys_held_elsewhere.contains(QStringLiteral(
-                                                            "SmallWindow_days_only")));
-    SmallWindow_days_only_check->setAccessibleDescription(
-        implied ? tr("按日历计算天数时，悬浮条总是只显示天数") : tr("只显示天数，不显示时、分、秒"));
+    SmallWindow_days_only_check->setEnabled(
+        !implied && !config_keys_held_elsewhere.contains(QStringLiteral("SmallWindow_days_only")));
+    SmallWindow_days_only_check->setAccessibleDescription(implied ? tr("按日历计算天数时，悬浮条总是只显示天数")
+                                                                  : tr("只显示天数，不显示时、分、秒"));
 }
 
 void Vorlix2::choose_days_only(bool checked)
@@ -227,19 +226,18 @@ void Vorlix2::refresh_countdowns_editor()
 {
     if (!countdowns_list)
         return;
-    const int chosen = countdowns_list->currentItem()
-                           ? countdowns_list->currentItem()->data(countdown_role).toInt()
-                           : -1;
-    const Countdown before = chosen >= 0 && chosen < listed_countdowns.size() ? listed_countdowns.at(chosen) : Countdown();
+    const int chosen =
+        countdowns_list->currentItem() ? countdowns_list->currentItem()->data(countdown_role).toInt() : -1;
+    const Countdown before =
+        chosen >= 0 && chosen < listed_countdowns.size() ? listed_countdowns.at(chosen) : Countdown();
     listed_countdowns = shown_countdowns;
     if (listed_countdowns.isEmpty())
         listed_countdowns.append(first_countdown());
     QList<int> order;
     for (int i = 1; i < listed_countdowns.size(); ++i)
         order.append(i);
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return listed_countdowns.at(a).target < listed_countdowns.at(b).target;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return listed_countdowns.at(a).target < listed_countdowns.at(b).target; });
     order.prepend(0);
     const QSignalBlocker quiet(countdowns_list);
     countdowns_list->clear();
@@ -257,8 +255,8 @@ void Vorlix2::refresh_countdowns_editor()
         case CountdownPhase::Counting:
             break;
         }
-        const QString whole = c.target.toString(config_date_time_format()) + QStringLiteral("  ") +
-                              c.bar_text.simplified() + mark;
+        const QString whole =
+            c.target.toString(config_date_time_format()) + QStringLiteral("  ") + c.bar_text.simplified() + mark;
         auto *item = new QListWidgetItem(countdowns_list);
         item->setData(whole_text_role, whole);
         item->setToolTip(whole);
@@ -294,8 +292,8 @@ void Vorlix2::enable_countdown_buttons()
     change_countdown_button->setEnabled(chosen >= 0);
     // The first countdown is config.ini's: it is changed, never removed.
     remove_countdown_button->setEnabled(chosen > 0);
-    remove_countdown_button->setToolTip(chosen == 0 ? tr("第一个倒计时保存在 config.ini 中，不能删除；可以修改它的日期和文本")
-                                                    : QString());
+    remove_countdown_button->setToolTip(
+        chosen == 0 ? tr("第一个倒计时保存在 config.ini 中，不能删除；可以修改它的日期和文本") : QString());
     remove_countdown_button->setAccessibleDescription(remove_countdown_button->toolTip());
 }
 
@@ -332,9 +330,9 @@ void Vorlix2::select_countdown(const Countdown &countdown, bool first)
 {
     for (int row = 0; row < countdowns_list->count(); ++row) {
         const int index = countdowns_list->item(row)->data(countdown_role).toInt();
-        const bool match = first ? index == 0
-                                 : index > 0 && index - 1 < file_countdowns.size() &&
-                                       file_countdowns.at(index - 1) == countdown;
+        const bool match =
+            first ? index == 0
+                  : index > 0 && index - 1 < file_countdowns.size() && file_countdowns.at(index - 1) == countdown;
         if (match) {
             countdowns_list->setCurrentRow(row);
             return;

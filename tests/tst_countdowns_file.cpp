@@ -4,7 +4,11 @@
 // (docs/testing.md, "tst_countdowns_file"). Its rows in the tables of what
 // the user wrote are tst_file_keeping's.
 
+#include <QDateTimeEdit>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTest>
@@ -100,6 +104,9 @@ private slots:
     void a_hand_edit_is_read_again();
     void a_file_removed_by_hand_shows_the_first_alone();
     void tooltip_names_every_countdown_not_ended();
+    void the_page_adds_changes_and_removes_countdowns();
+    void the_first_countdown_is_changed_never_removed();
+    void ended_rows_are_marked_and_long_rows_fit();
 };
 
 // As before the file existed: the first countdown alone, nothing written, no
@@ -299,6 +306,130 @@ void tst_countdowns_file::tooltip_names_every_countdown_not_ended()
     w.tick();
     QCOMPARE(w.tray_tooltip, QStringLiteral("Vorlix\n所有倒计时均已结束\n请在设置页面中输入新的目标时间"));
     QVERIFY(!w.tray_tooltip_until.isValid());
+}
+
+namespace {
+
+// The list's rows as a screen reader reads them.
+QStringList rows(const Vorlix2 &w)
+{
+    QStringList texts;
+    for (int i = 0; i < w.countdowns_list->count(); ++i)
+        texts.append(w.countdowns_list->item(i)->data(Qt::AccessibleTextRole).toString());
+    return texts;
+}
+
+bool wait_for_bytes(const QByteArray &bytes)
+{
+    return QTest::qWaitFor([&bytes] { return read_bytes(name) == bytes; }, 5000);
+}
+
+} // namespace
+
+// The page's group edits the file as the reminder times' editor edits
+// "timelist": "添加" or Return in a field adds, a chosen row fills the fields
+// and "修改" changes it, "删除" or Delete in the list removes it; the
+// keyboard stays in the list after a change or a removal.
+void tst_countdowns_file::the_page_adds_changes_and_removes_countdowns()
+{
+    TempWorkDir dir;
+    write_config_ahead();
+    write_bytes(name, "# mine\n2098-01-15 08:00:00\tFinals\n");
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    w.layout_settings_page();
+    QCOMPARE(rows(w), (QStringList{QStringLiteral("2099-06-07 09:00:00  距会考还剩："),
+                                   QStringLiteral("2098-01-15 08:00:00  Finals")}));
+
+    // Add with the button.
+    w.countdown_target_edit->setDateTime(at("2098-03-20 08:00:00"));
+    w.countdown_bar_text_edit->setText(QStringLiteral("Mock "));
+    w.countdown_reminder_text_edit->clear();
+    w.countdown_small_text_edit->clear();
+    w.add_countdown_button->click();
+    QVERIFY(wait_for_bytes("# mine\n2098-01-15 08:00:00\tFinals\n2098-03-20 08:00:00\tMock \n"));
+    QCOMPARE(w.countdowns_list->count(), 3);
+    QCOMPARE(w.countdowns_list->currentItem()->data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("2098-03-20 08:00:00  Mock"));
+
+    // Add with Return in a field.
+    w.countdown_target_edit->setDateTime(at("2098-05-01 09:00:00"));
+    w.countdown_bar_text_edit->setText(QStringLiteral("Oral"));
+    QTest::keyClick(w.countdown_bar_text_edit, Qt::Key_Return);
+    QVERIFY(wait_for_bytes("# mine\n2098-01-15 08:00:00\tFinals\n2098-03-20 08:00:00\tMock \n"
+                           "2098-05-01 09:00:00\tOral\n"));
+
+    // Choose "Finals": the fields show it; change its date.
+    w.countdowns_list->setCurrentRow(1);
+    QCOMPARE(w.countdown_bar_text_edit->text(), QStringLiteral("Finals"));
+    QCOMPARE(w.countdown_target_edit->dateTime(), at("2098-01-15 08:00:00"));
+    w.countdown_target_edit->setDateTime(at("2098-01-16 08:00:00"));
+    w.countdowns_list->setFocus();
+    w.change_countdown_button->click();
+    QVERIFY(wait_for_bytes("# mine\n2098-01-16 08:00:00\tFinals\n2098-03-20 08:00:00\tMock \n"
+                           "2098-05-01 09:00:00\tOral\n"));
+    QCOMPARE(w.countdowns_list->currentItem()->data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("2098-01-16 08:00:00  Finals"));
+
+    // Delete in the list removes the chosen one; the note stays.
+    w.countdowns_list->setFocus();
+    QTest::keyClick(w.countdowns_list, Qt::Key_Delete);
+    QVERIFY(wait_for_bytes("# mine\n2098-03-20 08:00:00\tMock \n2098-05-01 09:00:00\tOral\n"));
+    QCOMPARE(w.countdowns_list->count(), 3);
+    // And the button removes the one that took its place.
+    QVERIFY(w.countdowns_list->currentRow() > 0);
+    w.remove_countdown_button->click();
+    QVERIFY(QTest::qWaitFor([&w] { return w.file_countdowns.size() == 1; }, 5000));
+    QCOMPARE(w.countdowns_list->count(), 2);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// The first countdown is config.ini's: "修改" changes its keys (and the
+// fields of "文本和时间"), "删除" is not offered and Delete leaves it.
+void tst_countdowns_file::the_first_countdown_is_changed_never_removed()
+{
+    TempWorkDir dir;
+    write_config_ahead();
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    w.layout_settings_page();
+    QCOMPARE(w.countdowns_list->count(), 1);
+    w.countdowns_list->setCurrentRow(0);
+    QVERIFY(w.change_countdown_button->isEnabled());
+    QVERIFY(!w.remove_countdown_button->isEnabled());
+    QVERIFY(!w.remove_countdown_button->accessibleDescription().isEmpty());
+    QTest::keyClick(w.countdowns_list, Qt::Key_Delete);
+    QCOMPARE(w.countdowns_list->count(), 1);
+    QVERIFY(!QFile::exists(name));
+
+    w.countdown_target_edit->setDateTime(at("2097-06-07 09:00:00"));
+    w.countdown_bar_text_edit->setText(QStringLiteral("距高考还剩："));
+    w.change_countdown_button->click();
+    QCOMPARE(stored_value(QStringLiteral("targetDateTime")), QStringLiteral("2097-06-07 09:00:00"));
+    QCOMPARE(stored_value(QStringLiteral("SmallWindow_text")), QStringLiteral("距高考还剩："));
+    QCOMPARE(w.SmallWindow_text_edit->text(), QStringLiteral("距高考还剩："));
+    QCOMPARE(w.targetDateTime_edit->dateTime(), at("2097-06-07 09:00:00"));
+    QVERIFY(!QFile::exists(name)); // the file is made only when a countdown is added
+    QCOMPARE(w.countdowns_list->currentRow(), 0);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// A row says when its countdown's day has come or it has ended; a row longer
+// than the list ends in "…" and keeps its whole text for screen readers.
+void tst_countdowns_file::ended_rows_are_marked_and_long_rows_fit()
+{
+    TempWorkDir dir;
+    write_config_ahead();
+    const QString long_text = QString(QStringLiteral("很长的倒计时文字")).repeated(12);
+    write_bytes(name, (QStringLiteral("2001-01-01 08:00:00\tOld\n2098-01-15 08:00:00\t") + long_text + u'\n').toUtf8());
+    Vorlix2 w;
+    w.layout_settings_page();
+    w.tick();
+    QCOMPARE(rows(w).at(1), QStringLiteral("2001-01-01 08:00:00  Old（已结束）"));
+    QListWidgetItem *item = w.countdowns_list->item(2);
+    QCOMPARE(item->data(Qt::AccessibleTextRole).toString(), QStringLiteral("2098-01-15 08:00:00  ") + long_text);
+    QVERIFY(item->text().endsWith(QChar(0x2026)));
+    QVERIFY(w.countdowns_list->fontMetrics().horizontalAdvance(item->text()) <= w.countdowns_list->viewport()->width());
 }
 
 QTEST_MAIN(tst_countdowns_file)

@@ -430,6 +430,20 @@ void tst_countdowns_file::ended_rows_are_marked_and_long_rows_fit()
     QCOMPARE(item->data(Qt::AccessibleTextRole).toString(), QStringLiteral("2098-01-15 08:00:00  ") + long_text);
     QVERIFY(item->text().endsWith(QChar(0x2026)));
     QVERIFY(w.countdowns_list->fontMetrics().horizontalAdvance(item->text()) <= w.countdowns_list->viewport()->width());
+
+    // The marks follow the clock: the target's second, then the next day.
+    QDateTime clock = at("2098-01-15 07:59:59");
+    w.wall_clock = [&clock] {
+        return clock;
+    };
+    w.tick();
+    QVERIFY(!rows(w).at(2).endsWith(QStringLiteral("（今天）")));
+    clock = at("2098-01-15 08:00:00");
+    w.tick();
+    QVERIFY2(rows(w).at(2).endsWith(QStringLiteral("（今天）")), qPrintable(rows(w).at(2)));
+    clock = at("2098-01-16 00:00:00");
+    w.tick();
+    QVERIFY2(rows(w).at(2).endsWith(QStringLiteral("（已结束）")), qPrintable(rows(w).at(2)));
 }
 
 QTEST_MAIN(tst_countdowns_file)

@@ -209,7 +209,9 @@ shoot_reminder() {
             [ -z "$first_lit" ] && is_red "${frames[i]}" $((SCREEN_W - 5)) $((SCREEN_H / 2)) && swept=1
             # A block is lit when it is red and the panel is gone from both
             # edges: the panel, sweeping across, covers the block's place too.
-            if is_red "${frames[i]}" "$block" "$block" && ! is_red "${frames[i]}" 5 $((SCREEN_H / 2)) &&
+            # The left edge is looked at near the foot: a wide page (English)
+            # reaches it with its red bar halfway down.
+            if is_red "${frames[i]}" "$block" "$block" && ! is_red "${frames[i]}" 5 $((SCREEN_H - 5)) &&
                 ! is_red "${frames[i]}" $((SCREEN_W - 5)) $((SCREEN_H / 2)); then
                 lit=1
                 [ -n "$first_lit" ] || first_lit=$i

@@ -338,8 +338,8 @@ void tst_countdowns_file::the_page_adds_changes_and_removes_countdowns()
     MessageBoxCatcher boxes;
     Vorlix2 w;
     w.layout_settings_page();
-    QCOMPARE(rows(w), (QStringList{QStringLiteral("2099-06-07 09:00:00  距会考还剩："),
-                                   QStringLiteral("2098-01-15 08:00:00  Finals")}));
+    QCOMPARE(rows(w), (QStringList{QStringLiteral("2099-06-07 09:00  距会考还剩："),
+                                   QStringLiteral("2098-01-15 08:00  Finals")}));
 
     // Add with the button.
     w.countdown_target_edit->setDateTime(at("2098-03-20 08:00:00"));
@@ -350,7 +350,7 @@ void tst_countdowns_file::the_page_adds_changes_and_removes_countdowns()
     QVERIFY(wait_for_bytes("# mine\n2098-01-15 08:00:00\tFinals\n2098-03-20 08:00:00\tMock \n"));
     QCOMPARE(w.countdowns_list->count(), 3);
     QCOMPARE(w.countdowns_list->currentItem()->data(Qt::AccessibleTextRole).toString(),
-             QStringLiteral("2098-03-20 08:00:00  Mock"));
+             QStringLiteral("2098-03-20 08:00  Mock"));
 
     // Add with Return in a field.
     w.countdown_target_edit->setDateTime(at("2098-05-01 09:00:00"));
@@ -369,7 +369,7 @@ void tst_countdowns_file::the_page_adds_changes_and_removes_countdowns()
     QVERIFY(wait_for_bytes("# mine\n2098-01-16 08:00:00\tFinals\n2098-03-20 08:00:00\tMock \n"
                            "2098-05-01 09:00:00\tOral\n"));
     QCOMPARE(w.countdowns_list->currentItem()->data(Qt::AccessibleTextRole).toString(),
-             QStringLiteral("2098-01-16 08:00:00  Finals"));
+             QStringLiteral("2098-01-16 08:00  Finals"));
 
     // Delete in the list removes the chosen one; the note stays.
     w.countdowns_list->setFocus();
@@ -393,12 +393,18 @@ void tst_countdowns_file::the_first_countdown_is_changed_never_removed()
     MessageBoxCatcher boxes;
     Vorlix2 w;
     w.layout_settings_page();
+    QCOMPARE(w.countdown_target_edit->accessibleName(), QStringLiteral("倒计时的目标时间"));
     QCOMPARE(w.countdowns_list->count(), 1);
     w.countdowns_list->setCurrentRow(0);
     QVERIFY(w.change_countdown_button->isEnabled());
-    QVERIFY(!w.remove_countdown_button->isEnabled());
-    QVERIFY(!w.remove_countdown_button->accessibleDescription().isEmpty());
+    QVERIFY(!w.remove_countdown_button->toolTip().isEmpty());
+    // Refused with its reason, by the button and by Delete alike.
+    const QString refused = QStringLiteral("倒计时|第一个倒计时保存在 config.ini 中，不能删除；可以修改它的日期和文本");
+    w.remove_countdown_button->click();
+    QCOMPARE(box_texts(boxes), QStringList{refused});
     QTest::keyClick(w.countdowns_list, Qt::Key_Delete);
+    QCOMPARE(box_texts(boxes), (QStringList{refused, refused}));
+    boxes.boxes.clear();
     QCOMPARE(w.countdowns_list->count(), 1);
     QVERIFY(!QFile::exists(name));
 
@@ -425,9 +431,9 @@ void tst_countdowns_file::ended_rows_are_marked_and_long_rows_fit()
     Vorlix2 w;
     w.layout_settings_page();
     w.tick();
-    QCOMPARE(rows(w).at(1), QStringLiteral("2001-01-01 08:00:00  Old（已结束）"));
+    QCOMPARE(rows(w).at(1), QStringLiteral("2001-01-01 08:00  Old（已结束）"));
     QListWidgetItem *item = w.countdowns_list->item(2);
-    QCOMPARE(item->data(Qt::AccessibleTextRole).toString(), QStringLiteral("2098-01-15 08:00:00  ") + long_text);
+    QCOMPARE(item->data(Qt::AccessibleTextRole).toString(), QStringLiteral("2098-01-15 08:00  ") + long_text);
     QVERIFY(item->text().endsWith(QChar(0x2026)));
     QVERIFY(w.countdowns_list->fontMetrics().horizontalAdvance(item->text()) <= w.countdowns_list->viewport()->width());
 

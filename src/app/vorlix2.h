@@ -735,6 +735,7 @@ public:
     void refresh_countdowns_editor();
     void fit_countdown_rows();
     void enable_countdown_buttons();
+    QString first_countdown_kept_text() const;
     int chosen_countdown() const;
     void show_chosen_countdown();
     Countdown entered_countdown() const;

@@ -97,8 +97,8 @@ void Vorlix2::create_countdowns_editor()
     rows->addLayout(count_row, 5, 0, 1, 3);
     rows->addWidget(SmallWindow_rotate_check, 6, 0, 1, 3);
     rows->addWidget(SmallWindow_days_only_check, 7, 0, 1, 3);
-    rows->setColumnStretch(0, 2);
-    rows->setColumnStretch(2, 3);
+    rows->setColumnStretch(0, 1);
+    rows->setColumnStretch(2, 1);
     // A new countdown starts a month ahead, at nine.
     countdown_target_edit->setDateTime(QDateTime(QDate::currentDate().addDays(30), QTime(9, 0)));
 
@@ -255,8 +255,10 @@ void Vorlix2::refresh_countdowns_editor()
         case CountdownPhase::Counting:
             break;
         }
-        const QString whole =
-            c.target.toString(config_date_time_format()) + QStringLiteral("  ") + c.bar_text.simplified() + mark;
+        // The seconds only where a countdown has some: rows are narrow.
+        const QString date = c.target.toString(c.target.time().second() == 0 ? QStringLiteral("yyyy-MM-dd hh:mm")
+                                                                             : config_date_time_format());
+        const QString whole = date + QStringLiteral("  ") + c.bar_text.simplified() + mark;
         auto *item = new QListWidgetItem(countdowns_list);
         item->setData(whole_text_role, whole);
         item->setToolTip(whole);
@@ -290,11 +292,17 @@ void Vorlix2::enable_countdown_buttons()
 {
     const int chosen = chosen_countdown();
     change_countdown_button->setEnabled(chosen >= 0);
-    // The first countdown is config.ini's: it is changed, never removed.
-    remove_countdown_button->setEnabled(chosen > 0);
-    remove_countdown_button->setToolTip(
-        chosen == 0 ? tr("第一个倒计时保存在 config.ini 中，不能删除；可以修改它的日期和文本") : QString());
+    // The first countdown is config.ini's: it is changed, never removed. The
+    // button stays where the keyboard reaches it and says why when pressed.
+    remove_countdown_button->setEnabled(chosen >= 0);
+    remove_countdown_button->setToolTip(chosen == 0 ? first_countdown_kept_text() : QString());
     remove_countdown_button->setAccessibleDescription(remove_countdown_button->toolTip());
+}
+
+// Why the first countdown is not removed.
+QString Vorlix2::first_countdown_kept_text() const
+{
+    return tr("第一个倒计时保存在 config.ini 中，不能删除；可以修改它的日期和文本");
 }
 
 // The index into listed_countdowns of the chosen row; -1 for none.
@@ -384,10 +392,11 @@ void Vorlix2::change_listed_countdown()
 void Vorlix2::remove_listed_countdown()
 {
     const int chosen = chosen_countdown();
-    // Delete on the first one: the button says why it is not removed.
-    if (chosen == 0)
-        QApplication::beep();
-    if (chosen <= 0)
+    if (chosen == 0) {
+        show_message_box(tr("倒计时"), first_countdown_kept_text());
+        return;
+    }
+    if (chosen < 0)
         return;
     const Countdown countdown = file_countdowns.value(chosen - 1);
     const int row = countdowns_list->currentRow();
@@ -437,7 +446,7 @@ void Vorlix2::layout_countdowns_editor()
     const int bar = countdowns_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     countdowns_list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     // A row's date whole; its text ends in "…" where the list is narrow.
-    countdowns_list->setMinimumSize(metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) +
+    countdowns_list->setMinimumSize(metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00")) +
                                         metrics.averageCharWidth() * 4 + frame + bar,
                                     list_rows * metrics.height() + frame);
 }

@@ -43,13 +43,6 @@ expect_timelist() {
     page_has_focus || fail "the settings page lost the keyboard after $2"
 }
 
-# first_white_below <x>: the first white row of column x below the screen's
-# middle: the top of the list or of the time field, in the lower right group.
-first_white_below() {
-    pixel_column "$shot" "$1" | awk -v from=$((SCREEN_H / 2)) \
-        'NR > from && $1 >= 240 && $2 >= 240 && $3 >= 240 { print NR - 1; exit }'
-}
-
 step "1. Working directory, X server, window manager, tray"
 top=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-e2e-timelist.XXXXXX") || fail "mktemp -d"
 new_workdir work
@@ -72,11 +65,13 @@ wait_for_page 30 "settings page" "the tray's \"设置\""
 wait_until 10 page_has_focus || fail "the settings page has not the keyboard; $(seen_windows)"
 shot=$(shot_file page)
 screenshot "$shot" || fail "screenshot"
-# The reminder times lie in the right column's lower group: the list in its
-# left two fifths, the field at the top of the rest.
-list_x=$((SCREEN_W * 56 / 100)) field_x=$((SCREEN_W * 85 / 100))
-list_top=$(first_white_below "$list_x")
-field_top=$(first_white_below "$field_x")
+# The reminder times lie in the right column, under the reminder's group: the
+# list in its left two fifths (looked at right of its rows' times), the field
+# at the top of the rest.
+list_x=$((SCREEN_W * 68 / 100)) field_x=$((SCREEN_W * 85 / 100))
+list_top=$(times_list_top "$shot" "$list_x")
+field_top=""
+[ -z "$list_top" ] || field_top=$(first_white_from "$shot" "$field_x" $((list_top - 5)))
 if [ -z "$list_top" ] || [ -z "$field_top" ]; then
     fail "no list or time field found on the page"
 fi

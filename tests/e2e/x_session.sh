@@ -896,10 +896,11 @@ screenshot_and_tails() {
     done
 }
 
-# Light pixels of column x 1440 (the reminder group's middle) between y 250
-# and 560 on a 1920x1080 settings page: the last light run there is "预览"
-# (preview), below the spin boxes and above the reminder times' field.
-# Sets preview_y.
+# Light runs of column x 1440 (the reminder group's middle) on a 1920x1080
+# settings page: counted from the top, the fourth run of 20 px or more is
+# "预览" (preview), under the three spin boxes (the volume row is dark there).
+# Counted rather than looked for at a height: the page is centred, and its
+# height follows what the columns hold. Sets preview_y.
 readonly PREVIEW_X=1440
 preview_y=""
 find_preview() {
@@ -907,11 +908,31 @@ find_preview() {
     shot=$(shot_file preview)
     screenshot "$shot" || return 1
     preview_y=$(pixel_column "$shot" "$PREVIEW_X" | awk '
-        NR - 1 >= 250 && NR - 1 < 560 {
+        {
             light = $1 >= 150 && $2 >= 150 && $3 >= 150
             if (light && !in_run) { top = NR - 1; in_run = 1 }
-            if (!light && in_run) { last = int((top + NR - 2) / 2); in_run = 0 }
-        }
-        END { if (last) print last }')
+            if (!light && in_run) {
+                in_run = 0
+                if (NR - 1 - top >= 20 && ++runs == 4) { print int((top + NR - 2) / 2); exit }
+            }
+        }')
     [ -n "$preview_y" ]
+}
+
+# times_list_top <png> <x>: the top of the first white run of 60 px or more in
+# column x of a settings page: the reminder times' list (the spin boxes and
+# buttons above it are lower). Found by its shape, not at a height: the page is
+# centred, and its height follows what its columns hold.
+times_list_top() {
+    pixel_column "$1" "$2" | awk '
+        {
+            white = $1 >= 240 && $2 >= 240 && $3 >= 240
+            if (white && !in_run) { top = NR - 1; in_run = 1 }
+            if (!white && in_run) { in_run = 0; if (NR - 1 - top >= 60) { print top; exit } }
+        }'
+}
+
+# first_white_from <png> <x> <y>: the first white row of column x from y on.
+first_white_from() {
+    pixel_column "$1" "$2" | awk -v from="$3" 'NR > from && $1 >= 240 && $2 >= 240 && $3 >= 240 { print NR - 1; exit }'
 }

@@ -116,6 +116,7 @@ int main(int argc, char **argv)
         }
     }
 
+    window.ensure_settings_page();                       // the scan fills the page's language chooser
     const QSignalBlocker blocker(window.language_combo); // a scan must not run the language handler
     const int scans = callgrind ? 21 : 200;
     std::vector<double> scan_us, plain_us;

@@ -57,7 +57,8 @@ int main(int argc, char **argv)
     BenchWorkDir work_dir(
         {{QStringLiteral("is_show_BigWindow"), false}, {QStringLiteral("targetDateTime"), bench_target_text()}});
     Vorlix2 window;
-    window.update_timer->stop(); // nothing but the keystrokes runs
+    window.update_timer->stop();   // nothing but the keystrokes runs
+    window.ensure_settings_page(); // built when first opened, as a user's first click builds it
 
     // One of each first, so both files exist and both paths are warm.
     window.SmallWindow_text_edit->setText(window.SmallWindow_text + QStringLiteral("x"));

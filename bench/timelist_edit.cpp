@@ -38,7 +38,8 @@ int main(int argc, char **argv)
         return 1;
     list.close();
     Vorlix2 window;
-    window.update_timer->stop(); // nothing but the edits runs
+    window.update_timer->stop();   // nothing but the edits runs
+    window.ensure_settings_page(); // built when first opened, as a user's first click builds it
     window.layout_settings_page();
 
     const QByteArray with = "08:13:00\n09:30:00\n# lunch\n12:00:00\n18:06:00\n";

@@ -7,7 +7,7 @@
 //
 // Reading: for every key of the table, what the program reads must be what
 // QSettings reads and QVariant converts, except where the program's rules
-// (docs/pending/config-table.md) say otherwise:
+// (docs/user-guide.md, "config.ini") say otherwise:
 //   - each line is read on its own: a line that QSettings would run on into
 //     the next (a quote left open, a backslash at its end) is read alone, and
 //     the lines after it as they stand;

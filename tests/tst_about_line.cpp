@@ -70,8 +70,8 @@ class tst_about_line : public QObject
 
 private slots:
     void version_is_the_builds();
-    void line_closes_the_left_column_data();
-    void line_closes_the_left_column();
+    void line_lies_across_the_page_foot_data();
+    void line_lies_across_the_page_foot();
     void long_folder_is_shortened_in_its_middle();
     void click_and_keys_open_the_folder_data();
     void click_and_keys_open_the_folder();
@@ -93,7 +93,7 @@ void tst_about_line::version_is_the_builds()
     QCOMPARE(v->about_line->info_label()->text(), about_text(program_version(), program_license()));
 }
 
-void tst_about_line::line_closes_the_left_column_data()
+void tst_about_line::line_lies_across_the_page_foot_data()
 {
     QTest::addColumn<QString>("code");
     for (const char *code : {"zh-CN", "en", "ja", "zh-TW"})
@@ -102,7 +102,7 @@ void tst_about_line::line_closes_the_left_column_data()
 
 // In every language: at the page's foot and as wide, clear of the groups and
 // the close button, its text and folder shown whole.
-void tst_about_line::line_closes_the_left_column()
+void tst_about_line::line_lies_across_the_page_foot()
 {
     QFETCH(QString, code);
     TempWorkDir dir;

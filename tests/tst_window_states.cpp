@@ -1214,10 +1214,7 @@ void tst_window_states::taken_away_window_ends_what_it_showed()
         w->BigWindow->windowHandle()->setWindowStates(Qt::WindowMinimized);
         w->check_full_screen_windows();
         QCOMPARE(w->window_state, S::Hidden);
-        const QTime second = QTime::currentTime();
-        w->timelist = {QTime(second.hour(), second.minute(), second.second())};
-        w->previous_tick = QDateTime::currentDateTime().addSecs(-2);
-        w->tick();
+        tick_at_a_listed_second(*w);
         QCOMPARE(w->window_state, S::SweepingIn);
         QVERIFY(run_out_sweep_in(*w));
         QCOMPARE(w->window_state, S::CountdownPage);

@@ -255,16 +255,9 @@ public:
             return click(w.close_settings_button);
         case ClickWelcomeStart:
             return w.welcome_button && click(w.welcome_button);
-        case TickAtListedTime: {
-            const QTime second = QTime::currentTime();
-            w.timelist = {QTime(second.hour(), second.minute(), second.second()),
-                          QTime(second.hour(), second.minute(), second.second()).addSecs(1)};
-            // The previous tick a second ago, however quickly the actions come.
-            w.previous_tick = QDateTime::currentDateTime().addSecs(-1);
-            w.tick();
-            w.timelist.clear();
+        case TickAtListedTime:
+            tick_at_a_listed_second(w);
             return true;
-        }
         case ToggleReminders:
             w.is_show_BigWindow_check->setChecked(!w.is_show_BigWindow_check->isChecked());
             return true;

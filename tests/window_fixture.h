@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
+#include <utility>
+
 #include "app/vorlix2.h"
 
 // While it lives, the animations move only when a test sets their time: the
@@ -40,6 +43,31 @@ public:
         return 0;
     }
 };
+
+// A tick at a listed second, on the program's own clock moved for this one
+// tick: a second after the last tick and after every span of the window
+// being up. A span that ends within the current second rightly keeps that
+// second from ringing, and on a busy machine the real clock often leaves one
+// there; a second already rung would not ring again either.
+inline void tick_at_a_listed_second(Vorlix2 &w)
+{
+    QDateTime at = w.current_date_time();
+    if (w.previous_tick.isValid() && w.previous_tick > at)
+        at = w.previous_tick;
+    for (const ClockSpan &span : std::as_const(w.window_up_spans))
+        if (span.to > at)
+            at = span.to;
+    if (w.window_up_since.isValid() && w.window_up_since > at)
+        at = w.window_up_since;
+    at = at.addSecs(1);
+    at.setTime(QTime(at.time().hour(), at.time().minute(), at.time().second()));
+    w.timelist = {at.time()};
+    w.previous_tick = at.addSecs(-1);
+    const std::function<QDateTime()> clock = std::exchange(w.wall_clock, [at] { return at; });
+    w.tick();
+    w.wall_clock = clock;
+    w.timelist.clear();
+}
 
 // Lets the sweep run until the panel covers the screen (show_page runs).
 inline bool run_out_sweep_in(Vorlix2 &w)

@@ -72,6 +72,7 @@ expect() { # mode-pattern path
 # the launcher's earlier name links to the command.
 expect '^-rwx' usr/bin/vorlix
 expect '^-rwx' usr/lib/vorlix/vorlix
+expect '^-' usr/lib/vorlix/libvorlix_sounds.so # the reminders' sounds, loaded after the bar is up
 expect '^l' usr/bin/vorlix-launcher
 expect '^-' usr/share/man/man1/vorlix.1.gz
 expect '^l' usr/share/man/man1/vorlix-launcher.1.gz

@@ -50,6 +50,8 @@ check_file() {
 # launcher's earlier name is a link to the command.
 check_executable "$usr/bin/vorlix"
 check_executable "$usr/lib/vorlix/vorlix"
+# The reminders' sounds are a module the program loads after the bar is up.
+check_file "$usr/lib/vorlix/libvorlix_sounds.so"
 if [ "$(head -c 9 "$usr/bin/vorlix" 2>/dev/null)" = '#!/bin/sh' ]; then
     ok "/usr/bin/vorlix is the launcher script"
 else

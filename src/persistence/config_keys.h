@@ -24,7 +24,7 @@ enum class ConfigCheck {
 // how a value from any source is checked, its member and its control. Every
 // load, save, merge of a hand edit and test takes the settings from the one
 // table below; a new setting is a row there, its member in the class and its
-// control (docs/pending/config-table.md has the recipe).
+// control (CONTRIBUTING.md, "Adding a setting", has the recipe).
 struct ConfigKey
 {
     QString name;

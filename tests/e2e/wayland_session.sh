@@ -270,7 +270,19 @@ XML
         sleep 0.2
     done
     session_wayland=$name
-    gnome_eval 'imports.ui.main.overview.hide(); "closed"' >/dev/null
+    # The shell opens its overview once its start-up is over, which on a busy
+    # machine comes after the first hide: wait for the start to end with the
+    # overview closed.
+    local state=""
+    until [ "$state" = ready ]; do
+        state=$(gnome_eval 'const m = imports.ui.main; m.overview.hide();
+            (!m.layoutManager._startingUp && !m.overview.visible && !m.overview.animationInProgress) ?
+            "ready" : "starting"') || state=""
+        if ((SECONDS >= end)); then
+            fail "gnome-shell's start-up and overview did not end within 60 s (last: ${state:-no answer})"
+        fi
+        [ "$state" = ready ] || sleep 0.2
+    done
     local x
     x=$(gnome_eval 'imports.gi.GLib.getenv("DISPLAY") + " " + imports.gi.GLib.getenv("XAUTHORITY")')
     session_display=${x%% *} session_xauthority=${x#* }

@@ -713,6 +713,7 @@ public:
     // "config.ini", whose fields in "文本和时间" follow.
     QGroupBox *countdowns_group = nullptr;
     QListWidget *countdowns_list = nullptr;
+    QWidget *countdowns_list_viewport = nullptr;
     QLabel *countdown_target_caption = nullptr;
     QDateTimeEdit *countdown_target_edit = nullptr;
     QLabel *countdown_bar_text_caption = nullptr;

@@ -118,7 +118,8 @@ void Vorlix2::create_countdowns_editor()
     // Delete in the list removes the chosen countdown and Return in a field
     // adds what the fields hold, as in the reminder times.
     countdowns_list->installEventFilter(this);
-    countdowns_list->viewport()->installEventFilter(this);
+    countdowns_list_viewport = countdowns_list->viewport();
+    countdowns_list_viewport->installEventFilter(this);
     for (QWidget *field :
          {static_cast<QWidget *>(countdown_target_edit), static_cast<QWidget *>(countdown_bar_text_edit),
           static_cast<QWidget *>(countdown_reminder_text_edit), static_cast<QWidget *>(countdown_small_text_edit)})
@@ -412,7 +413,9 @@ bool Vorlix2::countdowns_editor_event(QObject *watched, QEvent *event)
 {
     if (!countdowns_list)
         return false;
-    if (watched == countdowns_list->viewport() && event->type() == QEvent::Resize) {
+    // The viewport as it was made: the list may be half destroyed when its
+    // viewport's last events come.
+    if (event->type() == QEvent::Resize && watched == countdowns_list_viewport) {
         fit_countdown_rows();
         return false;
     }

@@ -4,8 +4,11 @@
 // (docs/testing.md, "tst_countdowns_file"). Its rows in the tables of what
 // the user wrote are tst_file_keeping's.
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -107,6 +110,7 @@ private slots:
     void the_page_adds_changes_and_removes_countdowns();
     void the_first_countdown_is_changed_never_removed();
     void ended_rows_are_marked_and_long_rows_fit();
+    void calendar_counts_imply_days_only_on_the_bar();
 };
 
 // As before the file existed: the first countdown alone, nothing written, no
@@ -450,6 +454,34 @@ void tst_countdowns_file::ended_rows_are_marked_and_long_rows_fit()
     clock = at("2098-01-16 00:00:00");
     w.tick();
     QVERIFY2(rows(w).at(2).endsWith(QStringLiteral("（已结束）")), qPrintable(rows(w).at(2)));
+}
+
+// Under a calendar count the bar shows days only: the box says so, ticked and
+// not to be changed, and the user's own choice comes back with whole days.
+void tst_countdowns_file::calendar_counts_imply_days_only_on_the_bar()
+{
+    TempWorkDir dir;
+    write_config_ahead();
+    Vorlix2 w;
+    w.layout_settings_page();
+    QCheckBox *days_only = w.SmallWindow_days_only_check;
+    QVERIFY(days_only->isEnabled() && !days_only->isChecked());
+    const QString own_description = days_only->accessibleDescription();
+
+    w.day_count_combo->setCurrentIndex(int(DayCount::CalendarDays));
+    QCOMPARE(stored_value(QStringLiteral("day_count")), QStringLiteral("1"));
+    QVERIFY(days_only->isChecked() && !days_only->isEnabled());
+    QVERIFY(days_only->accessibleDescription() != own_description);
+    w.tick();
+    QVERIFY2(!w.SmallWindow_label->text().contains(QStringLiteral("时")), qPrintable(w.SmallWindow_label->text()));
+    QCOMPARE(stored_value(QStringLiteral("SmallWindow_days_only")), QStringLiteral("false"));
+
+    w.day_count_combo->setCurrentIndex(int(DayCount::WholeDays));
+    QVERIFY(days_only->isEnabled() && !days_only->isChecked());
+    days_only->click();
+    QCOMPARE(stored_value(QStringLiteral("SmallWindow_days_only")), QStringLiteral("true"));
+    w.tick();
+    QVERIFY2(!w.SmallWindow_label->text().contains(QStringLiteral("时")), qPrintable(w.SmallWindow_label->text()));
 }
 
 QTEST_MAIN(tst_countdowns_file)

@@ -147,11 +147,11 @@ make_workdir startup_reminder true
 a=$(kv "$out/startup.txt" a_ms); b=$(kv "$out/startup.txt" b_ms); r=$(calc "$a / $b")
 row "start-up, 1080p: process start to the bar exposed (median of 12, alternated; CPU start to exit)" \
     "$a ms (CPU $(kv "$out/startup.txt" a_cpu_ms) ms)" "$b ms (CPU $(kv "$out/startup.txt" b_cpu_ms) ms) (minimal label program)" \
-    "$(fmt "%.2fx" "$r")" "≤ 1.5x" "$(yes_no "$r <= 1.5")"
+    "$(fmt "%.2fx" "$r")" "≤ 1.25x" "$(yes_no "$r <= 1.25")"
 a=$(kv "$out/startup-reminder.txt" a_ms); b=$(kv "$out/startup-reminder.txt" b_ms); r=$(calc "$a / $b")
 row "start-up with the start reminder on (median of 10)" "$a ms (CPU $(kv "$out/startup-reminder.txt" a_cpu_ms) ms)" \
     "$b ms (CPU $(kv "$out/startup-reminder.txt" b_cpu_ms) ms)" \
-    "$(fmt "%.2fx" "$r")" "report" "–"
+    "$(fmt "%.2fx" "$r")" "≤ 1.5x" "$(yes_no "$r <= 1.5")"
 
 # ---------------------------------------------------------------- start-up stages
 # Nine starts of bench_stages with the start reminder off, five more that lay

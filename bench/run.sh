@@ -359,6 +359,16 @@ row "an edit of the reminder times: \"添加\" and \"删除\", each with its che
 row "the look for a program writing timelist, $(kv "$out/timelist-edit.txt" processes) processes (median of 100)" \
     "$(kv "$out/timelist-edit.txt" writer_look_us) µs" "–" "–" "report" "–"
 
+# ---------------------------------------------------------------- a check of the settings password
+say "a check of the settings password (9 alternated)"
+"$bin/bench_lock_check" 9 >"$out/lock-check.txt" 2>"$out/lock-check.log"
+f=$out/lock-check.txt
+row "a check of the settings password: PBKDF2-HMAC-SHA256, $(kv "$f" iterations) iterations (median of 9)" \
+    "$(kv "$f" check_ms) ms" "$(kv "$f" rounds_ms) ms (the same HMAC rounds made directly)" "$(kv "$f" ratio)x" \
+    "about 100 ms, ≤ 1.5x" "$(yes_no "$(kv "$f" ratio) <= 1.5 && $(kv "$f" check_ms) >= 50 && $(kv "$f" check_ms) <= 200")"
+row "a wrong password against a right one" "$(kv "$f" wrong_ms) ms" "$(kv "$f" check_ms) ms" "$(kv "$f" wrong_ratio)x" \
+    "≈ 1x" "$(yes_no "$(kv "$f" wrong_ratio) >= 0.8 && $(kv "$f" wrong_ratio) <= 1.25")"
+
 # ---------------------------------------------------------------- memory
 # peak_kib PID: VmHWM in KiB.
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }

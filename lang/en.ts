@@ -660,6 +660,161 @@
         <source>第一个倒计时保存在 config.ini 中，不能删除；可以修改它的日期和文本</source>
         <translation>The first countdown is kept in config.ini and cannot be removed; change its date and texts instead</translation>
     </message>
+    <message>
+        <source>输入设置密码以打开设置页面。</source>
+        <translation>Enter the settings password to open the settings page.</translation>
+    </message>
+    <message>
+        <source>输入设置密码以退出程序。</source>
+        <translation>Enter the settings password to quit the program.</translation>
+    </message>
+    <message>
+        <source>输入设置密码以暂停提醒。</source>
+        <translation>Enter the settings password to pause the reminders.</translation>
+    </message>
+    <message>
+        <source>输入设置密码以更改开机启动。</source>
+        <translation>Enter the settings password to change the start at login.</translation>
+    </message>
+    <message>
+        <source>设置密码</source>
+        <translation>Settings password</translation>
+    </message>
+    <message>
+        <source>密码(&amp;P)：</source>
+        <translation>&amp;Password:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>设置密码的记录已损坏，无法核对密码。请按使用说明重置密码。</source>
+        <translation>The settings password record is damaged, so the password cannot be checked. Reset the password as the user guide explains.</translation>
+    </message>
+    <message numerus="yes">
+        <source>密码错误（连续第 %1 次）。%n 秒后可以再试。</source>
+        <translation>
+            <numerusform>Wrong password (%1 in a row). You can try again in %n second.</numerusform>
+            <numerusform>Wrong password (%1 in a row). You can try again in %n seconds.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>密码错误（连续第 %1 次），请再试一次。</source>
+        <translation>Wrong password (%1 in a row). Please try again.</translation>
+    </message>
+    <message>
+        <source>设置（已由管理员关闭）</source>
+        <translation>Settings (closed by your administrator)</translation>
+    </message>
+    <message>
+        <source>退出（已由管理员禁用）</source>
+        <translation>Quit (disabled by your administrator)</translation>
+    </message>
+    <message>
+        <source>由管理员设置</source>
+        <translation>Set by your administrator</translation>
+    </message>
+    <message>
+        <source>教师锁</source>
+        <translation>Teacher's lock</translation>
+    </message>
+    <message>
+        <source>新密码：</source>
+        <translation>New password:</translation>
+    </message>
+    <message>
+        <source>新密码</source>
+        <translation>New password</translation>
+    </message>
+    <message>
+        <source>再次输入：</source>
+        <translation>Repeat:</translation>
+    </message>
+    <message>
+        <source>再次输入新密码</source>
+        <translation>Repeat the new password</translation>
+    </message>
+    <message>
+        <source>取消密码</source>
+        <translation>Remove password</translation>
+    </message>
+    <message>
+        <source>任何人都可以再打开设置页面和退出程序</source>
+        <translation>Anyone can then open the settings page and quit the program again</translation>
+    </message>
+    <message>
+        <source>设置密码后，打开设置页面、退出、暂停提醒和更改开机启动时需要输入密码。</source>
+        <translation>With a password, opening the settings page, quitting, pausing the reminders and changing the start at login ask for it.</translation>
+    </message>
+    <message>
+        <source>管理员已为本机取消密码。</source>
+        <translation>Your administrator removed the password on this computer.</translation>
+    </message>
+    <message>
+        <source>密码由管理员设置，在此无法更改。</source>
+        <translation>Set by your administrator; it cannot be changed here.</translation>
+    </message>
+    <message>
+        <source>未设置密码，任何人都可以打开设置和退出。</source>
+        <translation>No password: anyone can open the settings and quit.</translation>
+    </message>
+    <message>
+        <source>已设置密码，关闭设置页面后生效。</source>
+        <translation>Password set; in force once this page is closed.</translation>
+    </message>
+    <message>
+        <source>密码记录已损坏：请设置新密码或取消密码。</source>
+        <translation>The password record is damaged: set a new one or remove it.</translation>
+    </message>
+    <message>
+        <source>设置密码</source>
+        <comment>button: set the password</comment>
+        <translation>Set password</translation>
+    </message>
+    <message>
+        <source>更改密码</source>
+        <translation>Change password</translation>
+    </message>
+    <message>
+        <source>两次输入的新密码相同时生效</source>
+        <translation>Takes effect when the new password is typed the same twice</translation>
+    </message>
+    <message>
+        <source>请输入新密码。</source>
+        <translation>Please enter a new password.</translation>
+    </message>
+    <message numerus="yes">
+        <source>密码至少需要 %n 个字符。</source>
+        <translation>
+            <numerusform>A password needs at least %n character.</numerusform>
+            <numerusform>A password needs at least %n characters.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>两次输入的密码不一致。</source>
+        <translation>The two passwords do not match.</translation>
+    </message>
+    <message>
+        <source>密码已更改。</source>
+        <translation>Password changed.</translation>
+    </message>
+    <message>
+        <source>密码已设置。</source>
+        <translation>Password set.</translation>
+    </message>
+    <message>
+        <source>密码已取消。</source>
+        <translation>Password removed.</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

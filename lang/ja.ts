@@ -657,6 +657,159 @@
         <source>第一个倒计时保存在 config.ini 中，不能删除；可以修改它的日期和文本</source>
         <translation>最初のカウントダウンは config.ini に保存されているため削除できません。日付とテキストは変更できます</translation>
     </message>
+    <message>
+        <source>输入设置密码以打开设置页面。</source>
+        <translation>設定ページを開くには設定パスワードを入力してください。</translation>
+    </message>
+    <message>
+        <source>输入设置密码以退出程序。</source>
+        <translation>プログラムを終了するには設定パスワードを入力してください。</translation>
+    </message>
+    <message>
+        <source>输入设置密码以暂停提醒。</source>
+        <translation>リマインダーを一時停止するには設定パスワードを入力してください。</translation>
+    </message>
+    <message>
+        <source>输入设置密码以更改开机启动。</source>
+        <translation>ログイン時の起動を変更するには設定パスワードを入力してください。</translation>
+    </message>
+    <message>
+        <source>设置密码</source>
+        <translation>設定パスワード</translation>
+    </message>
+    <message>
+        <source>密码(&amp;P)：</source>
+        <translation>パスワード(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>设置密码的记录已损坏，无法核对密码。请按使用说明重置密码。</source>
+        <translation>設定パスワードの記録が壊れているため、パスワードを確認できません。説明書の手順でパスワードをリセットしてください。</translation>
+    </message>
+    <message numerus="yes">
+        <source>密码错误（连续第 %1 次）。%n 秒后可以再试。</source>
+        <translation>
+            <numerusform>パスワードが違います（%1 回連続）。%n 秒後に再試行できます。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>密码错误（连续第 %1 次），请再试一次。</source>
+        <translation>パスワードが違います（%1 回連続）。もう一度入力してください。</translation>
+    </message>
+    <message>
+        <source>设置（已由管理员关闭）</source>
+        <translation>設定（管理者により閉鎖）</translation>
+    </message>
+    <message>
+        <source>退出（已由管理员禁用）</source>
+        <translation>終了（管理者により無効）</translation>
+    </message>
+    <message>
+        <source>由管理员设置</source>
+        <translation>管理者が設定</translation>
+    </message>
+    <message>
+        <source>教师锁</source>
+        <translation>教員ロック</translation>
+    </message>
+    <message>
+        <source>新密码：</source>
+        <translation>新しいパスワード：</translation>
+    </message>
+    <message>
+        <source>新密码</source>
+        <translation>新しいパスワード</translation>
+    </message>
+    <message>
+        <source>再次输入：</source>
+        <translation>もう一度：</translation>
+    </message>
+    <message>
+        <source>再次输入新密码</source>
+        <translation>新しいパスワードをもう一度入力</translation>
+    </message>
+    <message>
+        <source>取消密码</source>
+        <translation>パスワードを解除</translation>
+    </message>
+    <message>
+        <source>任何人都可以再打开设置页面和退出程序</source>
+        <translation>誰でも再び設定ページを開き、プログラムを終了できるようになります</translation>
+    </message>
+    <message>
+        <source>设置密码后，打开设置页面、退出、暂停提醒和更改开机启动时需要输入密码。</source>
+        <translation>パスワードを設定すると、設定ページを開く、終了する、リマインダーを一時停止する、ログイン時の起動を変更するときに入力が必要になります。</translation>
+    </message>
+    <message>
+        <source>管理员已为本机取消密码。</source>
+        <translation>管理者がこのコンピューターのパスワードを解除しています。</translation>
+    </message>
+    <message>
+        <source>密码由管理员设置，在此无法更改。</source>
+        <translation>パスワードは管理者が設定しており、ここでは変更できません。</translation>
+    </message>
+    <message>
+        <source>未设置密码，任何人都可以打开设置和退出。</source>
+        <translation>パスワードなし：誰でも設定を開き、終了できます。</translation>
+    </message>
+    <message>
+        <source>已设置密码，关闭设置页面后生效。</source>
+        <translation>パスワード設定済み。設定ページを閉じると有効になります。</translation>
+    </message>
+    <message>
+        <source>密码记录已损坏：请设置新密码或取消密码。</source>
+        <translation>パスワードの記録が壊れています：新しく設定するか解除してください。</translation>
+    </message>
+    <message>
+        <source>设置密码</source>
+        <comment>button: set the password</comment>
+        <translation>パスワードを設定</translation>
+    </message>
+    <message>
+        <source>更改密码</source>
+        <translation>パスワードを変更</translation>
+    </message>
+    <message>
+        <source>两次输入的新密码相同时生效</source>
+        <translation>新しいパスワードを 2 回同じように入力すると有効になります</translation>
+    </message>
+    <message>
+        <source>请输入新密码。</source>
+        <translation>新しいパスワードを入力してください。</translation>
+    </message>
+    <message numerus="yes">
+        <source>密码至少需要 %n 个字符。</source>
+        <translation>
+            <numerusform>パスワードは %n 文字以上必要です。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>两次输入的密码不一致。</source>
+        <translation>2 回入力したパスワードが一致しません。</translation>
+    </message>
+    <message>
+        <source>密码已更改。</source>
+        <translation>パスワードを変更しました。</translation>
+    </message>
+    <message>
+        <source>密码已设置。</source>
+        <translation>パスワードを設定しました。</translation>
+    </message>
+    <message>
+        <source>密码已取消。</source>
+        <translation>パスワードを解除しました。</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

@@ -657,6 +657,159 @@
         <source>第一个倒计时保存在 config.ini 中，不能删除；可以修改它的日期和文本</source>
         <translation>第一個倒數計時儲存在 config.ini 中，不能刪除；可以修改它的日期和文字</translation>
     </message>
+    <message>
+        <source>输入设置密码以打开设置页面。</source>
+        <translation>輸入設定密碼以開啟設定頁面。</translation>
+    </message>
+    <message>
+        <source>输入设置密码以退出程序。</source>
+        <translation>輸入設定密碼以結束程式。</translation>
+    </message>
+    <message>
+        <source>输入设置密码以暂停提醒。</source>
+        <translation>輸入設定密碼以暫停提醒。</translation>
+    </message>
+    <message>
+        <source>输入设置密码以更改开机启动。</source>
+        <translation>輸入設定密碼以變更開機啟動。</translation>
+    </message>
+    <message>
+        <source>设置密码</source>
+        <translation>設定密碼</translation>
+    </message>
+    <message>
+        <source>密码(&amp;P)：</source>
+        <translation>密碼(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>设置密码的记录已损坏，无法核对密码。请按使用说明重置密码。</source>
+        <translation>設定密碼的記錄已損壞，無法核對密碼。請依使用說明重設密碼。</translation>
+    </message>
+    <message numerus="yes">
+        <source>密码错误（连续第 %1 次）。%n 秒后可以再试。</source>
+        <translation>
+            <numerusform>密碼錯誤（連續第 %1 次）。%n 秒後可以再試。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>密码错误（连续第 %1 次），请再试一次。</source>
+        <translation>密碼錯誤（連續第 %1 次），請再試一次。</translation>
+    </message>
+    <message>
+        <source>设置（已由管理员关闭）</source>
+        <translation>設定（已由管理員關閉）</translation>
+    </message>
+    <message>
+        <source>退出（已由管理员禁用）</source>
+        <translation>結束（已由管理員停用）</translation>
+    </message>
+    <message>
+        <source>由管理员设置</source>
+        <translation>由管理員設定</translation>
+    </message>
+    <message>
+        <source>教师锁</source>
+        <translation>教師鎖</translation>
+    </message>
+    <message>
+        <source>新密码：</source>
+        <translation>新密碼：</translation>
+    </message>
+    <message>
+        <source>新密码</source>
+        <translation>新密碼</translation>
+    </message>
+    <message>
+        <source>再次输入：</source>
+        <translation>再次輸入：</translation>
+    </message>
+    <message>
+        <source>再次输入新密码</source>
+        <translation>再次輸入新密碼</translation>
+    </message>
+    <message>
+        <source>取消密码</source>
+        <translation>取消密碼</translation>
+    </message>
+    <message>
+        <source>任何人都可以再打开设置页面和退出程序</source>
+        <translation>任何人都可以再開啟設定頁面和結束程式</translation>
+    </message>
+    <message>
+        <source>设置密码后，打开设置页面、退出、暂停提醒和更改开机启动时需要输入密码。</source>
+        <translation>設定密碼後，開啟設定頁面、結束、暫停提醒和變更開機啟動時需要輸入密碼。</translation>
+    </message>
+    <message>
+        <source>管理员已为本机取消密码。</source>
+        <translation>管理員已為本機取消密碼。</translation>
+    </message>
+    <message>
+        <source>密码由管理员设置，在此无法更改。</source>
+        <translation>密碼由管理員設定，在此無法變更。</translation>
+    </message>
+    <message>
+        <source>未设置密码，任何人都可以打开设置和退出。</source>
+        <translation>未設定密碼，任何人都可以開啟設定和結束。</translation>
+    </message>
+    <message>
+        <source>已设置密码，关闭设置页面后生效。</source>
+        <translation>已設定密碼，關閉設定頁面後生效。</translation>
+    </message>
+    <message>
+        <source>密码记录已损坏：请设置新密码或取消密码。</source>
+        <translation>密碼記錄已損壞：請設定新密碼或取消密碼。</translation>
+    </message>
+    <message>
+        <source>设置密码</source>
+        <comment>button: set the password</comment>
+        <translation>設定密碼</translation>
+    </message>
+    <message>
+        <source>更改密码</source>
+        <translation>變更密碼</translation>
+    </message>
+    <message>
+        <source>两次输入的新密码相同时生效</source>
+        <translation>兩次輸入的新密碼相同時生效</translation>
+    </message>
+    <message>
+        <source>请输入新密码。</source>
+        <translation>請輸入新密碼。</translation>
+    </message>
+    <message numerus="yes">
+        <source>密码至少需要 %n 个字符。</source>
+        <translation>
+            <numerusform>密碼至少需要 %n 個字元。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>两次输入的密码不一致。</source>
+        <translation>兩次輸入的密碼不一致。</translation>
+    </message>
+    <message>
+        <source>密码已更改。</source>
+        <translation>密碼已變更。</translation>
+    </message>
+    <message>
+        <source>密码已设置。</source>
+        <translation>密碼已設定。</translation>
+    </message>
+    <message>
+        <source>密码已取消。</source>
+        <translation>密碼已取消。</translation>
+    </message>
 </context>
 <context>
     <name>Vorlix2Class</name>

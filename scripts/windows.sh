@@ -267,7 +267,7 @@ build_program() {
         >"$out/configure.log" 2>&1 || { tail -40 "$out/configure.log" >&2; exit 1; }
     # The start-up benchmarks come along for bench/windows_startup.sh.
     cmake --build "$out/build" --parallel "$jobs" --target vorlix vorlix_translations bench_minimal \
-        bench_vorlix_main bench_stages vorlix_windows_checks >"$out/build.log" 2>&1 \
+        bench_vorlix_main bench_stages vorlix_windows_checks vorlix_windows_policy_checks >"$out/build.log" 2>&1 \
         || { grep -B2 -A12 -m5 'error' "$out/build.log" >&2; exit 1; }
 }
 
@@ -321,8 +321,16 @@ package() {
     "$triple-strip" --strip-unneeded "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll
     # The license beside the program, with Windows' line ends for Notepad.
     sed 's/$/\r/' "$root/LICENSE" >"$folder/LICENSE.txt"
+    # The Group Policy templates (vorlix.admx, en-US and zh-CN vorlix.adml):
+    # in the folder, so in the zip and both installers, and in a zip of their
+    # own for the domain's PolicyDefinitions.
+    mkdir -p "$folder/policy"
+    cp -r "$root/packaging/windows/policy/." "$folder/policy/"
     (cd "$out" && zip -q -r -9 "$name.zip" "$name")
     say "$out/$name.zip: $(du -k "$out/$name.zip" | cut -f1) KiB"
+    rm -f "$out/vorlix-$version-policy-templates.zip"
+    (cd "$root/packaging/windows" && zip -q -r -9 "$out/vorlix-$version-policy-templates.zip" policy)
+    say "$out/vorlix-$version-policy-templates.zip"
 }
 
 # The per-user setup program beside the zip (packaging/windows/vorlix.nsi):
@@ -406,4 +414,7 @@ bash "$root/tests/e2e/windows_checks.sh" "$out/build/vorlix_windows_checks.exe" 
 all_users_run=0
 bash "$root/tests/e2e/windows_all_users.sh" "$out/vorlix-$version-setup.exe" "$out/vorlix-$version.msi" "$folder" \
     || all_users_run=$?
-((wine_run == 0 && setup_run == 0 && checks_run == 0 && all_users_run == 0)) || exit 1
+# The administrator's settings from the registry: values written with reg add.
+policy_run=0
+bash "$root/tests/e2e/windows_policy.sh" "$out/build/vorlix_windows_policy_checks.exe" "$folder" || policy_run=$?
+((wine_run == 0 && setup_run == 0 && checks_run == 0 && all_users_run == 0 && policy_run == 0)) || exit 1

@@ -33,6 +33,7 @@
 #include "box_counter.h"
 #include "persistence/config_keys.h"
 #include "persistence/file_write.h"
+#include "persistence/policy_source.h"
 
 // The process's local time zone for the object's lifetime (the zone's name as
 // TZ takes it). Qt reads local time through the C library, which reads TZ
@@ -102,6 +103,32 @@ public:
     {
         return WriteRoom{true, bytes};
     }
+};
+
+// No test reads the administrator's settings of the machine it runs on
+// (/etc/vorlix/policies.ini, the registry): they come from a file that is not
+// there, unless a ScopedPolicyFile names one.
+inline const QString no_policy_file = QStringLiteral("/nonexistent/vorlix-tests/policies.ini");
+inline const bool system_policy_left_out = [] {
+    set_policy_file_seam(no_policy_file);
+    return true;
+}();
+
+// The administrator's settings come from the INI file at `path` for the
+// lifetime of the object.
+class ScopedPolicyFile
+{
+public:
+    explicit ScopedPolicyFile(const QString &path)
+    {
+        set_policy_file_seam(path);
+    }
+    ~ScopedPolicyFile()
+    {
+        set_policy_file_seam(no_policy_file);
+    }
+    ScopedPolicyFile(const ScopedPolicyFile &) = delete;
+    ScopedPolicyFile &operator=(const ScopedPolicyFile &) = delete;
 };
 
 // Changes into a fresh temporary directory for its lifetime.

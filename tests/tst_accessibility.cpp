@@ -553,6 +553,7 @@ void tst_accessibility::tab_visits_the_settings_page_in_reading_order()
                                       QStringLiteral("right/") + v->reminder_group->title(),
                                       QStringLiteral("right/") + v->times_group->title(),
                                       QStringLiteral("right/") + v->countdowns_group->title(),
+                                      QStringLiteral("right/") + v->lock_group->title(),
                                       QStringLiteral("right/no group")};
     QCOMPARE(blocks, expected_blocks);
     QCOMPARE(visited.last(), static_cast<QWidget *>(v->close_settings_button));

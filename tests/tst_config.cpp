@@ -1059,10 +1059,13 @@ void tst_config::keys_held_elsewhere_are_neither_read_nor_written()
     Vorlix2 w;
     QCOMPARE(w.border_radius, 17);
 
-    w.config_keys_held_elsewhere = {QStringLiteral("border_radius"), QStringLiteral("sound_volume")};
-    w.border_radius = 5;
-    w.sound_volume = 40;
+    // The administrator's file, read by every load (persistence/policy.cpp).
+    const QString policy_path = dir.file(QStringLiteral("policies.ini"));
+    write_bytes(policy_path, "border_radius=5\nsound_volume=40\n");
+    ScopedPolicyFile policy(policy_path);
     w.load_config();
+    QCOMPARE(w.config_keys_held_elsewhere,
+             (QStringList{QStringLiteral("border_radius"), QStringLiteral("sound_volume")}));
     QCOMPARE(w.border_radius, 5);
     QCOMPARE(w.border_radius_spin->value(), 5);
     QCOMPARE(w.sound_volume_spin->value(), 40);

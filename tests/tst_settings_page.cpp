@@ -379,9 +379,9 @@ void tst_settings_page::boxes_and_buttons_without_a_font_inherit_it()
 }
 
 // On the screens of this test (1920 x 1080, 1366 x 768) the page has two
-// columns: the text and bar groups on the left, the reminder, its times and
-// the close button on the right, each part under the one before, the page
-// centred on the screen.
+// columns: the text and bar groups on the left, the reminder, its times, the
+// teacher's lock and the close button on the right, each part under the one
+// before, the page centred on the screen.
 void tst_settings_page::parts_stand_in_their_columns()
 {
     TempWorkDir dir;
@@ -395,8 +395,8 @@ void tst_settings_page::parts_stand_in_their_columns()
     // The countdowns' group makes the page a step smaller on a 768 px screen.
     QCOMPARE(v.settings_font_step, screen.height() >= 1080 ? 0 : 1);
     QCOMPARE(v.settings_scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    const QList<QWidget *> parts{v.text_group,       v.reminder_group,        v.bar_group, v.times_group,
-                                 v.countdowns_group, v.close_settings_button, v.about_line};
+    const QList<QWidget *> parts{v.text_group, v.reminder_group,        v.bar_group, v.times_group, v.countdowns_group,
+                                 v.lock_group, v.close_settings_button, v.about_line};
     QCOMPARE(int(v.settings_parts.size()), int(parts.size()));
     for (int i = 0; i < parts.size(); ++i)
         QCOMPARE(v.settings_parts.at(i).widget, parts.at(i));
@@ -408,17 +408,22 @@ void tst_settings_page::parts_stand_in_their_columns()
     QVERIFY(v.reminder_group->x() > v.text_group->x() + v.text_group->width());
     QCOMPARE(v.times_group->x(), v.reminder_group->x());
     QVERIFY(v.times_group->y() > v.reminder_group->y() + v.reminder_group->height());
+    QCOMPARE(v.lock_group->x(), v.reminder_group->x());
+    QCOMPARE(v.lock_group->width(), v.reminder_group->width());
+    QVERIFY(v.lock_group->y() > v.times_group->y() + v.times_group->height());
     // The About line at the page's foot, across both columns.
     QCOMPARE(v.about_line->x(), 0);
     QCOMPARE(v.about_line->width(), v.settings_content->width());
     QVERIFY(v.about_line->y() > v.bar_group->y() + v.bar_group->height());
     QVERIFY(v.about_line->y() > v.close_settings_button->y() + v.close_settings_button->height());
-    // The countdowns under the reminder times, the close button centred under them.
+    // The countdowns under the reminder times, the teacher's lock under them,
+    // the close button centred under the lock.
     QCOMPARE(v.countdowns_group->x(), v.times_group->x());
     QVERIFY(v.countdowns_group->y() > v.times_group->y() + v.times_group->height());
+    QVERIFY(v.lock_group->y() > v.countdowns_group->y() + v.countdowns_group->height());
     const QPushButton *close = v.close_settings_button;
-    QVERIFY(close->y() > v.countdowns_group->y() + v.countdowns_group->height());
-    QVERIFY(qAbs(close->x() + close->width() / 2 - (v.times_group->x() + v.times_group->width() / 2)) <= 1);
+    QVERIFY(close->y() > v.lock_group->y() + v.lock_group->height());
+    QVERIFY(qAbs(close->x() + close->width() / 2 - (v.lock_group->x() + v.lock_group->width() / 2)) <= 1);
     QCOMPARE(close->size(), close->sizeHint());
     // The page: 0.9 of the screen's width, centred.
     QCOMPARE(v.settings_page->width(), int(screen.width() * 0.9));

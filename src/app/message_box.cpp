@@ -1,39 +1,12 @@
 #include "app/vorlix2.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
-namespace {
-
-// Puts a box back in front whenever one of the program's windows comes up
-// (a reminder's sweep over a box that is waiting).
-class KeepBoxInFront : public QObject
-{
-public:
-    explicit KeepBoxInFront(QMessageBox *box) : box(box) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
-            QPointer<QMessageBox> guard(box);
-            QTimer::singleShot(0, box, [guard] {
-                if (guard && guard->isVisible())
-                    guard->raise();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QMessageBox *box;
-};
-
-} // namespace
+#include "app/keep_in_front.h"
 
 // A critical box without a parent widget, with a single Ok, as
 // QMessageBox::critical shows it; on top of every other window, and, while
@@ -49,7 +22,7 @@ void Vorlix2::show_message_box(const QString &title, const QString &text)
     }
     // Qt hands the keyboard back only to a box's parent widget.
     const QPointer<QWidget> had_keyboard = QApplication::activeWindow();
-    KeepBoxInFront keeper(&box);
+    KeepInFront keeper(&box);
     if (BigWindow)
         BigWindow->installEventFilter(&keeper);
     open_boxes.append(&box);
@@ -61,7 +34,7 @@ void Vorlix2::show_message_box(const QString &title, const QString &text)
         had_keyboard->activateWindow();
     if (open_boxes.isEmpty() && settings_after_boxes) {
         settings_after_boxes = false;
-        QTimer::singleShot(0, this, &Vorlix2::open_settings);
+        QTimer::singleShot(0, this, &Vorlix2::request_settings_page);
     }
 }
 

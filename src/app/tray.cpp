@@ -20,14 +20,19 @@ void Vorlix2::create_tray_menu()
     tray_tooltip = tr("Vorlix");
 
     settings_action = menu->addAction(tr("设置"));
-    connect(settings_action, &QAction::triggered, this, &Vorlix2::open_settings);
+    // The actions that change what students may not change go through the
+    // teacher's lock (app/lock.cpp).
+    connect(settings_action, &QAction::triggered, this, &Vorlix2::request_settings_page);
     refresh_action = menu->addAction(tr("刷新"));
     connect(refresh_action, &QAction::triggered, this, &Vorlix2::load_config);
     autostart_action = menu->addAction(tr("开机启动"));
     autostart_action->setCheckable(true);
     connect(autostart_action, &QAction::triggered, this, [this](bool checked) {
-        set_autostart(checked);
-        update_autostart_action(); // a failed change leaves the mark as it was
+        update_autostart_action(); // until the lock lets the change through
+        run_locked(LockedAction::StartAtLogin, [this, checked] {
+            set_autostart(checked);
+            update_autostart_action(); // a failed change leaves the mark as it was
+        });
     });
     // The entry is the system's, not ours: look at it each time the menu opens.
     connect(menu, &QMenu::aboutToShow, this, &Vorlix2::update_autostart_action);
@@ -37,11 +42,15 @@ void Vorlix2::create_tray_menu()
     quiet_until_action->setEnabled(false);
     quiet_until_action->setVisible(false);
     quiet_half_hour_action = quiet_menu->addAction(tr("30 分钟"));
-    connect(quiet_half_hour_action, &QAction::triggered, this, [this] { quiet_reminders(QuietSpan::HalfHour); });
+    connect(quiet_half_hour_action, &QAction::triggered, this,
+            [this] { run_locked(LockedAction::QuietReminders, [this] { quiet_reminders(QuietSpan::HalfHour); }); });
     quiet_hour_action = quiet_menu->addAction(tr("1 小时"));
-    connect(quiet_hour_action, &QAction::triggered, this, [this] { quiet_reminders(QuietSpan::Hour); });
+    connect(quiet_hour_action, &QAction::triggered, this,
+            [this] { run_locked(LockedAction::QuietReminders, [this] { quiet_reminders(QuietSpan::Hour); }); });
     quiet_tomorrow_action = quiet_menu->addAction(tr("直到明天"));
-    connect(quiet_tomorrow_action, &QAction::triggered, this, [this] { quiet_reminders(QuietSpan::UntilTomorrow); });
+    connect(quiet_tomorrow_action, &QAction::triggered, this, [this] {
+        run_locked(LockedAction::QuietReminders, [this] { quiet_reminders(QuietSpan::UntilTomorrow); });
+    });
     quiet_menu->addSeparator();
     resume_action = quiet_menu->addAction(tr("恢复提醒"));
     resume_action->setEnabled(false);
@@ -49,7 +58,8 @@ void Vorlix2::create_tray_menu()
     // "明天" is relative to the day the menu opens on.
     connect(quiet_menu, &QMenu::aboutToShow, this, &Vorlix2::update_quiet_menu);
     quit_action = menu->addAction(tr("退出"));
-    connect(quit_action, &QAction::triggered, this, &Vorlix2::quit_program);
+    connect(quit_action, &QAction::triggered, this,
+            [this] { run_locked(LockedAction::Quit, [this] { quit_program(); }); });
 }
 
 // The icon in the tray. Its platform part (a tray service over D-Bus, or the

@@ -1,6 +1,7 @@
 #include "app/vorlix2.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -175,7 +176,13 @@ Vorlix2::~Vorlix2()
     for (const ScreenCompanion &companion : std::as_const(companions))
         delete companion.window;
     companions.clear();
-    // BigWindow is a second top-level window with no parent.
+    // The password dialog and BigWindow are top-level windows with no parent.
+    if (lock_dialog) {
+        // Its close hands the keyboard back: nothing to do now.
+        lock_dialog->disconnect(this);
+        delete lock_dialog;
+        lock_dialog = nullptr;
+    }
     delete BigWindow;
     BigWindow = nullptr;
 }

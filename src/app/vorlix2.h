@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -29,12 +30,14 @@
 #include "persistence/kept_line_file.h"
 #include "persistence/line_file.h"
 #include "persistence/timelist_text.h"
+#include "settings/lock_rules.h"
 #include "settings/settings_math.h"
 
 class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QDateTimeEdit;
 class QFileSystemWatcher;
 class AboutLine;
@@ -756,4 +759,77 @@ public:
     // system's locale, and the default texts of the bar and the reminder in
     // it.
     void take_language_default_texts();
+
+    // The teacher's lock (app/lock.cpp; its decisions are
+    // settings/lock_rules.h, the password's hash settings/lock_hash.h).
+    // settings_password holds the hash's stored form, empty for no lock.
+    // While it is set, the actions of lock_verdict ask for the password in
+    // lock_dialog, one dialog at a time above every window of the program,
+    // the full-screen one included; the latest action asked for is the one a
+    // right password runs. Wrong tries in a row (password_tries, on the
+    // monotonic clock) slow the next try and are logged, never what was
+    // typed. The administrator may forbid "退出" (quit_allowed) and close the
+    // settings page to users (settings_page_open).
+    QString settings_password;
+    bool quit_allowed = false; // both from administrator_key_table(): true
+    bool settings_page_open = false;
+    PasswordTries password_tries;
+    QDialog *lock_dialog = nullptr;
+    QLabel *lock_prompt_label = nullptr;
+    QLabel *lock_password_caption = nullptr;
+    QLineEdit *lock_password_edit = nullptr;
+    QLabel *lock_status_label = nullptr;
+    QPushButton *lock_ok_button = nullptr;
+    QPushButton *lock_cancel_button = nullptr;
+    QTimer *lock_wait_timer = nullptr;
+    LockedAction lock_action = LockedAction::OpenSettings;
+    std::function<void()> lock_run;
+    quint32 lock_keyboard_owner_before = 0;
+    QPointer<QWidget> lock_window_before;
+    LockConditions lock_conditions() const;
+    void run_locked(LockedAction action, std::function<void()> run);
+    void request_settings_page();
+    void create_lock_dialog();
+    void show_lock_dialog();
+    void update_lock_dialog();
+    void refresh_lock_dialog();
+    void try_lock_password();
+    void lock_dialog_closed();
+    void update_locked_actions();
+    void settings_password_loaded();
+    QString broken_password_logged; // the damaged value last logged
+    // Its group on the settings page (settings/lock_controls.cpp).
+    QGroupBox *lock_group = nullptr;
+    QLabel *lock_state_label = nullptr;
+    QLabel *new_password_caption = nullptr;
+    QLineEdit *new_password_edit = nullptr;
+    QLabel *repeat_password_caption = nullptr;
+    QLineEdit *repeat_password_edit = nullptr;
+    QPushButton *set_password_button = nullptr;
+    QPushButton *remove_password_button = nullptr;
+    void create_lock_controls(QWidget *parent);
+    void retranslate_lock_controls();
+    void layout_lock_controls();
+    void show_lock_controls(const QString &message = QString());
+    void clear_lock_controls();
+    void set_settings_password();
+    void remove_settings_password();
+
+    // The administrator's settings (persistence/policy.cpp; their sources are
+    // persistence/policy_source.h, their checks persistence/policy_check.h).
+    // Read at every load, before "config.ini": each value an administrator
+    // set goes into its member, and its key into config_keys_held_elsewhere,
+    // so that the file's value is neither read into the member nor written
+    // over; its controls stay disabled and say "由管理员设置". The reminder
+    // times likewise (timelist_held: "timelist" is then neither read nor
+    // written). A key no longer set takes its default before the file is
+    // read. The log names the keys at the first load that finds any, and
+    // again when they change.
+    bool timelist_held = false;
+    QList<QTime> policy_timelist;
+    QStringList policy_keys_logged;
+    QHash<QWidget *, QPair<QString, QString>> held_marks; // control: its own description, the one set
+    void apply_policy();
+    QList<QWidget *> held_controls(const QString &key) const;
+    void mark_held_controls();
 };

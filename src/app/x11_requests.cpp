@@ -280,3 +280,15 @@ void x11_offer_no_focus(QWindow *) {}
 void x11_request_geometry(QWindow *, const QRect &) {}
 
 #endif
+
+quint32 x11_foreign_keyboard_owner()
+{
+    const quint32 owner = x11_keyboard_owner();
+    if (!owner)
+        return 0;
+    const QList<QWindow *> own = QGuiApplication::topLevelWindows();
+    for (const QWindow *window : own)
+        if (window->handle() && window->winId() == owner)
+            return 0;
+    return owner;
+}

@@ -19,6 +19,9 @@ bool x11_requests_available();
 // input focus; 0 when none or unknown.
 quint32 x11_keyboard_owner();
 
+// The same, when it is no window of this program (0 when it is one).
+quint32 x11_foreign_keyboard_owner();
+
 // Hands the keyboard to `window` without the window that holds it going away:
 // the window manager is asked to activate it as a task bar or pager does for
 // the user (a pager's request is not refused as a stolen focus); without such

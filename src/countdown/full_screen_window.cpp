@@ -50,17 +50,6 @@ bool full_screen_after_map()
     return after;
 }
 
-// The window that has the keyboard, when it is no window of the program.
-quint32 foreign_keyboard_owner()
-{
-    const quint32 owner = x11_keyboard_owner();
-    const QList<QWidget *> own = QApplication::topLevelWidgets();
-    for (const QWidget *widget : own)
-        if (owner && widget->internalWinId() == owner)
-            return 0;
-    return owner;
-}
-
 } // namespace
 
 // Everything a full-screen window of the program needs before it is ever
@@ -128,7 +117,7 @@ void Vorlix2::show_full_screen_window(QWidget *window)
     watch.shown_ms = monotonic_ms();
     watch.mapped_since_shown = false;
     watch.geometry_requests = 0;
-    watch.keyboard_owner = foreign_keyboard_owner();
+    watch.keyboard_owner = x11_foreign_keyboard_owner();
     window->show();
     full_screen_check_timer->start(full_screen_settle_ms);
 }
@@ -249,7 +238,7 @@ void Vorlix2::keep_keyboard_where_it_was(QWidget *window, FullScreenWatch &watch
         return;
     const quint32 owner = x11_keyboard_owner();
     // Still there, or the user went on to another program's window.
-    if (owner != watch.keyboard_owner && foreign_keyboard_owner() == 0)
+    if (owner != watch.keyboard_owner && x11_foreign_keyboard_owner() == 0)
         x11_give_keyboard(watch.keyboard_owner);
     if (settled)
         watch.keyboard_owner = 0;
@@ -260,7 +249,7 @@ void Vorlix2::keep_keyboard_where_it_was(QWidget *window, FullScreenWatch &watch
 void Vorlix2::remember_keyboard_owner()
 {
     // None, or a page of ours already: the one before it stays remembered.
-    if (const quint32 owner = foreign_keyboard_owner())
+    if (const quint32 owner = x11_foreign_keyboard_owner())
         keyboard_owner_before = owner;
 }
 

@@ -104,8 +104,10 @@ void Vorlix2::dismiss_welcome_page()
     welcome_button = nullptr;
     backdrop_label->setPixmap(QPixmap());
     // The first steps lead into the settings page, at the date to count down
-    // to, whether or not the load below starts a reminder.
-    settings_open = true;
+    // to, whether or not the load below starts a reminder; where the
+    // administrator set a password, once it is given.
+    settings_open = lock_verdict(LockedAction::OpenSettings, lock_conditions()) == LockVerdict::Go;
+    const bool page_asked = !settings_open;
     focus_target_field = true;
     ensure_settings_page();
     load_config();
@@ -122,4 +124,6 @@ void Vorlix2::dismiss_welcome_page()
     // when its setting changes.
     if (!welcome_open && is_show_SmallWindow)
         set_bar_visible(true);
+    if (page_asked && !welcome_open)
+        request_settings_page();
 }

@@ -24,8 +24,9 @@ constexpr int config_settle_ms = 200;
 
 void Vorlix2::take_config_defaults()
 {
-    for (const ConfigKey &key : config_key_table())
-        key.take(*this, config_member_value(key, key.default_value));
+    for (const QList<ConfigKey> *table : {&config_key_table(), &administrator_key_table()})
+        for (const ConfigKey &key : *table)
+            key.take(*this, config_member_value(key, key.default_value));
 }
 
 void Vorlix2::load_config()
@@ -40,6 +41,10 @@ void Vorlix2::load_config()
 void Vorlix2::read_config(ConfigRead how)
 {
     const bool merge = how == ConfigRead::Merge;
+    // The administrator's values first: they decide which keys the file
+    // gives (persistence/policy.cpp).
+    if (!merge)
+        apply_policy();
     const bool file_present = QFile::exists(config_file);
     if (!file_present && (merge || !settings_in_memory_only)) {
         config_unreadable = false; // nothing there to keep

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -171,6 +172,8 @@ template <auto... Widgets> QList<QWidget *> widgets_of(const Vorlix2 &w)
 template <auto Group> QList<QWidget *> buttons_of(const Vorlix2 &w)
 {
     QList<QWidget *> widgets;
+    if (!(w.*Group))
+        return widgets; // the page is not built yet
     for (QAbstractButton *button : (w.*Group)->buttons())
         widgets.append(button);
     return widgets;
@@ -220,6 +223,14 @@ template <auto Member> struct Row
         if constexpr (given<Show>)
             row.key.show = &run_show<Show>;
         row.key.connect = &connect_signal<Sender, Signal, Handler>;
+        return row;
+    }
+    // A step of the load for a value that no control of the page shows as
+    // it is (no connection: what changes it connects itself).
+    template <auto Show> Row shown() const
+    {
+        Row row = *this;
+        row.key.show = &run_show<Show>;
         return row;
     }
     template <auto... Widgets> Row locking() const
@@ -324,14 +335,31 @@ QList<ConfigKey> make_table()
         // on the bar; how the days are counted (0 whole 24-hour periods, 1
         // calendar days to the target's date, 2 counting today; any other
         // number counts as 0); the bar's count in days alone.
-        Row<&V::SmallWindow_rotate>("SmallWindow_rotate", false, 23, 23).control<&V::SmallWindow_rotate_check>(),
-        Row<&V::day_count>("day_count", 0, 24, 24)
+        Row<&V::SmallWindow_rotate>("SmallWindow_rotate", false, 24, 24).control<&V::SmallWindow_rotate_check>(),
+        Row<&V::day_count>("day_count", 0, 25, 25)
             .shown_by<&V::show_day_count, &V::day_count_combo, &QComboBox::currentIndexChanged, &V::choose_day_count>()
             .locking<&V::day_count_combo>(),
-        Row<&V::SmallWindow_days_only>("SmallWindow_days_only", false, 25, 25)
+        Row<&V::SmallWindow_days_only>("SmallWindow_days_only", false, 26, 26)
             .shown_by<&V::show_days_only, &V::SmallWindow_days_only_check, &QAbstractButton::toggled,
                       &V::choose_days_only>()
             .locking<&V::SmallWindow_days_only_check>(),
+        // The teacher's lock: the stored form of the password's hash
+        // (settings/lock_hash.h); empty, no lock. Its group on the page sets
+        // it; no real hash is near the length kept.
+        Row<&V::settings_password>("settings_password", QString(), 23, 23)
+            .checked(C::Fitted, 0, 1024)
+            .shown<&V::settings_password_loaded>()
+            .locking<&V::new_password_edit, &V::repeat_password_edit, &V::set_password_button,
+                     &V::remove_password_button>(),
+    };
+}
+
+// Never in "config.ini": a user may not allow what the administrator forbids.
+QList<ConfigKey> make_administrator_table()
+{
+    return {
+        Row<&V::quit_allowed>("allow_quit", true, 1, 1),
+        Row<&V::settings_page_open>("settings_page_open", true, 2, 2),
     };
 }
 
@@ -372,6 +400,12 @@ bool is_number(const QVariant &value)
 const QList<ConfigKey> &config_key_table()
 {
     static const QList<ConfigKey> table = make_table();
+    return table;
+}
+
+const QList<ConfigKey> &administrator_key_table()
+{
+    static const QList<ConfigKey> table = make_administrator_table();
     return table;
 }
 

@@ -54,6 +54,11 @@ const QList<ConfigKey> &config_key_table();
 // The row of a key; nullptr for a key the program does not know.
 const ConfigKey *config_key(QStringView name);
 
+// The settings only an administrator gives (persistence/policy_source.h):
+// rows as above, for members that "config.ini" never holds: "退出" allowed
+// (allow_quit) and the settings page open to users (settings_page_open).
+const QList<ConfigKey> &administrator_key_table();
+
 const QList<ConfigKey> &config_keys_in_read_order();
 const QList<ConfigKey> &config_keys_in_write_order();
 QStringList config_key_names(); // in read order

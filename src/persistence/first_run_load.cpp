@@ -20,10 +20,12 @@ void Vorlix2::show_welcome_page()
     const bool outer_load = config_loading;
     config_loading = true;
 
-    language = first_run_language(QLocale::system(), [this](const QString &code) {
-        return LanguageCodeList.contains(code) && is_safe_language_code(code) &&
-               QFile::exists(translation_file(code, lang_folder()));
-    });
+    // Unless the administrator chose it.
+    if (!config_keys_held_elsewhere.contains(QStringLiteral("language")))
+        language = first_run_language(QLocale::system(), [this](const QString &code) {
+            return LanguageCodeList.contains(code) && is_safe_language_code(code) &&
+                   QFile::exists(translation_file(code, lang_folder()));
+        });
     fill_language_combo();
     select_configured_language();
     switch_language();
@@ -31,7 +33,8 @@ void Vorlix2::show_welcome_page()
 
     // A built-in target that has passed would greet a new user with a count
     // of negative days.
-    targetDateTime = first_run_target(targetDateTime, QDateTime::currentDateTime());
+    if (!config_keys_held_elsewhere.contains(QStringLiteral("targetDateTime")))
+        targetDateTime = first_run_target(targetDateTime, QDateTime::currentDateTime());
     show_settings_values();
 
     create_welcome_page();

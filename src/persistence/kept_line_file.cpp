@@ -75,6 +75,8 @@ void KeptLineFile::watch()
 // there is read, and the edits fail).
 void KeptLineFile::settled()
 {
+    if (owner.held && owner.held())
+        return;
     if (!pending.isEmpty()) {
         make_edits();
         return;

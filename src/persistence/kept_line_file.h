@@ -52,6 +52,9 @@ struct KeptFileOwner
     std::function<void()> lines_replaced;
     // An edit failed: show the lines as they are.
     std::function<void()> edit_failed;
+    // While it says so, the file is another source's to give (the
+    // administrator's): a change on disk is not read. None: never.
+    std::function<bool()> held;
 };
 
 class KeptLineFile : public QObject

@@ -29,6 +29,10 @@ void Vorlix2::create_timelist_keeper()
     owner.lines_read = [this](bool changed_on_disk) {
         take_timelist_lines(changed_on_disk);
     };
+    // The administrator's times ring, whatever the file holds.
+    owner.held = [this] {
+        return timelist_held;
+    };
     owner.read_failed = [this] {
         show_times_in_memory();
     };
@@ -44,6 +48,13 @@ void Vorlix2::create_timelist_keeper()
 
 void Vorlix2::read_timelist()
 {
+    // The administrator's times: the file is neither read nor made
+    // (persistence/policy.cpp).
+    if (timelist_held) {
+        timelist = policy_timelist;
+        show_times_in_memory();
+        return;
+    }
     if (!QFile::exists(timelist_file.name)) {
         // Made from the list in memory. Where it cannot be made, every load
         // says so, and the page lists the times that ring.

@@ -35,6 +35,9 @@ void Vorlix2::retranslate()
     resume_action->setText(tr("恢复提醒"));
     update_quiet_menu();
     quit_action->setText(tr("退出"));
+    // What the administrator does not allow says so in every language, page
+    // or no page (app/lock.cpp).
+    update_locked_actions();
 
     countdown_language_changed();
     set_countdown_texts();
@@ -155,4 +158,8 @@ void Vorlix2::retranslate_settings_page()
     remove_time_button->setAccessibleName(tr("删除所选提醒时间"));
     update_next_reminder_label();
     about_line->retranslate();
+    retranslate_lock_controls();
+    // What the administrator does not allow, and the controls the
+    // administrator set, say so (app/lock.cpp, persistence/policy.cpp).
+    update_locked_actions();
 }

@@ -53,6 +53,7 @@ void Vorlix2::choose_bar_position()
 void Vorlix2::close_settings()
 {
     settings_open = false;
+    clear_lock_controls();
     if (next_window_state(window_state, WindowEvent::Close, window_conditions()) == WindowState::FadingOut)
         start_fade();
 }
@@ -178,4 +179,5 @@ void Vorlix2::lock_held_controls()
             for (QWidget *control : key->controls(*this))
                 control->setEnabled(false);
     }
+    mark_held_controls(); // and says why (persistence/policy.cpp)
 }

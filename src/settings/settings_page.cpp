@@ -209,6 +209,7 @@ void Vorlix2::create_settings_page()
     create_screen_controls();
     create_timelist_editor();
     create_countdowns_editor();
+    create_lock_controls(settings_content);
     create_about_line();
 
     // The groups' rows. Text and time: a caption beside each field, the
@@ -260,6 +261,7 @@ void Vorlix2::create_settings_page()
     add_settings_part(times_group, SettingsColumn::Right);
     // Every countdown, under the reminder times.
     add_settings_part(countdowns_group, SettingsColumn::Right);
+    add_settings_part(lock_group, SettingsColumn::Right);
     add_settings_part(close_settings_button, SettingsColumn::Right, Qt::AlignHCenter);
     // The About line at the page's foot, across both columns: it shortens
     // its folder to the room there is, and asks for none.
@@ -369,7 +371,9 @@ void Vorlix2::apply_settings_metrics(int font_step)
                   {reminder_group, SettingsGroup::Reminder},
                   {bar_group, SettingsGroup::Bar},
                   {times_group, SettingsGroup::Text},
-                  {countdowns_group, SettingsGroup::Countdowns}};
+                  {countdowns_group, SettingsGroup::Countdowns},
+
+                  {lock_group, SettingsGroup::Text}};
     for (const auto &g : groups) {
         g.group->setFont(font);
         g.group->setStyleSheet(group_style_sheet(m.frame, g.kind));
@@ -431,7 +435,14 @@ void Vorlix2::apply_settings_metrics(int font_step)
                              static_cast<QWidget *>(change_countdown_button),
                              static_cast<QWidget *>(remove_countdown_button),
                              static_cast<QWidget *>(day_count_caption),
-                             static_cast<QWidget *>(day_count_combo)})
+                             static_cast<QWidget *>(day_count_combo),
+                             static_cast<QWidget *>(lock_state_label),
+                             static_cast<QWidget *>(new_password_caption),
+                             static_cast<QWidget *>(new_password_edit),
+                             static_cast<QWidget *>(repeat_password_caption),
+                             static_cast<QWidget *>(repeat_password_edit),
+                             static_cast<QWidget *>(set_password_button),
+                             static_cast<QWidget *>(remove_password_button)})
         control->setFont(font);
     const QString round_mark = indicator_style_sheet(Indicator::Round, m.control_font);
     for (QRadioButton *radio :
@@ -463,7 +474,8 @@ void Vorlix2::apply_settings_metrics(int font_step)
     }
     layout_timelist_editor();
     layout_countdowns_editor();
-    for (QGroupBox *group : {text_group, reminder_group, bar_group, times_group, countdowns_group})
+    layout_lock_controls();
+    for (QGroupBox *group : {text_group, reminder_group, bar_group, times_group, countdowns_group, lock_group})
         fit_layout_under_title(group, m.spacing);
 }
 

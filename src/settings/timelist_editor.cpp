@@ -79,8 +79,8 @@ void Vorlix2::create_timelist_editor()
         const QTime time = QTime::fromString(text, time_format);
         if (time.isValid())
             time_edit->setText(text);
-        change_time_button->setEnabled(time.isValid());
-        remove_time_button->setEnabled(time.isValid());
+        change_time_button->setEnabled(time.isValid() && !timelist_held);
+        remove_time_button->setEnabled(time.isValid() && !timelist_held);
     });
     refresh_timelist_editor();
 }
@@ -135,8 +135,9 @@ void Vorlix2::select_listed_time(QTime time)
             current = item;
     }
     timelist_list->setCurrentItem(current);
-    change_time_button->setEnabled(current != nullptr);
-    remove_time_button->setEnabled(current != nullptr);
+    // The administrator's times are not changed here.
+    change_time_button->setEnabled(current != nullptr && !timelist_held);
+    remove_time_button->setEnabled(current != nullptr && !timelist_held);
 }
 
 void Vorlix2::update_next_reminder_label()
@@ -243,6 +244,8 @@ void Vorlix2::remove_listed_time()
 void Vorlix2::edit_timelist(const std::function<QList<FileLine>(const QList<FileLine> &)> &edit,
                             const std::function<void(bool)> &after)
 {
+    if (timelist_held)
+        return; // the administrator's times (persistence/policy.cpp)
     timelist_keeper->edit(edit, after);
 }
 

@@ -160,10 +160,11 @@ heard=$(sed '$d' <<<"$heard")
 [ -z "$(grep -x '' <<<"$heard")" ] || fail "a control took the focus without a name"
 [ -z "$(sort <<<"$heard" | uniq -d)" ] || fail "a control heard twice in one round: $(sort <<<"$heard" | uniq -d)"
 # Every control but the unchecked radio buttons (the arrows choose within a
-# group) is met once.
+# group) and "取消密码" (disabled: no password is set) is met once.
 while IFS=$'\t' read -r role name _; do
     [ "$role" = "radio button" ] && continue
     [ "$name" = "悬浮条文本" ] && continue
+    [ "$name" = "取消密码" ] && continue
     grep -qxF "$name" <<<"$heard" || fail "Tab never reached \"$name\""
 done <<<"$controls"
 # From the first field: the text group's other fields, the language, then the

@@ -96,16 +96,14 @@ wait_for_page 30 "settings page" "the second start"
 wait_until 10 page_has_focus || fail "the second start brought no settings page with the keyboard; $(seen_windows)"
 # Nothing can be written where timelist is now.
 rm "$work/timelist" && mkdir "$work/timelist"
-# The time field: at 85 % of the screen's width, the first white row level
-# with the reminder times' list (found at 68 %, right of its rows' times).
+# The time field: at 85 % of the screen's width, the first white row of the
+# reminder times' group (under the reminder group, in the right column).
 shot=$(shot_file page)
 screenshot "$shot" || fail "screenshot"
 field_x=$((SCREEN_W * 85 / 100))
-list_top=$(times_list_top "$shot" $((SCREEN_W * 68 / 100)))
-field_y=""
-[ -z "$list_top" ] || field_y=$(first_white_from "$shot" "$field_x" $((list_top - 5)))
-[ -z "$field_y" ] || field_y=$((field_y + 12))
+field_y=$(times_group_top "$shot" "$field_x")
 [ -n "$field_y" ] || fail "no time field found on the page"
+field_y=$((field_y + 12))
 x mousemove "$field_x" "$field_y" click 1 || fail "click on the time field"
 { x type --delay 40 "090000" && x key Return; } || fail "typing into the time field"
 wait_until 20 find_box || fail "no box after a failed add; $(seen_windows)"

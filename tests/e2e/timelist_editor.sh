@@ -65,13 +65,12 @@ wait_for_page 30 "settings page" "the tray's \"设置\""
 wait_until 10 page_has_focus || fail "the settings page has not the keyboard; $(seen_windows)"
 shot=$(shot_file page)
 screenshot "$shot" || fail "screenshot"
-# The reminder times lie in the right column, under the reminder's group: the
-# list in its left two fifths (looked at right of its rows' times), the field
-# at the top of the rest.
-list_x=$((SCREEN_W * 68 / 100)) field_x=$((SCREEN_W * 85 / 100))
-list_top=$(times_list_top "$shot" "$list_x")
-field_top=""
-[ -z "$list_top" ] || field_top=$(first_white_from "$shot" "$field_x" $((list_top - 5)))
+# The reminder times are the right column's second group: the list in its
+# left two fifths, the field at the top of the rest, as high as the list's
+# top.
+list_x=$((SCREEN_W * 56 / 100)) field_x=$((SCREEN_W * 85 / 100))
+field_top=$(times_group_top "$shot" "$field_x")
+list_top=$field_top
 if [ -z "$list_top" ] || [ -z "$field_top" ]; then
     fail "no list or time field found on the page"
 fi

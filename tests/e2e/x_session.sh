@@ -896,11 +896,24 @@ screenshot_and_tails() {
     done
 }
 
-# Light runs of column x 1440 (the reminder group's middle) on a 1920x1080
-# settings page: counted from the top, the fourth run of 20 px or more is
-# "预览" (preview), under the three spin boxes (the volume row is dark there).
-# Counted rather than looked for at a height: the page is centred, and its
-# height follows what the columns hold. Sets preview_y.
+# times_group_top <png> <x>: the first white row of column x inside the
+# second group of the settings page's right column (x there, clear of the
+# groups' titles): the reminder times' time field. The groups' red frames
+# tell the groups apart: the reminder group's top and bottom edges, then the
+# times group's top edge; whether the reminder group's fields are white
+# (enabled) or grey does not matter.
+times_group_top() {
+    pixel_column "$1" "$2" | awk '
+        { red = $1 >= 90 && $2 < 60 && $3 < 60; white = $1 >= 240 && $2 >= 240 && $3 >= 240 }
+        red && !in_red { edges++; in_red = 1 }
+        !red { in_red = 0 }
+        edges >= 3 && white { print NR - 1; exit }'
+}
+
+# Light pixels of column x 1440 (the reminder group's middle) below y 250 on
+# a 1920x1080 settings page: the spin boxes, then "预览" (preview), the last
+# light run before the gap of 30 px or more that parts the reminder group from
+# the reminder times (and the teacher's lock) under it. Sets preview_y.
 readonly PREVIEW_X=1440
 preview_y=""
 find_preview() {
@@ -908,31 +921,12 @@ find_preview() {
     shot=$(shot_file preview)
     screenshot "$shot" || return 1
     preview_y=$(pixel_column "$shot" "$PREVIEW_X" | awk '
-        {
+        NR - 1 >= 250 {
             light = $1 >= 150 && $2 >= 150 && $3 >= 150
             if (light && !in_run) { top = NR - 1; in_run = 1 }
-            if (!light && in_run) {
-                in_run = 0
-                if (NR - 1 - top >= 20 && ++runs == 4) { print int((top + NR - 2) / 2); exit }
-            }
+            if (!light && in_run) { last = int((top + NR - 2) / 2); in_run = 0; dark = 0 }
+            if (!light && last) { dark++; if (dark >= 30) { print last; exit } }
         }')
     [ -n "$preview_y" ]
 }
 
-# times_list_top <png> <x>: the top of the first white run of 60 px or more in
-# column x of a settings page: the reminder times' list (the spin boxes and
-# buttons above it are lower). Found by its shape, not at a height: the page is
-# centred, and its height follows what its columns hold.
-times_list_top() {
-    pixel_column "$1" "$2" | awk '
-        {
-            white = $1 >= 240 && $2 >= 240 && $3 >= 240
-            if (white && !in_run) { top = NR - 1; in_run = 1 }
-            if (!white && in_run) { in_run = 0; if (NR - 1 - top >= 60) { print top; exit } }
-        }'
-}
-
-# first_white_from <png> <x> <y>: the first white row of column x from y on.
-first_white_from() {
-    pixel_column "$1" "$2" | awk -v from="$3" 'NR > from && $1 >= 240 && $2 >= 240 && $3 >= 240 { print NR - 1; exit }'
-}

@@ -1,0 +1,159 @@
+#include "persistence/policy_check.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+
+#include "persistence/config_text.h"
+#include "persistence/timelist_text.h"
+
+namespace {
+
+// An INI file's text as the registry would give it: a text for a single
+// value, a list for a list (as "config.ini" reads them).
+QVariant as_typed(const PolicyValue &value, bool list)
+{
+    if (!value.stored_text)
+        return value.value;
+    return ini_value_as(list ? ConfigKind::TextList : ConfigKind::Text, value.value.toByteArray());
+}
+
+bool is_number(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<qint64> number_of(const QVariant &value)
+{
+    if (is_number(value)) {
+        if (value.metaType().id() == QMetaType::ULongLong &&
+            value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return value.toLongLong();
+    }
+    if (value.metaType().id() != QMetaType::QString)
+        return std::nullopt;
+    static const QRegularExpression decimal(QStringLiteral("\\A[+-]?[0-9]{1,18}\\z"));
+    const QString text = value.toString().trimmed();
+    if (!decimal.match(text).hasMatch())
+        return std::nullopt;
+    return text.toLongLong();
+}
+
+std::optional<bool> boolean_of(const QVariant &value)
+{
+    if (is_number(value)) {
+        const std::optional<qint64> number = number_of(value);
+        if (number == 0 || number == 1)
+            return *number == 1;
+        return std::nullopt;
+    }
+    if (value.metaType().id() != QMetaType::QString)
+        return std::nullopt;
+    const QString text = value.toString().trimmed();
+    if (text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+const QString &policy_timelist_key()
+{
+    static const QString key = QStringLiteral("timelist");
+    return key;
+}
+
+const ConfigKey *policy_key(const QString &name, Qt::CaseSensitivity names)
+{
+    for (const QList<ConfigKey> *table : {&config_key_table(), &administrator_key_table()})
+        for (const ConfigKey &key : *table)
+            if (key.name.compare(name, names) == 0)
+                return &key;
+    return nullptr;
+}
+
+QString policy_key_name(const QString &name, Qt::CaseSensitivity names)
+{
+    if (const ConfigKey *key = policy_key(name, names))
+        return key->name;
+    if (policy_timelist_key().compare(name, names) == 0)
+        return policy_timelist_key();
+    return QString();
+}
+
+QVariant policy_member_value(const ConfigKey &key, const PolicyValue &value)
+{
+    const QVariant typed = as_typed(value, key.kind == ConfigKind::TextList);
+    if (!typed.isValid())
+        return QVariant();
+    switch (key.kind) {
+    case ConfigKind::Boolean: {
+        const std::optional<bool> flag = boolean_of(typed);
+        return flag ? QVariant(*flag) : QVariant();
+    }
+    case ConfigKind::Integer: {
+        const std::optional<qint64> number = number_of(typed);
+        if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
+            return QVariant();
+        const QVariant checked = config_member_value(key, int(*number));
+        // Clamped or cut to 16 bits: not the value that was set.
+        if (!checked.isValid() || checked.toLongLong() != *number)
+            return QVariant();
+        return checked;
+    }
+    case ConfigKind::Text:
+    case ConfigKind::DateTime: {
+        if (typed.metaType().id() != QMetaType::QString)
+            return QVariant();
+        const QVariant checked = config_member_value(key, typed);
+        if (key.kind == ConfigKind::Text && checked.toString() != typed.toString())
+            return QVariant(); // longer than the row keeps
+        return checked;
+    }
+    case ConfigKind::TextList:
+        return config_member_value(key, typed);
+    }
+    return QVariant();
+}
+
+std::optional<QList<QTime>> policy_times(const PolicyValue &value)
+{
+    const QVariant typed = as_typed(value, true);
+    QStringList items;
+    if (typed.metaType().id() == QMetaType::QStringList)
+        items = typed.toStringList();
+    else if (typed.metaType().id() == QMetaType::QString)
+        items = QStringList{typed.toString()};
+    else
+        return std::nullopt;
+    // One empty text (an INI key with nothing after '='): no times.
+    if (items.size() == 1 && items.first().trimmed().isEmpty())
+        items.clear();
+    QList<QTime> times;
+    for (const QString &item : std::as_const(items)) {
+        const QTime time = time_from_line(item.trimmed());
+        if (!time.isValid())
+            return std::nullopt;
+        times.append(time);
+    }
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    return times;
+}
+
+QString policy_keys_text(const QStringList &keys)
+{
+    return keys.join(QStringLiteral(", "));
+}

@@ -547,14 +547,11 @@ void tst_accessibility::tab_visits_the_settings_page_in_reading_order()
             blocks.append(block);
     }
     // The About line's folder closes the left column.
-    const QStringList expected_blocks{QStringLiteral("left/") + v->text_group->title(),
-                                      QStringLiteral("left/") + v->bar_group->title(),
-                                      QStringLiteral("left/no group"),
-                                      QStringLiteral("right/") + v->reminder_group->title(),
-                                      QStringLiteral("right/") + v->times_group->title(),
-                                      QStringLiteral("right/") + v->countdowns_group->title(),
-                                      QStringLiteral("right/") + v->lock_group->title(),
-                                      QStringLiteral("right/no group")};
+    const QStringList expected_blocks{
+        QStringLiteral("left/") + v->text_group->title(),       QStringLiteral("left/") + v->bar_group->title(),
+        QStringLiteral("left/") + v->countdowns_group->title(), QStringLiteral("left/no group"),
+        QStringLiteral("right/") + v->reminder_group->title(),  QStringLiteral("right/") + v->times_group->title(),
+        QStringLiteral("right/") + v->lock_group->title(),      QStringLiteral("right/no group")};
     QCOMPARE(blocks, expected_blocks);
     QCOMPARE(visited.last(), static_cast<QWidget *>(v->close_settings_button));
     // Within a group: row by row, each row left to right.

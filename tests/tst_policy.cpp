@@ -75,6 +75,9 @@ QList<KeySample> key_samples()
         {"sound_muted", "false", "true", "muted", false, true},
         {"reminder_all_screens", "false", "true", "2", false, true},
         {"SmallWindow_screen", "VGA-1", "HDMI-1", long_screen, QStringLiteral("VGA-1"), QStringLiteral("HDMI-1")},
+        {"SmallWindow_rotate", "true", "false", "2", true, false},
+        {"day_count", "1", "2", "abc", 1, 2},
+        {"SmallWindow_days_only", "true", "false", "on", true, false},
         {"settings_password", "", "", "", QString(), QString()}, // its own tests below
         {"allow_quit", "", "false", "nope", true, false},
         {"settings_page_open", "", "false", "2", true, false},

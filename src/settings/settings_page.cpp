@@ -258,9 +258,9 @@ void Vorlix2::create_settings_page()
     add_settings_part(text_group, SettingsColumn::Left);
     add_settings_part(reminder_group, SettingsColumn::Right);
     add_settings_part(bar_group, SettingsColumn::Left);
+    // Every countdown, under the bar's settings.
+    add_settings_part(countdowns_group, SettingsColumn::Left);
     add_settings_part(times_group, SettingsColumn::Right);
-    // Every countdown, under the reminder times.
-    add_settings_part(countdowns_group, SettingsColumn::Right);
     add_settings_part(lock_group, SettingsColumn::Right);
     add_settings_part(close_settings_button, SettingsColumn::Right, Qt::AlignHCenter);
     // The About line at the page's foot, across both columns: it shortens

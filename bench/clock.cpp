@@ -162,12 +162,12 @@ int pixels()
             window.update_timer->stop();
             window.show();
             wait_until_exposed(&window, 10000);
-            window.remaining_seconds = remaining;
+            window.targetDateTime = window.now.addSecs(remaining);
             window.update_SmallWindow();
             run_events_for(300);
             // 47, 39, 29, 38: the last one shows a "3" kept from the second one.
             for (const int back : {8, 18, 9}) {
-                window.remaining_seconds = remaining - back;
+                window.targetDateTime = window.now.addSecs(remaining - back);
                 window.update_SmallWindow();
                 run_events_for(200);
             }
@@ -207,13 +207,13 @@ int cost(int height)
         return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
     };
     auto measure = [&](const std::vector<int> &seconds) {
-        window.remaining_seconds = base + seconds.front();
+        window.targetDateTime = window.now.addSecs(base + seconds.front());
         window.update_SmallWindow();
         run_events_for(200);
         qint64 total = 0;
         for (size_t i = 1; i < seconds.size(); ++i) {
             const qint64 start = cpu_ns();
-            window.remaining_seconds = base + seconds[i];
+            window.targetDateTime = window.now.addSecs(base + seconds[i]);
             window.update_SmallWindow();
             QEventLoop loop; // waits without spinning, so that the CPU time is the bar's
             QTimer::singleShot(60, &loop, &QEventLoop::quit);

@@ -1,8 +1,9 @@
 // Instruction counts and times of two hot paths, with the floating bar on
 // screen (xcb):
-//  - tick: one call of Vorlix2::tick with the bar visible, the target moved one
-//    second closer before each call so that every tick shows a new text, as a
-//    tick a second after the last one does; then, separately, the repaint of
+//  - tick: one call of Vorlix2::tick with the bar visible, the wall clock (the
+//    tick's seam) one second later before each call so that every tick shows a
+//    new text, as a tick a second after the last one does (the target stays,
+//    so that what shows needs no new schedule); then, separately, the repaint of
 //    the bar that the tick caused (the dispatch of the bar's update request);
 //  - language scan: fill_language_combo with the 190 built-in entries and an
 //    empty "lang" folder, against a plain loop of 190 QFile::exists on the same
@@ -78,7 +79,11 @@ int main(int argc, char **argv)
         {{QStringLiteral("is_show_BigWindow"), false}, {QStringLiteral("targetDateTime"), bench_target_text()}},
         /*empty_lang=*/true);
 
+    QDateTime clock = QDateTime::currentDateTime();
     Vorlix2 window;
+    window.wall_clock = [&clock] {
+        return clock;
+    };
     window.update_timer->stop(); // only the ticks below run
     window.show();
     if (!wait_until_exposed(&window, 30000)) {
@@ -93,7 +98,7 @@ int main(int argc, char **argv)
     if (callgrind) {
         const int ticks = 1000;
         for (int i = 0; i < ticks; ++i) {
-            window.targetDateTime = window.targetDateTime.addSecs(-1);
+            clock = clock.addSecs(1);
             CALLGRIND_TOGGLE_COLLECT;
             window.tick();
             CALLGRIND_TOGGLE_COLLECT;

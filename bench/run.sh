@@ -5,6 +5,7 @@
 #
 #   bench/run.sh            every figure
 #   bench/run.sh startup    the start-up rows and its stages only (a minute)
+#   bench/run.sh countdowns a tick with one countdown and with twenty only
 #
 # Needs Xvfb, valgrind and conky (Debian's conky-std); missing ones are
 # installed with apt-get when run as root. Takes about eight minutes.
@@ -96,6 +97,44 @@ fmt() { awk "BEGIN { printf \"$1\", $2 }"; }
 rows=()
 row() { rows+=("| $1 | $2 | $3 | $4 | $5 | $6 |"); }
 yes_no() { if [ "$(awk "BEGIN { print ($1) ? 1 : 0 }")" = 1 ]; then echo yes; else echo "**no**"; fi; }
+
+# ---------------------------------------------------------------- a tick with twenty countdowns
+# run_countdowns: one tick's instructions with one countdown and with twenty.
+run_countdowns() {
+    say "a tick with one countdown and with twenty (callgrind)"
+    for n in 1 20; do
+        mkdir -p "$out/countdowns-$n"
+        (cd "$out/countdowns-$n" && DISPLAY=$display_1080 valgrind --tool=callgrind --collect-atstart=no --dump-instr=no \
+            --dump-line=no --callgrind-out-file="$out/countdowns-$n/cg.out" "$bin/bench_countdowns" "$n" 300) \
+            >"$out/countdowns-$n.txt" 2>"$out/countdowns-$n.log" || { say "bench_countdowns $n failed; see $out/countdowns-$n.log"; exit 1; }
+    done
+    # countdown_stats N: "median mean count" of that run's tick dumps.
+    countdown_stats() {
+        grep -h '^summary:' "$out/countdowns-$1"/cg.out.* | awk '{ print $2 }' | sort -n |
+            awk '{ v[NR] = $1; s += $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%d %d %d\n", m, s / NR, NR }'
+    }
+    read -r one_med one_mean one_n < <(countdown_stats 1)
+    read -r twenty_med twenty_mean twenty_n < <(countdown_stats 20)
+    printf 'one median=%s mean=%s n=%s\ntwenty median=%s mean=%s n=%s\n' "$one_med" "$one_mean" "$one_n" \
+        "$twenty_med" "$twenty_mean" "$twenty_n" >"$out/countdowns.txt"
+    find "$out"/countdowns-1 "$out"/countdowns-20 -name 'cg.out.*' ! -name cg.out.150 -delete
+    r=$(calc "$twenty_med / $one_med")
+    row "tick with 20 countdowns against one (instructions, median of $twenty_n; means $twenty_mean / $one_mean)" \
+        "$twenty_med" "$one_med (one countdown)" "$(fmt "%.3fx" "$r")" "≤ 1.2x" "$(yes_no "$r <= 1.2")"
+}
+
+if [ "$only" = countdowns ]; then
+    run_countdowns
+    echo
+    echo "Vorlix countdowns, $(date '+%Y-%m-%d %H:%M'), $(nproc) cores, Xvfb $display_1080 (1920x1080)"
+    echo
+    echo "| figure | measured | reference | ratio | goal | met? |"
+    echo "| --- | --- | --- | --- | --- | --- |"
+    printf '%s\n' "${rows[@]}"
+    echo
+    say "raw outputs: $out"
+    exit 0
+fi
 
 # ---------------------------------------------------------------- start-up
 say "start-up (12 + 10 alternated runs each)"
@@ -252,6 +291,8 @@ find "$out/callgrind" -name 'cg.out.*' ! -name cg.out.501 ! -name cg.out.502 -de
 row "tick: instructions of one \`tick\`, bar visible (median of $tick_n; mean $tick_mean)" "$tick_med" "–" "–" "< 200 000" \
     "$(yes_no "$tick_med < 200000")"
 row "tick's repaint of the bar (median of $paint_n)" "$paint_med" "–" "–" "report" "–"
+
+run_countdowns
 
 # ---------------------------------------------------------------- reminder frames
 for size in 1080 2160; do

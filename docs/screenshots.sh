@@ -4,7 +4,9 @@
 # 1366x768, on a portrait screen (1080x1920) and on a 4:3 one (1024x768):
 #
 #   reminder-<size>.png        the countdown page during the first flash of the
-#                              start-up reminder, corner blocks lit
+#                              start-up reminder, corner blocks lit, with the
+#                              next countdowns under the nearest one
+#   reminder-1920x1080-en.png  the same in English
 #   settings-<size>-zh.png     the settings page in Chinese, opened from the tray
 #                              (not at 1024x768)
 #   settings-<size>-en.png     the same page in English (not at 1080x1920)
@@ -98,6 +100,22 @@ write_config() {
     } >"$work/config.ini"
 }
 
+# write_countdowns <zh-CN|en>: the file "countdowns" with three countdowns
+# after the one of config.ini (the days given are those of config.ini's
+# target in the reminder's shots), one without texts.
+write_countdowns() {
+    local later="+40 days" latest="+150 days" last="+200 days"
+    if [ "$1" = en ]; then
+        printf '# the term\n%s\tFinals in: \tUntil the finals\tFINALS IN \n%s\tMock exam in: \tUntil the mock exam\n%s\n' \
+            "$(date -d "$later" '+%Y-%m-%d 08:00')" "$(date -d "$latest" '+%Y-%m-%d')" \
+            "$(date -d "$last" '+%Y-%m-%d')" >"$work/countdowns"
+    else
+        printf '# 本学期\n%s\t距期末还剩：\t距期末\tFINALS IN \n%s\t距一模还剩：\t距一模\n%s\n' \
+            "$(date -d "$later" '+%Y-%m-%d 08:00')" "$(date -d "$latest" '+%Y-%m-%d')" \
+            "$(date -d "$last" '+%Y-%m-%d')" >"$work/countdowns"
+    fi
+}
+
 # open_settings: right-click the tray icon and choose the menu's first item
 # ("设置" / "Settings"); returns once the full-screen window is up.
 open_settings() {
@@ -157,18 +175,23 @@ burst_frames() {
     local frames=$((60 * 1920 * 1080 / (SCREEN_W * SCREEN_H)))
     echo $((frames > 120 ? 120 : frames))
 }
+# shoot_reminder [en]: in Chinese, or in English.
 shoot_reminder() {
-    local size=${SCREEN_W}x${SCREEN_H} attempt
+    local size=${SCREEN_W}x${SCREEN_H} attempt lang=${1:-zh} code=zh-CN locale=zh_CN.UTF-8 name
+    name="reminder-$size.png"
+    [ "$lang" = en ] && code=en locale=en_US.UTF-8 name="reminder-$size-en.png"
     for attempt in 1 2 3; do
-        step "reminder, $size, try $attempt"
-        new_workdir "reminder-$size-$attempt"
+        step "reminder, $size, $lang, try $attempt"
+        new_workdir "reminder-$size-$lang-$attempt"
         # An hour more than ten days, so the page reads 10 whatever the
         # seconds spent starting; 10 days is within both sound thresholds, so
-        # the four blocks flash.
-        write_config true zh-CN "$(date -d '+10 days +1 hour' '+%Y-%m-%d %H:%M:%S')"
-        local burst="$top/burst-$size-$attempt"
+        # the four blocks flash. The next countdowns stand under it.
+        write_config true "$code" "$(date -d '+10 days +1 hour' '+%Y-%m-%d %H:%M:%S')"
+        write_countdowns "$code"
+        [ "$lang" = en ] && printf 'SmallWindow_text="Exam in: "\nBigWindow_text=Until the exam\n' >>"$work/config.ini"
+        local burst="$top/burst-$size-$lang-$attempt"
         mkdir "$burst"
-        start_program zh_CN.UTF-8
+        start_program "$locale"
         wait_until 15 has_full_screen_window || fail "the reminder's full-screen window did not appear"
         # Half a second into the sweep: the panel still covers the right edge,
         # and the burst reaches further past the first flash.
@@ -186,7 +209,9 @@ shoot_reminder() {
             [ -z "$first_lit" ] && is_red "${frames[i]}" $((SCREEN_W - 5)) $((SCREEN_H / 2)) && swept=1
             # A block is lit when it is red and the panel is gone from both
             # edges: the panel, sweeping across, covers the block's place too.
-            if is_red "${frames[i]}" "$block" "$block" && ! is_red "${frames[i]}" 5 $((SCREEN_H / 2)) &&
+            # The left edge is looked at near the foot: a wide page (English)
+            # reaches it with its red bar halfway down.
+            if is_red "${frames[i]}" "$block" "$block" && ! is_red "${frames[i]}" 5 $((SCREEN_H - 5)) &&
                 ! is_red "${frames[i]}" $((SCREEN_W - 5)) $((SCREEN_H / 2)); then
                 lit=1
                 [ -n "$first_lit" ] || first_lit=$i
@@ -221,7 +246,7 @@ shoot_reminder() {
             -draw "rectangle $m,$by $((m + s)),$((by + s))" -draw "rectangle $bx,$by $((bx + s)),$((by + s))" \
             -fuzz 10% -format '%@' info: 2>/dev/null)
         info "ink of the countdown page (WxH+X+Y): $box"
-        save_png "$chosen" "reminder-$size.png"
+        save_png "$chosen" "$name"
         return 0
     done
     fail "three bursts missed the first flash"
@@ -237,8 +262,10 @@ shoot_settings() {
     esac
     step "settings page, $lang, $size"
     new_workdir "settings-$lang-$size"
-    # No start-up reminder, so nothing plays when the tray action is chosen.
-    write_config false "$code"
+    # No start-up reminder, so nothing plays when the tray action is chosen;
+    # the countdowns list the file's too.
+    write_config false "$code" "$(date -d '+10 days +1 hour' '+%Y-%m-%d %H:%M:%S')"
+    write_countdowns "$code"
     start_program "$locale"
     open_settings
     # The sweep takes 1250 ms from the click; then the page holds.
@@ -317,6 +344,7 @@ for size in 1920x1080 1366x768 1080x1920 1024x768; do
     step "screen $size"
     start_display "${size%x*}" "${size#*x}"
     wanted reminder && shoot_reminder
+    [ "$size" = 1920x1080 ] && wanted reminder-en && shoot_reminder en
     [ "$size" != 1024x768 ] && wanted settings-zh && shoot_settings zh
     [ "$size" != 1080x1920 ] && wanted settings-en && shoot_settings en
     if [ "$size" = 1920x1080 ]; then
@@ -329,7 +357,7 @@ done
 
 echo
 echo "done:"
-for f in reminder-1920x1080 reminder-1366x768 reminder-1080x1920 reminder-1024x768 settings-1920x1080-zh \
+for f in reminder-1920x1080 reminder-1920x1080-en reminder-1366x768 reminder-1080x1920 reminder-1024x768 settings-1920x1080-zh \
     settings-1920x1080-en settings-1366x768-zh settings-1366x768-en settings-1080x1920-zh settings-1024x768-en \
     welcome-1920x1080 first-run-settings-1920x1080 floating-bar; do
     echo "   docs/$f.png"

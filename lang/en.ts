@@ -43,11 +43,6 @@
         <translation>Remaining</translation>
     </message>
     <message>
-        <source>天</source>
-        <comment>Fullscreen Reminder</comment>
-        <translation> days</translation>
-    </message>
-    <message>
         <source>文本和时间</source>
         <translation>Text and time</translation>
     </message>
@@ -452,6 +447,83 @@
         <source>打开设置页面</source>
         <translation>Opens the settings page</translation>
     </message>
+    <message numerus="yes">
+        <source>%n天</source>
+        <comment>days left, on their own</comment>
+        <translation>
+            <numerusform>%n day</numerusform>
+            <numerusform>%n days</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>天</source>
+        <comment>after the number of days on a reminder</comment>
+        <translation>
+            <numerusform> day</numerusform>
+            <numerusform> days</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %n 天</source>
+        <comment>another countdown under a reminder&apos;s own</comment>
+        <translation>
+            <numerusform>%1: %n day</numerusform>
+            <numerusform>%1: %n days</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>就在今天！</source>
+        <comment>after the bar&apos;s text on the target&apos;s day</comment>
+        <translation>today!</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <comment>in place of the number of days on a reminder, on the day</comment>
+        <translation>TODAY</translation>
+    </message>
+    <message>
+        <source>%1 就在今天</source>
+        <comment>another countdown on its target&apos;s day, under a reminder&apos;s own</comment>
+        <translation>%1: today</translation>
+    </message>
+    <message>
+        <source>所有倒计时均已结束</source>
+        <translation>All countdowns have ended</translation>
+    </message>
+    <message>
+        <source>请在设置页面中输入新的目标时间</source>
+        <translation>Enter a new target date on the settings page</translation>
+    </message>
+    <message>
+        <source>M月d日</source>
+        <comment>a countdown&apos;s date in the texts that name it, as a QDate format</comment>
+        <translation>MMM d</translation>
+    </message>
+    <message>
+        <source>距 %1 还剩：</source>
+        <comment>the bar&apos;s text of a countdown that has none; %1 its date</comment>
+        <translation>Until %1: </translation>
+    </message>
+    <message>
+        <source>距 %1</source>
+        <comment>the reminder&apos;s text of a countdown that has none; %1 its date</comment>
+        <translation>Until %1</translation>
+    </message>
+    <message>
+        <source>距会考还剩：</source>
+        <comment>the floating bar&apos;s text at the first start</comment>
+        <translation>Exam in: </translation>
+    </message>
+    <message>
+        <source>距会考</source>
+        <comment>the reminder&apos;s text at the first start</comment>
+        <translation>Until the exam</translation>
+    </message>
+    <message>
+        <source>THE EXAM IN </source>
+        <comment>the reminder&apos;s small text at the first start</comment>
+        <translation>THE EXAM IN </translation>
+    </message>
     <message>
         <source>时间列表正被其他程序写入，修改未保存</source>
         <translation>Another program is still writing the time list; the change was not saved.</translation>
@@ -475,6 +547,118 @@
     <message>
         <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
         <translation>While another program runs full screen (a presentation, a video, a game), a reminder that falls due waits and comes when the full screen ends; if that takes more than 10 minutes, the reminder is dropped.</translation>
+    </message>
+    <message>
+        <source>倒计时文件读取失败&lt;br&gt;错误代码：</source>
+        <translation>Reading the countdowns file failed&lt;br&gt;Error code: </translation>
+    </message>
+    <message>
+        <source>倒计时文件写入失败&lt;br&gt;错误代码：</source>
+        <translation>Writing the countdowns file failed&lt;br&gt;Error code: </translation>
+    </message>
+    <message>
+        <source>倒计时文件正被其他程序写入，修改未保存</source>
+        <translation>Another program is writing the countdowns file; the change was not saved</translation>
+    </message>
+    <message>
+        <source>倒计时</source>
+        <translation>Countdowns</translation>
+    </message>
+    <message>
+        <source>倒计时列表</source>
+        <translation>List of countdowns</translation>
+    </message>
+    <message>
+        <source>第一个倒计时保存在 config.ini 中，其余的保存在文件 countdowns 中；按 Delete 删除所选的倒计时</source>
+        <translation>The first countdown is kept in config.ini, the others in the file countdowns; Delete removes the chosen countdown</translation>
+    </message>
+    <message>
+        <source>倒计时的目标时间</source>
+        <translation>Target time of the countdown</translation>
+    </message>
+    <message>
+        <source>倒计时的悬浮条文本</source>
+        <translation>Floating bar text of the countdown</translation>
+    </message>
+    <message>
+        <source>倒计时的全屏提醒文本</source>
+        <translation>Reminder text of the countdown</translation>
+    </message>
+    <message>
+        <source>倒计时的全屏提醒小文本</source>
+        <translation>Reminder small text of the countdown</translation>
+    </message>
+    <message>
+        <source>留空则显示目标日期</source>
+        <translation>Leave empty to show the target date</translation>
+    </message>
+    <message>
+        <source>添加倒计时</source>
+        <translation>Add countdown</translation>
+    </message>
+    <message>
+        <source>修改所选的倒计时</source>
+        <translation>Change the chosen countdown</translation>
+    </message>
+    <message>
+        <source>删除所选的倒计时</source>
+        <translation>Remove the chosen countdown</translation>
+    </message>
+    <message>
+        <source>天数计算：</source>
+        <translation>Days counted as:</translation>
+    </message>
+    <message>
+        <source>天数计算方式</source>
+        <translation>How the days are counted</translation>
+    </message>
+    <message>
+        <source>悬浮条、全屏提醒、托盘提示和提醒音的天数都按此计算</source>
+        <translation>The floating bar, the reminders, the tray tooltip and the alert sounds all count days this way</translation>
+    </message>
+    <message>
+        <source>剩余整 24 小时数</source>
+        <translation>Whole 24-hour periods left</translation>
+    </message>
+    <message>
+        <source>按日历到目标日</source>
+        <translation>Calendar days to the target date</translation>
+    </message>
+    <message>
+        <source>按日历，含今天</source>
+        <translation>Calendar days, counting today</translation>
+    </message>
+    <message>
+        <source>悬浮条轮流显示各个倒计时</source>
+        <translation>Show each countdown in turn on the bar</translation>
+    </message>
+    <message>
+        <source>未结束的倒计时每个显示 5 秒；关闭时只显示最近的一个</source>
+        <translation>Each countdown that has not ended shows for 5 seconds; off, the bar shows the nearest one</translation>
+    </message>
+    <message>
+        <source>悬浮条只显示天数</source>
+        <translation>Days only on the bar</translation>
+    </message>
+    <message>
+        <source>按日历计算天数时，悬浮条总是只显示天数</source>
+        <translation>With calendar days the bar always shows days only</translation>
+    </message>
+    <message>
+        <source>只显示天数，不显示时、分、秒</source>
+        <translation>Days only, without hours, minutes and seconds</translation>
+    </message>
+    <message>
+        <source>（今天）</source>
+        <translation> (today)</translation>
+    </message>
+    <message>
+        <source>（已结束）</source>
+        <translation> (ended)</translation>
+    </message>
+    <message>
+        <source>第一个倒计时保存在 config.ini 中，不能删除；可以修改它的日期和文本</source>
+        <translation>The first countdown is kept in config.ini and cannot be removed; change its date and texts instead</translation>
     </message>
     <message>
         <source>输入设置密码以打开设置页面。</source>

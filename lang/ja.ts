@@ -43,11 +43,6 @@
         <translation>あと</translation>
     </message>
     <message>
-        <source>天</source>
-        <comment>Fullscreen Reminder</comment>
-        <translation>日</translation>
-    </message>
-    <message>
         <source>文本和时间</source>
         <translation>テキストと日時</translation>
     </message>
@@ -452,6 +447,80 @@
         <source>打开设置页面</source>
         <translation>設定ページを開きます</translation>
     </message>
+    <message numerus="yes">
+        <source>%n天</source>
+        <comment>days left, on their own</comment>
+        <translation>
+            <numerusform>%n日</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>天</source>
+        <comment>after the number of days on a reminder</comment>
+        <translation>
+            <numerusform>日</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %n 天</source>
+        <comment>another countdown under a reminder&apos;s own</comment>
+        <translation>
+            <numerusform>%1 あと%n日</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>就在今天！</source>
+        <comment>after the bar&apos;s text on the target&apos;s day</comment>
+        <translation>今日です！</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <comment>in place of the number of days on a reminder, on the day</comment>
+        <translation>今日</translation>
+    </message>
+    <message>
+        <source>%1 就在今天</source>
+        <comment>another countdown on its target&apos;s day, under a reminder&apos;s own</comment>
+        <translation>%1 今日です</translation>
+    </message>
+    <message>
+        <source>所有倒计时均已结束</source>
+        <translation>すべてのカウントダウンが終了しました</translation>
+    </message>
+    <message>
+        <source>请在设置页面中输入新的目标时间</source>
+        <translation>設定ページで新しい目標日時を入力してください</translation>
+    </message>
+    <message>
+        <source>M月d日</source>
+        <comment>a countdown&apos;s date in the texts that name it, as a QDate format</comment>
+        <translation>M月d日</translation>
+    </message>
+    <message>
+        <source>距 %1 还剩：</source>
+        <comment>the bar&apos;s text of a countdown that has none; %1 its date</comment>
+        <translation>%1まであと：</translation>
+    </message>
+    <message>
+        <source>距 %1</source>
+        <comment>the reminder&apos;s text of a countdown that has none; %1 its date</comment>
+        <translation>%1まで</translation>
+    </message>
+    <message>
+        <source>距会考还剩：</source>
+        <comment>the floating bar&apos;s text at the first start</comment>
+        <translation>試験まであと：</translation>
+    </message>
+    <message>
+        <source>距会考</source>
+        <comment>the reminder&apos;s text at the first start</comment>
+        <translation>試験まで</translation>
+    </message>
+    <message>
+        <source>THE EXAM IN </source>
+        <comment>the reminder&apos;s small text at the first start</comment>
+        <translation>THE EXAM IN </translation>
+    </message>
     <message>
         <source>时间列表正被其他程序写入，修改未保存</source>
         <translation>時刻リストは別のプログラムが書き込み中のため、変更は保存されませんでした</translation>
@@ -475,6 +544,118 @@
     <message>
         <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
         <translation>別のプログラムが全画面で動作している間（プレゼンテーション、動画、ゲーム）、時刻になったリマインダーは待機し、全画面の終了後に表示されます。10 分を超えた場合、そのリマインダーは取り消されます。</translation>
+    </message>
+    <message>
+        <source>倒计时文件读取失败&lt;br&gt;错误代码：</source>
+        <translation>カウントダウンファイルの読み込みに失敗しました&lt;br&gt;エラーコード：</translation>
+    </message>
+    <message>
+        <source>倒计时文件写入失败&lt;br&gt;错误代码：</source>
+        <translation>カウントダウンファイルの書き込みに失敗しました&lt;br&gt;エラーコード：</translation>
+    </message>
+    <message>
+        <source>倒计时文件正被其他程序写入，修改未保存</source>
+        <translation>別のプログラムがカウントダウンファイルに書き込み中のため、変更は保存されませんでした</translation>
+    </message>
+    <message>
+        <source>倒计时</source>
+        <translation>カウントダウン</translation>
+    </message>
+    <message>
+        <source>倒计时列表</source>
+        <translation>カウントダウンの一覧</translation>
+    </message>
+    <message>
+        <source>第一个倒计时保存在 config.ini 中，其余的保存在文件 countdowns 中；按 Delete 删除所选的倒计时</source>
+        <translation>最初のカウントダウンは config.ini に、ほかはファイル countdowns に保存されます。Delete キーで選択したカウントダウンを削除します</translation>
+    </message>
+    <message>
+        <source>倒计时的目标时间</source>
+        <translation>カウントダウンの目標日時</translation>
+    </message>
+    <message>
+        <source>倒计时的悬浮条文本</source>
+        <translation>カウントダウンのフローティングバーのテキスト</translation>
+    </message>
+    <message>
+        <source>倒计时的全屏提醒文本</source>
+        <translation>カウントダウンの全画面リマインダーのテキスト</translation>
+    </message>
+    <message>
+        <source>倒计时的全屏提醒小文本</source>
+        <translation>カウントダウンの全画面リマインダーの小さいテキスト</translation>
+    </message>
+    <message>
+        <source>留空则显示目标日期</source>
+        <translation>空欄にすると目標日を表示します</translation>
+    </message>
+    <message>
+        <source>添加倒计时</source>
+        <translation>カウントダウンを追加</translation>
+    </message>
+    <message>
+        <source>修改所选的倒计时</source>
+        <translation>選択したカウントダウンを変更</translation>
+    </message>
+    <message>
+        <source>删除所选的倒计时</source>
+        <translation>選択したカウントダウンを削除</translation>
+    </message>
+    <message>
+        <source>天数计算：</source>
+        <translation>日数の数え方：</translation>
+    </message>
+    <message>
+        <source>天数计算方式</source>
+        <translation>日数の数え方</translation>
+    </message>
+    <message>
+        <source>悬浮条、全屏提醒、托盘提示和提醒音的天数都按此计算</source>
+        <translation>フローティングバー、全画面リマインダー、トレイのツールチップ、通知音の日数はすべてこの方法で数えます</translation>
+    </message>
+    <message>
+        <source>剩余整 24 小时数</source>
+        <translation>残りの 24 時間単位</translation>
+    </message>
+    <message>
+        <source>按日历到目标日</source>
+        <translation>目標日までの暦日数</translation>
+    </message>
+    <message>
+        <source>按日历，含今天</source>
+        <translation>暦日数（今日を含む）</translation>
+    </message>
+    <message>
+        <source>悬浮条轮流显示各个倒计时</source>
+        <translation>バーに各カウントダウンを順番に表示</translation>
+    </message>
+    <message>
+        <source>未结束的倒计时每个显示 5 秒；关闭时只显示最近的一个</source>
+        <translation>終了していないカウントダウンをそれぞれ 5 秒ずつ表示します。オフのときは最も近いものだけを表示します</translation>
+    </message>
+    <message>
+        <source>悬浮条只显示天数</source>
+        <translation>バーには日数だけを表示</translation>
+    </message>
+    <message>
+        <source>按日历计算天数时，悬浮条总是只显示天数</source>
+        <translation>暦日数で数えるときは、バーは常に日数だけを表示します</translation>
+    </message>
+    <message>
+        <source>只显示天数，不显示时、分、秒</source>
+        <translation>日数だけを表示し、時・分・秒は表示しません</translation>
+    </message>
+    <message>
+        <source>（今天）</source>
+        <translation>（今日）</translation>
+    </message>
+    <message>
+        <source>（已结束）</source>
+        <translation>（終了）</translation>
+    </message>
+    <message>
+        <source>第一个倒计时保存在 config.ini 中，不能删除；可以修改它的日期和文本</source>
+        <translation>最初のカウントダウンは config.ini に保存されているため削除できません。日付とテキストは変更できます</translation>
     </message>
     <message>
         <source>输入设置密码以打开设置页面。</source>

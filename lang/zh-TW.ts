@@ -43,11 +43,6 @@
         <translation>還剩</translation>
     </message>
     <message>
-        <source>天</source>
-        <comment>Fullscreen Reminder</comment>
-        <translation>天</translation>
-    </message>
-    <message>
         <source>文本和时间</source>
         <translation>文字與時間</translation>
     </message>
@@ -452,6 +447,80 @@
         <source>打开设置页面</source>
         <translation>開啟設定頁面</translation>
     </message>
+    <message numerus="yes">
+        <source>%n天</source>
+        <comment>days left, on their own</comment>
+        <translation>
+            <numerusform>%n天</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>天</source>
+        <comment>after the number of days on a reminder</comment>
+        <translation>
+            <numerusform>天</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %n 天</source>
+        <comment>another countdown under a reminder&apos;s own</comment>
+        <translation>
+            <numerusform>%1 %n 天</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>就在今天！</source>
+        <comment>after the bar&apos;s text on the target&apos;s day</comment>
+        <translation>就在今天！</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <comment>in place of the number of days on a reminder, on the day</comment>
+        <translation>今天</translation>
+    </message>
+    <message>
+        <source>%1 就在今天</source>
+        <comment>another countdown on its target&apos;s day, under a reminder&apos;s own</comment>
+        <translation>%1 就在今天</translation>
+    </message>
+    <message>
+        <source>所有倒计时均已结束</source>
+        <translation>所有倒數計時均已結束</translation>
+    </message>
+    <message>
+        <source>请在设置页面中输入新的目标时间</source>
+        <translation>請在設定頁面中輸入新的目標時間</translation>
+    </message>
+    <message>
+        <source>M月d日</source>
+        <comment>a countdown&apos;s date in the texts that name it, as a QDate format</comment>
+        <translation>M月d日</translation>
+    </message>
+    <message>
+        <source>距 %1 还剩：</source>
+        <comment>the bar&apos;s text of a countdown that has none; %1 its date</comment>
+        <translation>距 %1 還剩：</translation>
+    </message>
+    <message>
+        <source>距 %1</source>
+        <comment>the reminder&apos;s text of a countdown that has none; %1 its date</comment>
+        <translation>距 %1</translation>
+    </message>
+    <message>
+        <source>距会考还剩：</source>
+        <comment>the floating bar&apos;s text at the first start</comment>
+        <translation>距會考還剩：</translation>
+    </message>
+    <message>
+        <source>距会考</source>
+        <comment>the reminder&apos;s text at the first start</comment>
+        <translation>距會考</translation>
+    </message>
+    <message>
+        <source>THE EXAM IN </source>
+        <comment>the reminder&apos;s small text at the first start</comment>
+        <translation>THE EXAM IN </translation>
+    </message>
     <message>
         <source>时间列表正被其他程序写入，修改未保存</source>
         <translation>時間清單正被其他程式寫入，修改未儲存</translation>
@@ -475,6 +544,118 @@
     <message>
         <source>另一个程序全屏运行时（演示、视频、游戏），到时的提醒先等待，全屏结束后再显示；若全屏超过10分钟，这次提醒就取消。</source>
         <translation>另一個程式全螢幕執行時（簡報、影片、遊戲），到時的提醒先等待，全螢幕結束後再顯示；若全螢幕超過10分鐘，這次提醒就取消。</translation>
+    </message>
+    <message>
+        <source>倒计时文件读取失败&lt;br&gt;错误代码：</source>
+        <translation>倒數計時檔案讀取失敗&lt;br&gt;錯誤代碼：</translation>
+    </message>
+    <message>
+        <source>倒计时文件写入失败&lt;br&gt;错误代码：</source>
+        <translation>倒數計時檔案寫入失敗&lt;br&gt;錯誤代碼：</translation>
+    </message>
+    <message>
+        <source>倒计时文件正被其他程序写入，修改未保存</source>
+        <translation>倒數計時檔案正被其他程式寫入，修改未儲存</translation>
+    </message>
+    <message>
+        <source>倒计时</source>
+        <translation>倒數計時</translation>
+    </message>
+    <message>
+        <source>倒计时列表</source>
+        <translation>倒數計時清單</translation>
+    </message>
+    <message>
+        <source>第一个倒计时保存在 config.ini 中，其余的保存在文件 countdowns 中；按 Delete 删除所选的倒计时</source>
+        <translation>第一個倒數計時儲存在 config.ini 中，其餘的儲存在檔案 countdowns 中；按 Delete 刪除所選的倒數計時</translation>
+    </message>
+    <message>
+        <source>倒计时的目标时间</source>
+        <translation>倒數計時的目標時間</translation>
+    </message>
+    <message>
+        <source>倒计时的悬浮条文本</source>
+        <translation>倒數計時的懸浮條文字</translation>
+    </message>
+    <message>
+        <source>倒计时的全屏提醒文本</source>
+        <translation>倒數計時的全螢幕提醒文字</translation>
+    </message>
+    <message>
+        <source>倒计时的全屏提醒小文本</source>
+        <translation>倒數計時的全螢幕提醒小文字</translation>
+    </message>
+    <message>
+        <source>留空则显示目标日期</source>
+        <translation>留空則顯示目標日期</translation>
+    </message>
+    <message>
+        <source>添加倒计时</source>
+        <translation>新增倒數計時</translation>
+    </message>
+    <message>
+        <source>修改所选的倒计时</source>
+        <translation>修改所選的倒數計時</translation>
+    </message>
+    <message>
+        <source>删除所选的倒计时</source>
+        <translation>刪除所選的倒數計時</translation>
+    </message>
+    <message>
+        <source>天数计算：</source>
+        <translation>天數計算：</translation>
+    </message>
+    <message>
+        <source>天数计算方式</source>
+        <translation>天數計算方式</translation>
+    </message>
+    <message>
+        <source>悬浮条、全屏提醒、托盘提示和提醒音的天数都按此计算</source>
+        <translation>懸浮條、全螢幕提醒、系統匣提示和提醒音的天數都按此計算</translation>
+    </message>
+    <message>
+        <source>剩余整 24 小时数</source>
+        <translation>剩餘整 24 小時數</translation>
+    </message>
+    <message>
+        <source>按日历到目标日</source>
+        <translation>按日曆到目標日</translation>
+    </message>
+    <message>
+        <source>按日历，含今天</source>
+        <translation>按日曆，含今天</translation>
+    </message>
+    <message>
+        <source>悬浮条轮流显示各个倒计时</source>
+        <translation>懸浮條輪流顯示各個倒數計時</translation>
+    </message>
+    <message>
+        <source>未结束的倒计时每个显示 5 秒；关闭时只显示最近的一个</source>
+        <translation>未結束的倒數計時每個顯示 5 秒；關閉時只顯示最近的一個</translation>
+    </message>
+    <message>
+        <source>悬浮条只显示天数</source>
+        <translation>懸浮條只顯示天數</translation>
+    </message>
+    <message>
+        <source>按日历计算天数时，悬浮条总是只显示天数</source>
+        <translation>按日曆計算天數時，懸浮條總是只顯示天數</translation>
+    </message>
+    <message>
+        <source>只显示天数，不显示时、分、秒</source>
+        <translation>只顯示天數，不顯示時、分、秒</translation>
+    </message>
+    <message>
+        <source>（今天）</source>
+        <translation>（今天）</translation>
+    </message>
+    <message>
+        <source>（已结束）</source>
+        <translation>（已結束）</translation>
+    </message>
+    <message>
+        <source>第一个倒计时保存在 config.ini 中，不能删除；可以修改它的日期和文本</source>
+        <translation>第一個倒數計時儲存在 config.ini 中，不能刪除；可以修改它的日期和文字</translation>
     </message>
     <message>
         <source>输入设置密码以打开设置页面。</source>

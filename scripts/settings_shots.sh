@@ -83,12 +83,18 @@ start_window_manager
 start_trayer
 
 new_workdir "work"
+# Countdowns of a school year, all ahead: the first in config.ini, three more
+# in the file "countdowns" (one without texts, which name its date).
+day() { date -d "+$1 days" '+%Y-%m-%d'; }
 {
     echo "[General]"
     echo "is_show_BigWindow=true"
     echo "language=$code"
+    echo "targetDateTime=$(day 150) 09:00:00"
 } >"$work/config.ini"
 printf '07:30:00\n# lunch break\n12:00:00\n14:20:00\n18:06:00\n' >"$work/timelist"
+printf '# the term\n%s 08:00\t距期末还剩：\t距期末\tFINALS IN \n%s\t距一模还剩：\t距一模\n%s\n' \
+    "$(day 12)" "$(day 40)" "$(day 200)" >"$work/countdowns"
 start_program "$locale"
 
 # The reminder is on, so that its controls show enabled: the start-up reminder

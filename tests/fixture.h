@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -246,10 +248,19 @@ inline void write_config(const QList<QPair<QString, QVariant>> &keys)
 }
 
 // A quiet configuration: no reminder at start, so nothing moves unless a test
-// asks for it.
+// asks for it. The built-in target has passed, and a countdown that has
+// ended shows nothing of its own: the target lies 100 days and an hour ahead
+// unless the test gives one.
 inline void write_quiet_config(const QList<QPair<QString, QVariant>> &extra = {})
 {
     QList<QPair<QString, QVariant>> keys{{QStringLiteral("is_show_BigWindow"), false}};
+    const bool target_given = std::any_of(extra.begin(), extra.end(), [](const QPair<QString, QVariant> &key) {
+        return key.first == QLatin1String("targetDateTime");
+    });
+    if (!target_given)
+        keys.append(
+            {QStringLiteral("targetDateTime"),
+             QDateTime::currentDateTime().addSecs(100 * 86400 + 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
     keys.append(extra);
     write_config(keys);
 }

@@ -19,6 +19,7 @@
 #include <qpa/qplatformintegration.h>
 
 #include "app/accessibility.h"
+#include "countdown/countdown_texts.h"
 #include "countdown/remaining_time.h"
 #include "fixture.h"
 #include "walk_vocabulary.h"
@@ -546,13 +547,11 @@ void tst_accessibility::tab_visits_the_settings_page_in_reading_order()
             blocks.append(block);
     }
     // The About line's folder closes the left column.
-    const QStringList expected_blocks{QStringLiteral("left/") + v->text_group->title(),
-                                      QStringLiteral("left/") + v->bar_group->title(),
-                                      QStringLiteral("left/no group"),
-                                      QStringLiteral("right/") + v->reminder_group->title(),
-                                      QStringLiteral("right/") + v->times_group->title(),
-                                      QStringLiteral("right/") + v->lock_group->title(),
-                                      QStringLiteral("right/no group")};
+    const QStringList expected_blocks{
+        QStringLiteral("left/") + v->text_group->title(),       QStringLiteral("left/") + v->bar_group->title(),
+        QStringLiteral("left/") + v->countdowns_group->title(), QStringLiteral("left/no group"),
+        QStringLiteral("right/") + v->reminder_group->title(),  QStringLiteral("right/") + v->times_group->title(),
+        QStringLiteral("right/") + v->lock_group->title(),      QStringLiteral("right/no group")};
     QCOMPARE(blocks, expected_blocks);
     QCOMPARE(visited.last(), static_cast<QWidget *>(v->close_settings_button));
     // Within a group: row by row, each row left to right.
@@ -797,8 +796,8 @@ void tst_accessibility::spoken_texts_data()
                                   << "距会考还剩：12天5时30分";
     QTest::newRow("bar, a lead with blanks") << "bar"
                                              << "  Exam in " << 3 * hour + 7 << "Exam in 0天3时0分";
-    QTest::newRow("bar, past the target") << "bar"
-                                          << "距会考还剩：" << -(day + 2 * minute) << "距会考还剩：-1天0时-2分";
+    QTest::newRow("bar, on the target's day") << "bar"
+                                              << "距会考还剩：" << 0 << "距会考还剩：就在今天！";
     QTest::newRow("reminder") << "reminder"
                               << "距会考|还剩|12|天" << 0 << "距会考 还剩 12 天";
     QTest::newRow("reminder, blanks and an empty text") << "reminder"
@@ -812,8 +811,10 @@ void tst_accessibility::spoken_texts()
     QFETCH(int, seconds);
     QFETCH(QString, spoken);
     if (kind == QLatin1String("bar")) {
-        const BarUnits units{QStringLiteral("天"), QStringLiteral("时"), QStringLiteral("分"), QStringLiteral("秒 ")};
-        QCOMPARE(bar_accessible_name(lead, seconds, units), spoken);
+        // The source language's words.
+        const QDateTime now(QDate(2027, 1, 4), QTime(10, 0));
+        const Countdown countdown{now.addSecs(seconds), lead, QString(), QString()};
+        QCOMPARE(countdown_bar_spoken(countdown, now, DayCount::WholeDays, false, countdown_words()), spoken);
     } else {
         QCOMPARE(reminder_announcement(lead.split(QLatin1Char('|'))), spoken);
     }

@@ -89,7 +89,8 @@ private slots:
 void tst_config::key_table_is_what_a_save_writes()
 {
     TempWorkDir dir;
-    write_quiet_config();
+    write_quiet_config(
+        {{QStringLiteral("targetDateTime"), config_key(QStringLiteral("targetDateTime"))->default_value}});
     MessageBoxCatcher boxes;
     Vorlix2 w;
     w.is_show_BigWindow = true; // the quiet file turned it off

@@ -27,8 +27,8 @@ private slots:
     void split_remaining_gives_signed_parts();
     void remaining_days_truncates_toward_zero_data();
     void remaining_days_truncates_toward_zero();
-    void seconds_until_truncates_and_narrows_data();
-    void seconds_until_truncates_and_narrows();
+    void seconds_until_truncates_in_64_bits_data();
+    void seconds_until_truncates_in_64_bits();
     void bar_text_writes_every_part_data();
     void bar_text_writes_every_part();
     void bar_x_follows_position_data();
@@ -86,8 +86,8 @@ void tst_countdown_math::split_remaining_gives_signed_parts_data()
     QTest::newRow("exactly one day after") << -day << -1 << 0 << 0 << 0;
     QTest::newRow("five years before") << 157692345 << 1825 << 3 << 25 << 45;
     QTest::newRow("five years after") << -157692345 << -1825 << -3 << -25 << -45;
-    QTest::newRow("largest count") << INT_MAX << 24855 << 3 << 14 << 7;
-    QTest::newRow("smallest count") << INT_MIN << -24855 << -3 << -14 << -8;
+    QTest::newRow("largest 32-bit count") << INT_MAX << 24855 << 3 << 14 << 7;
+    QTest::newRow("smallest 32-bit count") << INT_MIN << -24855 << -3 << -14 << -8;
 }
 
 void tst_countdown_math::split_remaining_gives_signed_parts()
@@ -130,31 +130,33 @@ void tst_countdown_math::remaining_days_truncates_toward_zero()
     QCOMPARE(remaining_days(remaining), split_remaining(remaining).days);
 }
 
-void tst_countdown_math::seconds_until_truncates_and_narrows_data()
+void tst_countdown_math::seconds_until_truncates_in_64_bits_data()
 {
     QTest::addColumn<QDateTime>("from");
     QTest::addColumn<QDateTime>("to");
-    QTest::addColumn<int>("seconds");
+    QTest::addColumn<qint64>("seconds");
 
     const QDateTime base(QDate(2025, 6, 1), QTime(8, 0, 0));
-    QTest::newRow("same moment") << base << base << 0;
+    QTest::newRow("same moment") << base << base << qint64(0);
     QTest::newRow("1d 2h 3m 4s") << base << base.addSecs(day + 2 * hour + 3 * minute + 4)
-                                 << day + 2 * hour + 3 * minute + 4;
-    QTest::newRow("target passed") << base.addSecs(30) << base << -30;
-    QTest::newRow("1.9 s ahead is one second") << base.addMSecs(100) << base.addMSecs(2000) << 1;
-    QTest::newRow("1.9 s behind is minus one second") << base.addMSecs(2000) << base.addMSecs(100) << -1;
-    QTest::newRow("0.9 s ahead is zero") << base.addMSecs(100) << base.addMSecs(1000) << 0;
-    QTest::newRow("largest count") << base << base.addSecs(INT_MAX) << INT_MAX;
-    // Beyond about 68 years the 64-bit difference is narrowed to 32 bits.
-    QTest::newRow("one past the largest wraps") << base << base.addSecs(qint64(INT_MAX) + 1) << INT_MIN;
-    QTest::newRow("2^32 + 5 keeps the low bits") << base << base.addSecs((qint64(1) << 32) + 5) << 5;
+                                 << qint64(day + 2 * hour + 3 * minute + 4);
+    QTest::newRow("target passed") << base.addSecs(30) << base << qint64(-30);
+    QTest::newRow("1.9 s ahead is one second") << base.addMSecs(100) << base.addMSecs(2000) << qint64(1);
+    QTest::newRow("1.9 s behind is minus one second") << base.addMSecs(2000) << base.addMSecs(100) << qint64(-1);
+    QTest::newRow("0.9 s ahead is zero") << base.addMSecs(100) << base.addMSecs(1000) << qint64(0);
+    QTest::newRow("largest 32-bit count") << base << base.addSecs(INT_MAX) << qint64(INT_MAX);
+    // Beyond about 68 years a 32-bit count wrapped: 80 years ahead read as
+    // -20491 days.
+    QTest::newRow("one past the largest 32-bit count")
+        << base << base.addSecs(qint64(INT_MAX) + 1) << qint64(INT_MAX) + 1;
+    QTest::newRow("2^32 + 5") << base << base.addSecs((qint64(1) << 32) + 5) << (qint64(1) << 32) + 5;
 }
 
-void tst_countdown_math::seconds_until_truncates_and_narrows()
+void tst_countdown_math::seconds_until_truncates_in_64_bits()
 {
     QFETCH(QDateTime, from);
     QFETCH(QDateTime, to);
-    QFETCH(int, seconds);
+    QFETCH(qint64, seconds);
     QCOMPARE(seconds_until(from, to), seconds);
 }
 

@@ -541,7 +541,9 @@ void tst_environment::translation_that_is_no_translation()
         QVERIFY(QDir().mkdir(QStringLiteral("lang/en.qm")));
     else
         write_bytes(QStringLiteral("lang/en.qm"), content);
-    write_quiet_config({{QStringLiteral("language"), QStringLiteral("en")}});
+    // A countdown ahead, so that the reminder's page and the bar count.
+    write_quiet_config({{QStringLiteral("language"), QStringLiteral("en")},
+                        {QStringLiteral("targetDateTime"), QStringLiteral("2099-06-07 09:00:00")}});
     MessageBoxCatcher boxes;
     Vorlix2 w;
 

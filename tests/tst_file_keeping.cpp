@@ -2,6 +2,7 @@
 // (docs/testing.md, "tst_file_keeping").
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -478,8 +479,9 @@ void tst_file_keeping::comments_read_as_qsettings_reads_them()
 namespace {
 
 const QByteArray user_config = "[General]\nis_show_BigWindow=false\nborder_radius=17\n"
-                               "SmallWindow_text=\xe7\x94\xa8\xe6\x88\xb7\xe7\x9a\x84\n"; // 用户的
-const QByteArray user_timelist = "07:00:00\n# \xe5\xa4\x87\xe6\xb3\xa8\n19:30:00\n";      // # 备注
+                               "SmallWindow_text=\xe7\x94\xa8\xe6\x88\xb7\xe7\x9a\x84\n";       // 用户的
+const QByteArray user_timelist = "07:00:00\n# \xe5\xa4\x87\xe6\xb3\xa8\n19:30:00\n";            // # 备注
+const QByteArray user_countdowns = "# \xe5\xa4\x87\xe6\xb3\xa8\n2098-01-15 08:00:00\tFinals\n"; // # 备注
 
 // The user's action on the page: a settings change or an edit of the times.
 void act(Vorlix2 &w, const QString &action, const QString &text)
@@ -496,6 +498,17 @@ void act(Vorlix2 &w, const QString &action, const QString &text)
     } else if (action == QLatin1String("remove a time")) {
         w.timelist_list->setCurrentRow(0);
         w.remove_time_button->click();
+    } else if (action == QLatin1String("add a countdown")) {
+        w.countdown_target_edit->setDateTime(QDateTime(QDate(2098, 6, 7), QTime(9, 0)));
+        w.countdown_bar_text_edit->setText(text);
+        w.add_countdown_button->click();
+    } else if (action == QLatin1String("change a countdown")) {
+        w.countdowns_list->setCurrentRow(1); // the file's first; row 0 is config.ini's
+        w.countdown_target_edit->setDateTime(QDateTime(QDate(2098, 1, 16), QTime(8, 0)));
+        w.change_countdown_button->click();
+    } else if (action == QLatin1String("remove a countdown")) {
+        w.countdowns_list->setCurrentRow(1);
+        w.remove_countdown_button->click();
     }
 }
 
@@ -520,6 +533,8 @@ void tst_file_keeping::unreadable_file_is_never_written_over_data()
             QTest::addRow("config.ini, %s, %s", how, action) << "config.ini" << by_mode << action;
         for (const char *action : {"add a time", "change a time", "remove a time", "settings change"})
             QTest::addRow("timelist, %s, %s", how, action) << "timelist" << by_mode << action;
+        for (const char *action : {"add a countdown", "change a countdown", "remove a countdown", "settings change"})
+            QTest::addRow("countdowns, %s, %s", how, action) << "countdowns" << by_mode << action;
     }
 }
 
@@ -536,6 +551,7 @@ void tst_file_keeping::unreadable_file_is_never_written_over()
     TempWorkDir dir;
     write_bytes(QStringLiteral("config.ini"), user_config);
     write_bytes(QStringLiteral("timelist"), user_timelist);
+    write_bytes(QStringLiteral("countdowns"), user_countdowns);
     const QByteArray before = read_bytes(file);
     std::optional<ScopedReadFailure> failure;
     if (by_mode) {
@@ -548,12 +564,20 @@ void tst_file_keeping::unreadable_file_is_never_written_over()
         failure.emplace(QStringList{file});
     }
     const bool config = file == QLatin1String("config.ini");
+    const bool times = file == QLatin1String("timelist");
     const bool edit = action != QLatin1String("settings change");
     const int code = config    ? int(QSettings::AccessError)
                      : by_mode ? int(QFileDevice::OpenError)
                                : int(QFileDevice::ReadError);
-    const QString read_failed = config ? QStringLiteral("配置文件读取失败") : QStringLiteral("时间列表读取失败");
-    const QString write_failed = config ? QStringLiteral("配置文件写入失败") : QStringLiteral("时间列表写入失败");
+    const QString read_failed = config  ? QStringLiteral("配置文件读取失败")
+                                : times ? QStringLiteral("时间列表读取失败")
+                                        : QStringLiteral("倒计时文件读取失败");
+    const QString write_failed = config  ? QStringLiteral("配置文件写入失败")
+                                 : times ? QStringLiteral("时间列表写入失败")
+                                         : QStringLiteral("倒计时文件写入失败");
+    const QString written = config  ? QStringLiteral("配置文件写入成功！")
+                            : times ? QStringLiteral("时间列表写入成功！")
+                                    : QStringLiteral("倒计时文件写入成功！");
     MessageBoxCatcher boxes;
 
     Vorlix2 w;
@@ -561,13 +585,18 @@ void tst_file_keeping::unreadable_file_is_never_written_over()
     QVERIFY(!w.welcome_open); // it exists: no first run
     QCOMPARE(box_texts(boxes), QStringList{QStringLiteral("错误|%1<br>错误代码：%2").arg(read_failed).arg(code)});
     QCOMPARE(list_texts(w), ringing_times(w));
-    if (!config)
+    if (times)
         QCOMPARE(ringing_times(w), builtin_times());
+    // The countdowns in memory count on, listed on the page.
+    const int countdown_rows = w.countdowns_list->count();
 
     boxes.boxes.clear();
     act(w, action, QStringLiteral("新的文本"));
     QTest::qWait(20);
-    const bool refused = config != edit; // the action writes the file that could not be read
+    // The action writes the file that could not be read. A countdowns file
+    // read at no time lists none to change or remove: nothing is done.
+    const bool none_listed = !config && !times && edit && action != QLatin1String("add a countdown");
+    const bool refused = config != edit && !none_listed;
     QCOMPARE(box_texts(boxes), refused
                                    ? QStringList{QStringLiteral("错误|%1<br>错误代码：%2").arg(write_failed).arg(code)}
                                    : QStringList());
@@ -577,9 +606,8 @@ void tst_file_keeping::unreadable_file_is_never_written_over()
     if (by_mode)
         QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QCOMPARE(read_bytes(file), before);
-    QCOMPARE(count_log(QStringLiteral("INFO"),
-                       config ? QStringLiteral("配置文件写入成功！") : QStringLiteral("时间列表写入成功！")),
-             0);
+    QCOMPARE(count_log(QStringLiteral("INFO"), written), 0);
+    QCOMPARE(w.countdowns_list->count(), countdown_rows);
 
     // Readable again: Refresh reads it, and the action goes through on it.
     failure.reset();
@@ -595,10 +623,14 @@ void tst_file_keeping::unreadable_file_is_never_written_over()
             QCOMPARE(stored_value(QStringLiteral("border_radius")), QStringLiteral("17"));
             QCOMPARE(stored_value(QStringLiteral("SmallWindow_text")), QStringLiteral("新的文本"));
         }
-    } else if (edit) {
+    } else if (edit && times) {
         const QByteArray now = read_bytes(QStringLiteral("timelist"));
         QVERIFY2(now != before && now.contains("# \xe5\xa4\x87\xe6\xb3\xa8\n"), now.constData());
         QCOMPARE(time_texts(w.timelist), time_texts(times_of(split_lines(now))));
+    } else if (edit) {
+        const QByteArray now = read_bytes(QStringLiteral("countdowns"));
+        QVERIFY2(now != before && now.startsWith("# \xe5\xa4\x87\xe6\xb3\xa8\n"), now.constData());
+        QCOMPARE(w.countdowns_list->count(), 1 + w.file_countdowns.size());
     }
 }
 
@@ -804,11 +836,11 @@ void tst_file_keeping::timelist_written_in_steps_is_waited_for()
     // waiting.
     const auto settled_still_waiting = [&w, &success](const QByteArray &on_disk) {
         make_old(QStringLiteral("timelist"));
-        w.timelist_settle->stop();
-        w.timelist_changed_on_disk();
+        w.timelist_keeper->settle->stop();
+        w.timelist_keeper->settled();
         QCOMPARE(read_bytes(QStringLiteral("timelist")), on_disk);
         QCOMPARE(count_log(QStringLiteral("INFO"), success), 0);
-        QCOMPARE(w.pending_timelist_edits.size(), 1);
+        QCOMPARE(w.timelist_keeper->pending.size(), 1);
     };
 
     QFile writer(QStringLiteral("timelist"));
@@ -835,9 +867,9 @@ void tst_file_keeping::timelist_written_in_steps_is_waited_for()
             // Ten seconds of waiting: the edit fails, the other program's
             // bytes stay.
             ms += 10000;
-            w.timelist_settle->stop();
-            w.timelist_changed_on_disk();
-            QVERIFY(w.pending_timelist_edits.isEmpty());
+            w.timelist_keeper->settle->stop();
+            w.timelist_keeper->settled();
+            QVERIFY(w.timelist_keeper->pending.isEmpty());
             QCOMPARE(box_texts(boxes), QStringList{QStringLiteral("错误|时间列表正被其他程序写入，修改未保存")});
             QCOMPARE(count_log(QStringLiteral("ERROR"), QStringLiteral("时间列表正被其他程序写入，修改未保存")), 1);
             boxes.boxes.clear();
@@ -910,7 +942,7 @@ void tst_file_keeping::timelist_written_in_steps_is_waited_for()
     const QByteArray expected = result.isEmpty() ? written : result;
     QTRY_COMPARE(read_bytes(QStringLiteral("timelist")), expected);
     if (!result.isEmpty()) {
-        QTRY_VERIFY(w.pending_timelist_edits.isEmpty());
+        QTRY_VERIFY(w.timelist_keeper->pending.isEmpty());
         QCOMPARE(list_texts(w), listed_texts(expected));
         QCOMPARE(w.timelist_list->currentItem()->text(), QStringLiteral("09:30:00"));
     }
@@ -1624,22 +1656,25 @@ void tst_file_keeping::a_failed_write_in_place_keeps_the_old_bytes()
 
 void tst_file_keeping::a_killed_write_in_place_is_ended_at_the_next_start_data()
 {
+    QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("step"); // killed as it reached it
     QTest::addColumn<bool>("longer");  // the new content longer than the old
     QTest::addColumn<QString>("ends"); // old, new
     QTest::addColumn<QString>("note");
 
-    for (const bool longer : {true, false}) {
-        const char *size = longer ? "longer" : "shorter";
-        QTest::addRow("killed before the record, %s", size) << "write record" << longer << "old"
-                                                            << "";
-        QTest::addRow("killed with the record on disk, %s", size) << "sync record" << longer << "new"
-                                                                  << "INFO|上次运行未写完的文件已写完：timelist";
-        QTest::addRow("killed before the old bytes were overwritten, %s", size)
-            << "write in place" << longer << "new"
-            << "INFO|上次运行未写完的文件已写完：timelist";
-        QTest::addRow("killed after the end, %s", size) << "sync file" << longer << "new"
-                                                        << "";
+    for (const char *file : {"timelist", "countdowns"}) {
+        const QString finished = QStringLiteral("INFO|上次运行未写完的文件已写完：") + QLatin1String(file);
+        for (const bool longer : {true, false}) {
+            const char *size = longer ? "longer" : "shorter";
+            QTest::addRow("%s killed before the record, %s", file, size) << file << "write record" << longer << "old"
+                                                                         << "";
+            QTest::addRow("%s killed with the record on disk, %s", file, size)
+                << file << "sync record" << longer << "new" << finished;
+            QTest::addRow("%s killed before the old bytes were overwritten, %s", file, size)
+                << file << "write in place" << longer << "new" << finished;
+            QTest::addRow("%s killed after the end, %s", file, size) << file << "sync file" << longer << "new"
+                                                                     << "";
+        }
     }
 }
 
@@ -1648,15 +1683,23 @@ void tst_file_keeping::a_killed_write_in_place_is_ended_at_the_next_start_data()
 // line says what it did.
 void tst_file_keeping::a_killed_write_in_place_is_ended_at_the_next_start()
 {
+    QFETCH(QString, file);
     QFETCH(QString, step);
     QFETCH(bool, longer);
     QFETCH(QString, ends);
     QFETCH(QString, note);
 
     TempWorkDir dir;
-    const QByteArray old = longer ? QByteArray("08:00:00\n") : QByteArray("08:00:00\n10:00:00\n# a note of mine\n");
-    const QByteArray fresh = longer ? QByteArray("08:00:00\n09:00:00\n11:00:00\n") : QByteArray("07:00:00\n");
-    write_bytes(QStringLiteral("timelist"), old);
+    const bool times = file == QLatin1String("timelist");
+    const QByteArray old =
+        times ? (longer ? QByteArray("08:00:00\n") : QByteArray("08:00:00\n10:00:00\n# a note of mine\n"))
+              : (longer ? QByteArray("2030-01-15 08:00:00\tFinals\n")
+                        : QByteArray("2030-01-15 08:00:00\tFinals\n# a note of mine\n"
+                                     "2030-06-07 09:00:00\n"));
+    const QByteArray fresh = times ? (longer ? QByteArray("08:00:00\n09:00:00\n11:00:00\n") : QByteArray("07:00:00\n"))
+                                   : (longer ? QByteArray("2030-01-15 08:00:00\tFinals\n2030-06-07 09:00:00\tGaokao\n")
+                                             : QByteArray("2030-06-07 09:00:00\n"));
+    write_bytes(file, old);
     ScopedWriteRoom room(ScopedWriteRoom::read_only_folder());
     const QByteArray killed_at = step.toLatin1();
     const pid_t child = ::fork();
@@ -1665,7 +1708,7 @@ void tst_file_keeping::a_killed_write_in_place_is_ended_at_the_next_start()
             if (killed_at == reached)
                 ::raise(SIGKILL);
         });
-        write_file_whole(QStringLiteral("timelist"), fresh);
+        write_file_whole(file, fresh);
         ::_exit(0);
     }
     int status = 0;
@@ -1677,8 +1720,8 @@ void tst_file_keeping::a_killed_write_in_place_is_ended_at_the_next_start()
     for (const FileNote &n : notes)
         said.append(n.level + QLatin1Char('|') + n.message);
     QCOMPARE(said, note.isEmpty() ? QStringList() : QStringList{note});
-    QCOMPARE(read_bytes(QStringLiteral("timelist")), ends == QLatin1String("old") ? old : fresh);
-    QCOMPARE(entries_in(dir.path()), QStringList{QStringLiteral("timelist")});
+    QCOMPARE(read_bytes(file), ends == QLatin1String("old") ? old : fresh);
+    QCOMPARE(entries_in(dir.path()), QStringList{file});
     // Nothing more to do at a later start.
     QCOMPARE(clean_up_after_killed_copy(QDateTime::currentDateTime()).size(), 0);
 }

@@ -1,5 +1,5 @@
-// The first start in an empty working folder, run once under a Chinese locale
-// and once under another (docs/testing.md, "tst_first_run").
+// The first start in an empty working folder, run under the locales of each
+// shipped translation and under another (docs/testing.md, "tst_first_run").
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSequentialAnimationGroup>
+#include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -29,16 +30,63 @@
 
 namespace {
 
-// Whether the system locale the test runs under is Chinese. CTest says so
-// through VORLIX_TEST_LOCALE; a run by hand falls back to the locale itself.
-bool chinese_locale()
+// The language the first run picks under the system locale the test runs in
+// when every shipped translation is there. CTest says it through
+// VORLIX_TEST_LOCALE; a run by hand falls back to the locale's language.
+QString locale_language()
 {
     const QString expected = qEnvironmentVariable("VORLIX_TEST_LOCALE");
-    if (expected == QLatin1String("zh"))
-        return true;
-    if (expected == QLatin1String("other"))
-        return false;
-    return QLocale::system().language() == QLocale::Chinese;
+    if (!expected.isEmpty())
+        return expected;
+    switch (QLocale::system().language()) {
+    case QLocale::Chinese:
+        return QStringLiteral("zh-CN");
+    case QLocale::Japanese:
+        return QStringLiteral("ja");
+    default:
+        return QStringLiteral("en");
+    }
+}
+
+bool chinese_locale()
+{
+    return locale_language().startsWith(QLatin1String("zh"));
+}
+
+// The language the first run picks with the translations `installed`: the
+// locale's where its file is there; otherwise Chinese for a Chinese reader,
+// English for the others where that is there, else the source language.
+QString first_run_pick(const QStringList &installed)
+{
+    const QString wanted = locale_language();
+    if (wanted == QLatin1String("zh-CN") || installed.contains(wanted))
+        return wanted;
+    if (chinese_locale() || !installed.contains(QStringLiteral("en")))
+        return QStringLiteral("zh-CN");
+    return QStringLiteral("en");
+}
+
+// The texts of the bar, the reminder and its small line as "config.ini" holds
+// them, read as QSettings reads them.
+QStringList stored_texts()
+{
+    const QSettings ini(QStringLiteral("config.ini"), QSettings::IniFormat);
+    return {ini.value(QStringLiteral("SmallWindow_text")).toString(),
+            ini.value(QStringLiteral("BigWindow_text")).toString(),
+            ini.value(QStringLiteral("BigWindow_small_text")).toString()};
+}
+
+// The texts of the bar, the reminder and its small line that a first run
+// writes in each language.
+QStringList default_texts(const QString &language)
+{
+    if (language == QLatin1String("en"))
+        return {QStringLiteral("Exam in: "), QStringLiteral("Until the exam"), QStringLiteral("THE EXAM IN ")};
+    if (language == QLatin1String("ja"))
+        return {QStringLiteral("試験まであと："), QStringLiteral("試験まで"), QStringLiteral("THE EXAM IN ")};
+    if (language == QLatin1String("zh-TW"))
+        return {QStringLiteral("距會考還剩："), QStringLiteral("距會考"), QStringLiteral("THE EXAM IN ")};
+    return {QStringLiteral("距会考还剩："), QStringLiteral("距会考"), QStringLiteral("THE EXAM IN ")};
 }
 
 // Copies translation files from the build's run directory into "./lang".
@@ -130,22 +178,23 @@ void tst_first_run::first_start_writes_a_complete_configuration()
 
 void tst_first_run::language_follows_the_system_locale_data()
 {
-    QTest::addColumn<bool>("with_english");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("installed");
 
-    const bool chinese = chinese_locale();
-    QTest::newRow("no translation files") << false << QStringLiteral("zh-CN");
-    QTest::newRow("lang/en.qm present") << true << (chinese ? QStringLiteral("zh-CN") : QStringLiteral("en"));
+    QTest::newRow("no translation files") << QStringList();
+    QTest::newRow("lang/en.qm present") << QStringList{QStringLiteral("en")};
+    QTest::newRow("every shipped translation")
+        << QStringList{QStringLiteral("en"), QStringLiteral("ja"), QStringLiteral("zh-TW")};
 }
 
+// The language and the default texts of the bar and the reminder follow the
+// system's locale; they are written at once.
 void tst_first_run::language_follows_the_system_locale()
 {
-    QFETCH(bool, with_english);
-    QFETCH(QString, expected);
+    QFETCH(QStringList, installed);
+    const QString expected = first_run_pick(installed);
 
     TempWorkDir dir;
-    if (with_english)
-        install_translations({QStringLiteral("en")});
+    install_translations(installed);
 
     Vorlix2 w;
 
@@ -154,6 +203,26 @@ void tst_first_run::language_follows_the_system_locale()
     const int i = w.LanguageCodeList.indexOf(expected);
     QVERIFY(i >= 0);
     QCOMPARE(w.language_combo->currentText(), w.LanguageNameList.at(i));
+
+    const QStringList texts = default_texts(expected);
+    QCOMPARE((QStringList{w.SmallWindow_text, w.BigWindow_text, w.BigWindow_small_text}), texts);
+    QCOMPARE(stored_texts(), texts);
+    QCOMPARE(w.SmallWindow_text_edit->text(), texts.at(0));
+    QCOMPARE(w.BigWindow_text_edit->text(), texts.at(1));
+    QCOMPARE(w.BigWindow_small_text_edit->text(), texts.at(2));
+    QCOMPARE(count_log_ending(QStringLiteral("] - 配置文件写入成功！")), 1);
+
+    // Stored, they stay as they are in every language the user picks later.
+    if (installed.size() > 1) {
+        const int first = w.language_combo->currentIndex();
+        for (int k = 0; k < w.language_combo->count(); ++k)
+            w.language_combo->setCurrentIndex(k);
+        w.language_combo->setCurrentIndex(first == 0 ? 1 : 0);
+        QVERIFY(w.language != expected);
+        QCOMPARE(stored_texts(), texts);
+        w.refresh_action->trigger();
+        QCOMPARE((QStringList{w.SmallWindow_text, w.BigWindow_text, w.BigWindow_small_text}), texts);
+    }
 }
 
 void tst_first_run::welcome_page_fills_the_screen()
@@ -336,7 +405,8 @@ void tst_first_run::refresh_without_config_reads_the_time_list_before_saving()
     // Another language than the one the branch picks, so that its language
     // switch changes the combo box (whose handler saves).
     install_translations({QStringLiteral("en")});
-    const QString other = chinese_locale() ? QStringLiteral("en") : QStringLiteral("zh-CN");
+    const QString other =
+        first_run_pick({QStringLiteral("en")}) == QLatin1String("en") ? QStringLiteral("zh-CN") : QStringLiteral("en");
     write_quiet_config({{QStringLiteral("language"), other}});
     Vorlix2 w;
     QCOMPARE(w.language, other);

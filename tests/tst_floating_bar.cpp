@@ -102,8 +102,8 @@ void tst_floating_bar::bar_shows_text_and_sits_at_top_edge_data()
         << lead << example << 1 << 50 << QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
     QTest::newRow("right, zero parts written")
         << lead << 5 * hour + 7 << 2 << 50 << QStringLiteral(" 距会考还剩：0天5时0分7秒 ");
-    QTest::newRow("left, after the target")
-        << lead << -example << 0 << 50 << QStringLiteral(" 距会考还剩：-1天-2时-3分-4秒 ");
+    // A day after the target the countdown has left the bar: none is left.
+    QTest::newRow("left, after the target") << lead << -example << 0 << 50 << QStringLiteral(" 所有倒计时均已结束 ");
     QTest::newRow("hand-edited position 7 is left")
         << lead << 30 << 7 << 50 << QStringLiteral(" 距会考还剩：0天0时0分30秒 ");
     QTest::newRow("taller bar") << lead << example << 1 << 80 << QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
@@ -135,7 +135,7 @@ void tst_floating_bar::bar_shows_text_and_sits_at_top_edge()
     Vorlix2 bar;
     bar.show();
     bar.SmallWindow_text = lead;
-    bar.remaining_seconds = remaining;
+    bar.targetDateTime = bar.now.addSecs(remaining);
     bar.SmallWindow_position = static_cast<quint16>(position);
     bar.SmallWindow_height = static_cast<quint16>(height);
     bar.apply_bar_font();
@@ -204,11 +204,11 @@ void tst_floating_bar::bar_follows_every_change_of_its_text()
     write_quiet_config();
     Vorlix2 bar;
     bar.show();
-    bar.remaining_seconds = first;
+    bar.targetDateTime = bar.now.addSecs(first);
     bar.update_SmallWindow();
     if (!lead.isEmpty())
         bar.SmallWindow_text = lead;
-    bar.remaining_seconds = second;
+    bar.targetDateTime = bar.now.addSecs(second);
     bar.update_SmallWindow();
 
     QLabel *label = bar.SmallWindow_label;
@@ -241,10 +241,10 @@ void tst_floating_bar::digits_past_the_screen_edge_are_not_drawn()
     bar.show();
     bar.SmallWindow_height = static_cast<quint16>(height);
     bar.apply_bar_font();
-    bar.remaining_seconds = 9 * day + 35;
+    bar.targetDateTime = bar.now.addSecs(9 * day + 35);
     bar.update_SmallWindow();
     const QRect window = bar.geometry();
-    bar.remaining_seconds = 9 * day + 34;
+    bar.targetDateTime = bar.now.addSecs(9 * day + 34);
     bar.update_SmallWindow();
 
     QCOMPARE(bar.geometry(), window);
@@ -281,9 +281,9 @@ void tst_floating_bar::digit_cells_follow_a_new_layout()
     write_quiet_config();
     Vorlix2 bar;
     bar.show();
-    bar.remaining_seconds = 9 * day + 36;
+    bar.targetDateTime = bar.now.addSecs(9 * day + 36);
     bar.update_SmallWindow();
-    bar.remaining_seconds = 9 * day + 35;
+    bar.targetDateTime = bar.now.addSecs(9 * day + 35);
     bar.update_SmallWindow();
 
     bar.SmallWindow_height = static_cast<quint16>(height);
@@ -291,7 +291,7 @@ void tst_floating_bar::digit_cells_follow_a_new_layout()
     if (!lead.isEmpty())
         bar.SmallWindow_text = lead;
     bar.update_SmallWindow();
-    bar.remaining_seconds = 9 * day + 34;
+    bar.targetDateTime = bar.now.addSecs(9 * day + 34);
     bar.update_SmallWindow();
 
     const QString text = bar.SmallWindow_label->text();
@@ -324,7 +324,7 @@ void tst_floating_bar::bar_shows_markup_literally()
     write_quiet_config({{QStringLiteral("SmallWindow_text"), lead}});
     Vorlix2 bar;
     QCOMPARE(bar.SmallWindow_text, lead);
-    bar.remaining_seconds = 61;
+    bar.targetDateTime = bar.now.addSecs(61);
     bar.update_SmallWindow();
 
     QLabel *label = bar.SmallWindow_label;
@@ -342,7 +342,6 @@ void tst_floating_bar::tick_computes_remaining_seconds_data()
 
     QTest::newRow("1000 s ahead") << qint64(1000);
     QTest::newRow("ten days ahead") << qint64(10 * day);
-    QTest::newRow("passed an hour ago") << qint64(-hour);
 }
 
 void tst_floating_bar::tick_computes_remaining_seconds()
@@ -381,7 +380,6 @@ void tst_floating_bar::tick_updates_bar_only_while_enabled()
 
     bar.is_show_SmallWindow = false;
     bar.SmallWindow_label->setText(QStringLiteral("untouched"));
-    bar.remaining_seconds = 0;
     bar.tick();
     // The numbers are kept up to date even while the bar is off.
     QVERIFY(bar.remaining_seconds > 4 * hour);

@@ -220,8 +220,8 @@ void tst_handlers::each_control_applies_and_saves_data()
     QTest::newRow("10 reminder small text")
         << quiet << Action([](Vorlix2 &v) { v.BigWindow_small_text_edit->setText(QStringLiteral("IN ")); })
         << Probe([](Vorlix2 &v) { return v.BigWindow_small_text; }) << "IN "
-        << Probe([](Vorlix2 &v) { return v.BigWindow_small_text_label->text(); }) << "THE EXAM IN "
-        << "THE EXAM IN "
+        << Probe([](Vorlix2 &v) { return v.BigWindow_small_text_label->text(); }) << "THE EXAM IN 100 DAYS"
+        << "THE EXAM IN 100 DAYS"
         << "BigWindow_small_text=\"IN \"" << 1;
     QTest::newRow("11 target date-time") << quiet << Action([](Vorlix2 &v) {
         v.targetDateTime_edit->setDateTime(QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)));
@@ -520,7 +520,6 @@ void tst_handlers::preview_hides_the_page_and_plays_a_reminder()
     QVERIFY(v.preview_button->isEnabled());
     v.settings_action->trigger();
     QVERIFY(wait_for_settings_page(v));
-    QCOMPARE(v.days_label->text(), QStringLiteral("0"));
     const QByteArray config_before = read_bytes(QStringLiteral("config.ini"));
     const QStringList log_before = log_lines();
 

@@ -44,10 +44,13 @@ int failed_switches()
     return count;
 }
 
-QString translated(const char *source, const char *disambiguation = nullptr)
+QString translated(const char *source, const char *disambiguation = nullptr, int n = -1)
 {
-    return QCoreApplication::translate("Vorlix2", source, disambiguation);
+    return QCoreApplication::translate("Vorlix2", source, disambiguation, n);
 }
+
+// The reminder's unit after its number of days, a plural form.
+const char *const reminder_unit = "after the number of days on a reminder";
 
 // One representative of the interface texts, read back from its widget.
 using TextReader = std::function<QString(const Vorlix2 &)>;
@@ -487,9 +490,10 @@ void tst_languages::switching_to_english_and_back_retranslates_data()
                                   << TextReader([](const Vorlix2 &v) { return v.close_settings_button->text(); });
     QTest::newRow("remaining label") << "还剩" << QString()
                                      << TextReader([](const Vorlix2 &v) { return v.remaining_label->text(); });
+    // The configuration's countdown is years ahead: many days, the unit's
+    // form of two and more.
     QTest::newRow("days unit of the reminder")
-        << "天"
-        << "Fullscreen Reminder" << TextReader([](const Vorlix2 &v) { return v.days_unit_label->text(); });
+        << "天" << reminder_unit << TextReader([](const Vorlix2 &v) { return v.days_unit_label->text(); });
 }
 
 void tst_languages::switching_to_english_and_back_retranslates()
@@ -500,7 +504,8 @@ void tst_languages::switching_to_english_and_back_retranslates()
 
     TempWorkDir dir;
     QVERIFY(plant_translation(QStringLiteral("en")));
-    write_quiet_config();
+    // A countdown ahead: the reminder's page counts its days.
+    write_quiet_config({{QStringLiteral("targetDateTime"), QStringLiteral("2099-06-07 09:00:00")}});
     Vorlix2 v;
     QCOMPARE(read(v), source);
 
@@ -508,8 +513,9 @@ void tst_languages::switching_to_english_and_back_retranslates()
     QCOMPARE(v.language, QStringLiteral("en"));
     const QByteArray source_utf8 = source.toUtf8();
     const QByteArray disambiguation_utf8 = disambiguation.toUtf8();
-    const QString english =
-        translated(source_utf8.constData(), disambiguation.isEmpty() ? nullptr : disambiguation_utf8.constData());
+    const bool plural = disambiguation == QLatin1String(reminder_unit);
+    const QString english = translated(
+        source_utf8.constData(), disambiguation.isEmpty() ? nullptr : disambiguation_utf8.constData(), plural ? 2 : -1);
     QVERIFY2(english != source, "the English translation lacks this text");
     QCOMPARE(read(v), english);
     if (!disambiguation.isEmpty()) {
@@ -531,7 +537,7 @@ void tst_languages::floating_bar_units_follow_at_the_next_update()
     Vorlix2 v;
 
     // One day, two hours, three minutes and four seconds.
-    v.remaining_seconds = 93784;
+    v.targetDateTime = v.now.addSecs(93784);
     v.update_SmallWindow();
     const QString chinese_text = QStringLiteral(" 距会考还剩：1天2时3分4秒 ");
     QCOMPARE(v.SmallWindow_label->text(), chinese_text);
@@ -544,7 +550,7 @@ void tst_languages::floating_bar_units_follow_at_the_next_update()
                                  translated("天", "Floating Bar") + QStringLiteral("2") + translated("时") +
                                  QStringLiteral("3") + translated("分") + QStringLiteral("4") + translated("秒 ");
     QVERIFY(translated("天", "Floating Bar") != QStringLiteral("天"));
-    QVERIFY(translated("天", "Floating Bar") != translated("天", "Fullscreen Reminder"));
+    QVERIFY(translated("天", "Floating Bar") != translated("天", reminder_unit, 2));
     QCOMPARE(v.SmallWindow_label->text(), english_text);
 
     v.language_combo->setCurrentText(chinese);
@@ -587,7 +593,8 @@ void tst_languages::corrupt_translation_is_logged_and_shows_chinese()
     for (char &byte : noise)
         byte = static_cast<char>(random.bounded(256));
     write_bytes(QStringLiteral("lang/") + corrupt + QStringLiteral(".qm"), noise);
-    write_quiet_config({{QStringLiteral("language"), stored}});
+    write_quiet_config({{QStringLiteral("language"), stored},
+                        {QStringLiteral("targetDateTime"), QStringLiteral("2099-06-07 09:00:00")}});
     Vorlix2 v;
     if (!choose.isEmpty()) {
         QCOMPARE(failed_switches(), 0);

@@ -441,7 +441,7 @@ void tst_page_fit::pages_fit()
     v->welcome_open = false;
 
     // The countdown page, as a reminder shows it.
-    v->remaining_seconds = texts.days * day + hour;
+    v->targetDateTime = v->now.addSecs(texts.days * day + hour);
     v->set_countdown_texts();
     v->layout_countdown_page(1.0);
     v->centre_countdown_page();
@@ -528,7 +528,7 @@ void tst_page_fit::days_keep_their_size_on_landscape_screens()
     const QSize logical = QGuiApplication::primaryScreen()->geometry().size();
     TempWorkDir dir;
     auto v = quiet_object({{QStringLiteral("BigWindow_text"), main_text}});
-    v->remaining_seconds = 123 * day + hour;
+    v->targetDateTime = v->now.addSecs(123 * day + hour);
     v->set_countdown_texts();
     v->layout_countdown_page(1.0);
 

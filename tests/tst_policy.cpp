@@ -75,6 +75,9 @@ QList<KeySample> key_samples()
         {"sound_muted", "false", "true", "muted", false, true},
         {"reminder_all_screens", "false", "true", "2", false, true},
         {"SmallWindow_screen", "VGA-1", "HDMI-1", long_screen, QStringLiteral("VGA-1"), QStringLiteral("HDMI-1")},
+        {"SmallWindow_rotate", "true", "false", "2", true, false},
+        {"day_count", "1", "2", "abc", 1, 2},
+        {"SmallWindow_days_only", "true", "false", "on", true, false},
         {"settings_password", "", "", "", QString(), QString()}, // its own tests below
         {"allow_quit", "", "false", "nope", true, false},
         {"settings_page_open", "", "false", "2", true, false},
@@ -390,7 +393,7 @@ void tst_policy::reminder_times_from_the_policy()
     QVERIFY(!w.remove_time_button->isEnabled());
     // The user's file is neither read into the list nor written.
     write_bytes(QStringLiteral("timelist"), "09:00:00\n");
-    w.timelist_changed_on_disk();
+    w.timelist_keeper->settled(); // as the watcher does once the file is still
     w.remove_listed_time();
     QCOMPARE(read_bytes(QStringLiteral("timelist")), QByteArray("09:00:00\n"));
     QCOMPARE(time_texts(w.timelist), (QStringList{QStringLiteral("07:30:00"), QStringLiteral("12:00:00")}));

@@ -649,7 +649,7 @@ void tst_reminder::reminder_runs_in_order_data()
 
     // The hour keeps the day count clear of a day boundary during the run.
     QTest::newRow("10 days: four flashes") << 10 * day + hour << 4 << 4 << qint64(5250);
-    QTest::newRow("3 days after the target: one flash") << -3 * day - hour << 1 << 1 << qint64(2250);
+    QTest::newRow("3 days: one flash") << 3 * day + hour << 1 << 1 << qint64(2250);
     QTest::newRow("40 days: beyond the countdown threshold") << 40 * day + hour << 4 << 0 << qint64(4250);
     QTest::newRow("5 days with no flashes set") << 5 * day + hour << 0 << 0 << qint64(4250);
 }
@@ -700,7 +700,7 @@ void tst_reminder::reminder_runs_in_real_time()
     MessageBoxCatcher boxes;
     QVERIFY(copy_sound_files());
     auto w = quiet_object({{QStringLiteral("block_show_times"), 1}});
-    const int to_target = -3 * day - hour;
+    const int to_target = 3 * day + hour;
     w->targetDateTime = QDateTime::currentDateTime().addSecs(to_target);
     QElapsedTimer clock;
     Timeline timeline([&clock] { return clock.elapsed(); });
@@ -898,7 +898,12 @@ void tst_reminder::countdown_page_shows_every_word_whole()
     QVERIFY(w->countdown_page->isVisible());
     QCOMPARE(w->countdown_page->pos(), centred_position(current_screen(), w->countdown_page->size()));
 
-    QVERIFY(w->countdown_page->width() <= QGuiApplication::primaryScreen()->geometry().width());
+    QVERIFY2(w->countdown_page->width() <= QGuiApplication::primaryScreen()->geometry().width(),
+             qPrintable(QStringLiteral("a page %1 px wide, its main text \"%2\" %3 px, the small text %4 px")
+                            .arg(w->countdown_page->width())
+                            .arg(w->BigWindow_text_label->text())
+                            .arg(w->BigWindow_text_label->width())
+                            .arg(w->BigWindow_small_text_label->width())));
     const QRect page(QPoint(0, 0), w->countdown_page->size());
     for (QLabel *label : {w->BigWindow_text_label, w->remaining_label, w->days_label, w->days_unit_label,
                           w->BigWindow_small_text_label}) {

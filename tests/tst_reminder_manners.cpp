@@ -619,6 +619,8 @@ void tst_reminder_manners::quiet_from_the_tray()
     Driven d;
     Vorlix2 &w = *d.w;
     d.clock = at(chosen);
+    // A countdown still ahead, whose bar counts on.
+    w.targetDateTime = at(chosen).addDays(40);
     QVERIFY(!w.quiet_until_action->isVisible());
     QVERIFY(!w.resume_action->isEnabled());
 
@@ -642,7 +644,7 @@ void tst_reminder_manners::quiet_from_the_tray()
     const QDateTime quiet_second = end.addSecs(-1);
     w.timelist = {quiet_second.time(), end.time()};
     d.tick_at(quiet_second.addSecs(-1));
-    const int remaining_before = w.remaining_seconds;
+    const qint64 remaining_before = w.remaining_seconds;
     d.tick_at(quiet_second);
     QCOMPARE(w.remaining_seconds, remaining_before - 1);
     QVERIFY(w.update_timer->isActive());

@@ -392,9 +392,11 @@ void tst_settings_page::parts_stand_in_their_columns()
     const QSize screen = current_screen();
 
     QCOMPARE(v.settings_columns, 2);
-    QCOMPARE(v.settings_font_step, 0);
+    // The countdowns' and the lock's groups make the page two steps smaller
+    // on a 768 px screen.
+    QCOMPARE(v.settings_font_step, screen.height() >= 1080 ? 0 : 2);
     QCOMPARE(v.settings_scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    const QList<QWidget *> parts{v.text_group, v.reminder_group,        v.bar_group, v.times_group,
+    const QList<QWidget *> parts{v.text_group, v.reminder_group,        v.bar_group, v.countdowns_group, v.times_group,
                                  v.lock_group, v.close_settings_button, v.about_line};
     QCOMPARE(int(v.settings_parts.size()), int(parts.size()));
     for (int i = 0; i < parts.size(); ++i)
@@ -413,9 +415,13 @@ void tst_settings_page::parts_stand_in_their_columns()
     // The About line at the page's foot, across both columns.
     QCOMPARE(v.about_line->x(), 0);
     QCOMPARE(v.about_line->width(), v.settings_content->width());
-    QVERIFY(v.about_line->y() > v.bar_group->y() + v.bar_group->height());
+    QVERIFY(v.about_line->y() > v.countdowns_group->y() + v.countdowns_group->height());
     QVERIFY(v.about_line->y() > v.close_settings_button->y() + v.close_settings_button->height());
-    // The close button centred under the teacher's lock.
+    // The countdowns under the bar's settings; the teacher's lock under the
+    // reminder times, the close button centred under the lock.
+    QCOMPARE(v.countdowns_group->x(), v.bar_group->x());
+    QVERIFY(v.countdowns_group->y() > v.bar_group->y() + v.bar_group->height());
+    QVERIFY(v.lock_group->y() > v.times_group->y() + v.times_group->height());
     const QPushButton *close = v.close_settings_button;
     QVERIFY(close->y() > v.lock_group->y() + v.lock_group->height());
     QVERIFY(qAbs(close->x() + close->width() / 2 - (v.lock_group->x() + v.lock_group->width() / 2)) <= 1);

@@ -337,7 +337,7 @@ void tst_timelist_editor::round_trip_against_the_file()
     QCOMPARE(list_texts(v), (QStringList{"09:00:00", "12:00:00"}));
 
     // The program's own write is not taken for a hand edit.
-    v.timelist_changed_on_disk();
+    v.timelist_keeper->settled();
     QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("时间列表文件已更改，已重新读取！")), 0);
 
     // What the file holds is what a new start lists.
@@ -463,7 +463,7 @@ void tst_timelist_editor::hand_edit_shows_when_read_again()
     v.timelist_list->setCurrentRow(0);
     write_bytes(QStringLiteral("timelist"), "# by hand\n10:00:00\n08:00:00\n");
     // What the watcher runs once the file has settled.
-    v.timelist_changed_on_disk();
+    v.timelist_keeper->settled();
     QCOMPARE(list_texts(v), (QStringList{"08:00:00", "10:00:00"}));
     QCOMPARE(selected_text(v), QStringLiteral("08:00:00"));
 

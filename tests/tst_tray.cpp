@@ -15,7 +15,7 @@
 #include <QTest>
 
 #include "app/autostart.h"
-#include "app/tray_texts.h"
+#include "countdown/countdown_texts.h"
 #include "countdown/reminder_math.h"
 #include "window_fixture.h"
 
@@ -125,17 +125,19 @@ void tst_tray::tooltip_text_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("40 days 4 hours 30 minutes") << 40 * day + 4 * hour + 30 * 60 << "Vorlix\n距会考还剩：40天4时";
     QTest::newRow("one second short of 5 hours") << 5 * hour - 1 << "Vorlix\n距会考还剩：0天4时";
-    QTest::newRow("zero") << 0 << "Vorlix\n距会考还剩：0天0时";
-    QTest::newRow("past: -534 days -4 hours") << -(534 * day + 4 * hour + 59) << "Vorlix\n距会考还剩：-534天-4时";
+    QTest::newRow("a second") << 1 << "Vorlix\n距会考还剩：0天0时";
+    QTest::newRow("at the target") << 0 << "Vorlix\n距会考还剩：就在今天！";
 }
 
+// A countdown's line under the title, as the tick makes it.
 void tst_tray::tooltip_text()
 {
     QFETCH(int, seconds);
     QFETCH(QString, expected);
-    QCOMPARE(tray_tooltip_text(QStringLiteral("Vorlix"), QStringLiteral("距会考还剩："), seconds, QStringLiteral("天"),
-                               QStringLiteral("时")),
-             expected);
+    const QDateTime now(QDate(2027, 1, 4), QTime(10, 0));
+    const Countdown countdown{now.addSecs(seconds), QStringLiteral("距会考还剩："), QString(), QString()};
+    const QString line = countdown_tooltip_line(countdown, now, DayCount::WholeDays, countdown_words());
+    QCOMPARE(countdowns_tooltip(QStringLiteral("Vorlix"), {line}, QString(), 0), expected);
 }
 
 void tst_tray::tooltip_follows_the_tick()

@@ -276,7 +276,7 @@ void tst_two_processes::two_programs_starting_together_leave_one_running()
         QSKIP("VORLIX_PROGRAM does not name the program");
     const QString run_dir = qEnvironmentVariable("VORLIX_TEST_RUN_DIR");
 
-    // The two whole files that can come out: the defaults with either language.
+    // The two whole files that can come out: the defaults of either language.
     QHash<QByteArray, QString> versions;
     {
         TempWorkDir scratch;
@@ -286,8 +286,13 @@ void tst_two_processes::two_programs_starting_together_leave_one_running()
         MessageBoxCatcher boxes;
         Vorlix2 w; // a first run: every option at its default
         QVERIFY(w.welcome_open);
+        // Each language's first run writes the default texts of that language.
         for (const QString &language : {QStringLiteral("en"), QStringLiteral("zh-CN")}) {
+            const bool english = language == QLatin1String("en");
             w.language = language;
+            w.SmallWindow_text = english ? QStringLiteral("Exam in: ") : QStringLiteral("距会考还剩：");
+            w.BigWindow_text = english ? QStringLiteral("Until the exam") : QStringLiteral("距会考");
+            w.BigWindow_small_text = QStringLiteral("THE EXAM IN ");
             w.save_config();
             versions.insert(read_bytes(QStringLiteral("config.ini")), language);
         }

@@ -366,10 +366,11 @@ void tst_window_states::flash_timeline_data()
         << QStringList{c.arg(1), h.arg(1), c.arg(2), c.arg(3), h.arg(3), c.arg(4)}.join(QLatin1Char(' '));
     QTest::newRow("20 days: countdown alone")
         << 20 * day + hour << 30 << 14 << 3 << QStringList{c.arg(1), c.arg(2), c.arg(3)}.join(QLatin1Char(' '));
-    QTest::newRow("one flash after the target")
-        << -3 * day - hour << 30 << 14 << 1 << QStringList{c.arg(1), h.arg(1)}.join(QLatin1Char(' '));
     QTest::newRow("threshold day counts")
         << 30 * day + hour << 30 << 14 << 2 << QStringList{c.arg(1), c.arg(2)}.join(QLatin1Char(' '));
+    // Fourteen hours are no whole day: within a threshold of 0 days.
+    QTest::newRow("14 hours, whole days, threshold 0")
+        << 14 * hour << 0 << -1 << 1 << QStringList{c.arg(1)}.join(QLatin1Char(' '));
 }
 
 void tst_window_states::flash_timeline()
@@ -419,20 +420,31 @@ void tst_window_states::page_wait_is_three_seconds_data()
 {
     QTest::addColumn<int>("to_target");
     QTest::addColumn<int>("flashes");
+    QTest::addColumn<int>("day_count");
 
-    QTest::newRow("40 days, beyond the countdown threshold") << 40 * day + hour << 4;
-    QTest::newRow("5 days with no flashes set") << 5 * day + hour << 0;
+    QTest::newRow("40 days, beyond the countdown threshold") << 40 * day + hour << 4 << 0;
+    QTest::newRow("5 days with no flashes set") << 5 * day + hour << 0 << 0;
+    // The thresholds follow the chosen count: counting today, fourteen hours
+    // are one day or two, beyond a threshold of 0.
+    QTest::newRow("14 hours, counting today, threshold 0") << 14 * hour << 4 << int(DayCount::CountingToday);
+    // No count is left after the target: no flash, no sound.
+    QTest::newRow("3 days after the target") << -3 * day - hour << 4 << 0;
+    QTest::newRow("an hour after the target") << -hour << 4 << 0;
 }
 
 void tst_window_states::page_wait_is_three_seconds()
 {
     QFETCH(int, to_target);
     QFETCH(int, flashes);
+    QFETCH(int, day_count);
 
     TempWorkDir work;
-    auto w = quiet_object({{QStringLiteral("block_show_times"), flashes}});
+    auto w = quiet_object({{QStringLiteral("block_show_times"), flashes},
+                           {QStringLiteral("remaining_days_to_play_countdown_sound"), day_count ? 0 : 30},
+                           {QStringLiteral("remaining_days_to_play_heartbeat_sound"), day_count ? -1 : 14}});
     SoundLog log;
     log.attach(*w);
+    w->day_count = day_count;
     w->targetDateTime = QDateTime::currentDateTime().addSecs(to_target);
 
     w->start_reminder();

@@ -10,7 +10,12 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
@@ -134,6 +139,9 @@ public:
         ClickOtherScreen,
         TapReminder,
         WindowManagerMinimize,
+        AddCountdown,
+        ChangeCountdown,
+        RemoveCountdown,
         ActionCount
     };
 
@@ -169,7 +177,10 @@ public:
                                             "plug a screen in or out",
                                             "click on another screen",
                                             "tap on the reminder",
-                                            "window manager's minimize"};
+                                            "window manager's minimize",
+                                            "add a countdown",
+                                            "change a countdown",
+                                            "remove a countdown"};
         static_assert(sizeof(names) / sizeof(names[0]) == ActionCount, "a name for every action");
         return QString::fromLatin1(names[action]);
     }
@@ -390,6 +401,47 @@ public:
             check_first_second(before, "a tap");
             return true;
         }
+        case AddCountdown: {
+            // The page's fields and "添加": a target long past, on this day,
+            // in a few seconds, in days to come.
+            const QDateTime target = countdown_target();
+            detail = target.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            w.countdown_target_edit->setDateTime(target);
+            w.countdown_bar_text_edit->setText(QStringLiteral("W%1 ").arg(++countdowns_added));
+            w.countdown_reminder_text_edit->clear();
+            w.countdown_small_text_edit->clear();
+            w.add_countdown_button->click();
+            return true;
+        }
+        case ChangeCountdown: {
+            const int count = w.countdowns_list->count();
+            if (count < 2)
+                return false;
+            w.countdowns_list->setCurrentRow(1 + int(random.bounded(count - 1)));
+            if (w.chosen_countdown() <= 0)
+                return false;
+            const QDateTime target = countdown_target();
+            detail = target.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            w.countdown_target_edit->setDateTime(target);
+            w.change_countdown_button->click();
+            return true;
+        }
+        case RemoveCountdown: {
+            const int count = w.countdowns_list->count();
+            if (count < 2)
+                return false;
+            w.countdowns_list->setCurrentRow(1 + int(random.bounded(count - 1)));
+            if (w.chosen_countdown() <= 0)
+                return false;
+            // By the button, or by Delete in the list where it is on screen.
+            if (w.countdowns_list->isVisible() && random.bounded(2) == 0) {
+                detail = QStringLiteral("Delete");
+                QTest::keyClick(w.countdowns_list, Qt::Key_Delete);
+            } else {
+                w.remove_countdown_button->click();
+            }
+            return true;
+        }
         case WindowManagerMinimize:
             // As a task bar does it; the program looks once things settle.
             if (!w.BigWindow->isVisible())
@@ -403,9 +455,42 @@ public:
         return false;
     }
 
+    // A countdown's target for the walk: long past, earlier today, in a
+    // few seconds, in days to come, years ahead.
+    QDateTime countdown_target()
+    {
+        static const qint64 offsets[] = {-3 * 86400, -1, 5, 2 * 86400 + 3600, 40 * 86400, 3000LL * 86400};
+        const QDateTime now = QDateTime::currentDateTime();
+        const qint64 offset = offsets[random.bounded(6)];
+        // Earlier today, never yesterday.
+        if (offset == -1)
+            return QDateTime(now.date(), QTime(0, 0)).addSecs(now.time().msecsSinceStartOfDay() / 2000);
+        return now.addSecs(offset);
+    }
+
+    // What must hold of the countdowns: the page lists every one, and no count
+    // shown is negative.
+    QString countdowns_broken() const
+    {
+        if (w.countdowns_list->count() != 1 + w.file_countdowns.size())
+            return QStringLiteral("the page lists %1 countdowns of %2")
+                .arg(w.countdowns_list->count())
+                .arg(1 + w.file_countdowns.size());
+        static const QRegularExpression negative(QStringLiteral("-\\d"));
+        if (w.SmallWindow_label->text().contains(negative))
+            return QStringLiteral("a negative count on the bar: ") + w.SmallWindow_label->text();
+        for (const QLabel *label : {w.days_label, w.BigWindow_small_text_label, w.other_countdowns_label})
+            if (label->text().contains(negative))
+                return QStringLiteral("a negative count on the reminder: ") + label->text();
+        return QString();
+    }
+
     // What must hold after every event; an empty text when it does.
     QString broken() const
     {
+        const QString countdowns_error = countdowns_broken();
+        if (!countdowns_error.isEmpty())
+            return countdowns_error;
         QWidget *big = w.BigWindow;
         const WindowState state = w.window_state;
         const bool welcome_shown = w.welcome_label && w.welcome_label->isVisible();
@@ -714,6 +799,7 @@ public:
     // screens alone.
     std::function<QString()> plug_screen;
     QString key_error;
-    qint64 elapsed_ms = 0; // the time the driven animations and steps stood for
-    int fixed_step_ms = 0; // for "sweep runs a while" and "fade runs a while"; 0: at random
+    qint64 elapsed_ms = 0;    // the time the driven animations and steps stood for
+    int fixed_step_ms = 0;    // for "sweep runs a while" and "fade runs a while"; 0: at random
+    int countdowns_added = 0; // names the countdowns the walk adds
 };

@@ -13,15 +13,7 @@
 #include <tuple>
 
 #include "app/vorlix2.h"
-#include "countdown/remaining_time.h"
-
-QString bar_accessible_name(const QString &lead, int remaining_seconds, const BarUnits &units)
-{
-    const RemainingParts p = split_remaining(remaining_seconds);
-    return (lead + QString::number(p.days) + units.day + QString::number(p.hours) + units.hour +
-            QString::number(p.minutes) + units.minute)
-        .simplified();
-}
+#include "countdown/countdown_texts.h"
 
 QString reminder_announcement(const QStringList &parts)
 {
@@ -62,9 +54,11 @@ TrayResponse tray_response(QSystemTrayIcon::ActivationReason reason, bool menu_l
 
 // The label's own name stays the spoken text: a label without a name of its
 // own tells screen readers of every new text, which the bar sets each second.
-void Vorlix2::update_bar_accessible_name(const BarUnits &units)
+void Vorlix2::update_bar_accessible_name(int shown)
 {
-    const QString name = bar_accessible_name(SmallWindow_text, remaining_seconds, units);
+    const QString name = shown < 0 ? countdown_texts.none_left
+                                   : countdown_bar_spoken(shown_countdowns.at(shown), now, chosen_day_count(),
+                                                          SmallWindow_days_only, countdown_texts);
     if (name == SmallWindow_label->accessibleName())
         return;
     SmallWindow_label->setAccessibleName(name);
@@ -75,8 +69,10 @@ void Vorlix2::update_bar_accessible_name(const BarUnits &units)
 // and an alert tells screen readers of it.
 void Vorlix2::announce_reminder()
 {
+    // The other countdowns under the nearest one are named after it.
     countdown_page->setAccessibleName(reminder_announcement(
-        {BigWindow_text_label->text(), remaining_label->text(), days_label->text(), days_unit_label->text()}));
+        {BigWindow_text_label->text(), remaining_label->text(), days_label->text(), days_unit_label->text(),
+         other_countdowns_label->isHidden() ? QString() : other_countdowns_label->text()}));
     QAccessibleEvent alert(countdown_page, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
 }

@@ -14,12 +14,6 @@
 // free functions that tests check directly, and the ring that marks the
 // control with the keyboard.
 
-// The floating bar's accessible name: the lead text and the time left to the
-// minute, e.g. "距会考还剩：12天5时30分", blanks as in the bar's text but
-// none at the ends. It changes once a minute, so a screen reader is not told
-// of a new text every second.
-QString bar_accessible_name(const QString &lead, int remaining_seconds, const BarUnits &units);
-
 // What a reminder announces, e.g. "距会考 还剩 12 天": the parts as the
 // countdown page shows them, trimmed and joined by blanks, empty ones left out.
 QString reminder_announcement(const QStringList &parts);

@@ -8,16 +8,7 @@
 #include <QSystemTrayIcon>
 
 #include "app/accessibility.h"
-#include "app/tray_texts.h"
-#include "countdown/remaining_time.h"
-
-QString tray_tooltip_text(const QString &title, const QString &lead, int remaining_seconds, const QString &day_unit,
-                          const QString &hour_unit)
-{
-    const RemainingParts parts = split_remaining(remaining_seconds);
-    return title + QLatin1Char('\n') + lead + QString::number(parts.days) + day_unit + QString::number(parts.hours) +
-           hour_unit;
-}
+#include "countdown/countdown_texts.h"
 
 // The tray's menu. It exists from the start (the bar's right click opens it
 // too); the icon that carries it comes with the rest of the start-up, see
@@ -122,21 +113,30 @@ void Vorlix2::quit_program()
     QCoreApplication::exit(0);
 }
 
-// Called from the tick. The text changes at most once an hour, so it is only
-// rebuilt when the minute changes and handed to the tray only when it differs;
-// a change of the quiet time or of a held reminder asks for it at once.
+// Called from the tick. The tooltip names every countdown that has not
+// ended, nearest first; it is made again only when one of its lines changes
+// (countdown_tooltip_line_changes: once an hour for each, or at midnight
+// under a calendar count), when what shows changes, or when the quiet time or
+// a held reminder asks for it; and handed to the tray only when it differs.
 void Vorlix2::update_tray_tooltip()
 {
-    const int minute = remaining_seconds / 60;
-    if (tray_tooltip_valid && minute == tray_tooltip_minute)
+    // Also asked for between ticks (the quiet time, a held reminder).
+    follow_countdowns();
+    if (tray_tooltip_valid && (!tray_tooltip_until.isValid() || now < tray_tooltip_until))
         return;
-    tray_tooltip_minute = minute;
     tray_tooltip_valid = true;
-    QString text =
-        tray_tooltip_text(tr("Vorlix"), SmallWindow_text, remaining_seconds, tr("天", "Floating Bar"), tr("时"));
-    const QString status = reminder_status_text();
-    if (!status.isEmpty())
-        text += QLatin1Char('\n') + status;
+    tray_tooltip_until = QDateTime();
+    QStringList lines;
+    for (int index : std::as_const(countdown_schedule.showing)) {
+        const Countdown &countdown = shown_countdowns.at(index);
+        lines.append(countdown_tooltip_line(countdown, now, chosen_day_count(), countdown_texts));
+        const QDateTime change = countdown_tooltip_line_changes(countdown, now, chosen_day_count());
+        if (change.isValid() && (!tray_tooltip_until.isValid() || change < tray_tooltip_until))
+            tray_tooltip_until = change;
+    }
+    if (lines.isEmpty())
+        lines = QStringList{countdown_texts.none_left, countdown_texts.ask_new_date};
+    const QString text = countdowns_tooltip(tr("Vorlix"), lines, reminder_status_text(), tray_tooltip_limit());
     if (text == tray_tooltip)
         return;
     tray_tooltip = text;

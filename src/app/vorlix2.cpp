@@ -32,6 +32,10 @@ Vorlix2::Vorlix2() : QWidget(nullptr)
     // The reminder times used until "timelist" is read.
     timelist = {QTime(8, 13),  QTime(9, 3),   QTime(9, 53),  QTime(10, 43), QTime(11, 38),
                 QTime(14, 20), QTime(15, 23), QTime(16, 13), QTime(17, 3),  QTime(18, 6)};
+    create_timelist_keeper();
+    // The first countdown alone until the load reads the file of the others.
+    create_countdowns_keeper();
+    countdown_texts = countdown_words();
 
     // Identity. The title is looked up before any translator exists, so it
     // stays the same in every language.

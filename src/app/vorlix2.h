@@ -16,13 +16,18 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "countdown/bar_layout.h"
+#include "countdown/countdown_texts.h"
+#include "countdown/countdowns.h"
 #include "countdown/full_screen_check.h"
 #include "countdown/reminder_manners.h"
 #include "countdown/reminder_window.h"
 #include "countdown/tick_timing.h"
 #include "countdown/window_state.h"
+#include "persistence/countdowns_lines.h"
+#include "persistence/kept_line_file.h"
 #include "persistence/line_file.h"
 #include "persistence/timelist_text.h"
 #include "settings/lock_rules.h"
@@ -144,7 +149,7 @@ public:
     QRect screen_rect;
     QDateTime now;
     QDateTime targetDateTime;
-    int remaining_seconds = 0;
+    qint64 remaining_seconds = 0;
     quint16 update_interval = 0;
     quint16 block_show_times = 0;
     QString SmallWindow_text;
@@ -181,6 +186,7 @@ public:
     QLabel *days_label = nullptr;
     QLabel *BigWindow_small_text_label = nullptr;
     QLabel *red_bar = nullptr;
+    QLabel *other_countdowns_label = nullptr; // the countdowns after the nearest, on its page
     QList<QLabel *> blocks;
     QLineEdit *SmallWindow_text_edit = nullptr;
     QLineEdit *BigWindow_text_edit = nullptr;
@@ -243,12 +249,12 @@ public:
     // or written, parallel to `timelist`, so that a line that is no time is
     // written back as it was; the file's bytes, encoding and its size and
     // times then, to tell a change on disk from a touch.
+    // The file is kept (watched, read again, edited in order) by
+    // timelist_keeper (persistence/kept_line_file.h).
     LineFile timelist_file{QStringLiteral("timelist"), is_time_line};
-    QFileSystemWatcher *timelist_watcher = nullptr;
-    QTimer *timelist_settle = nullptr;
-    void read_timelist_file(bool changed_on_disk);
-    void watch_timelist();
-    void timelist_changed_on_disk();
+    KeptLineFile *timelist_keeper = nullptr;
+    void create_timelist_keeper();
+    void take_timelist_lines(bool changed_on_disk);
     // Shared by "timelist" and "config.ini": `settled` runs once `file` (or
     // the folder, for a rename over it) has been still for `settle_ms`.
     void watch_file(QFileSystemWatcher *&watcher, QTimer *&settle, const QString &file, int settle_ms,
@@ -271,7 +277,6 @@ public:
     void report_tray_availability();
     void show_bar_menu(const QPoint &pos);
     QString tray_tooltip;
-    int tray_tooltip_minute = 0;
     bool tray_tooltip_valid = false;
 
     // Start at login, the tray's "开机启动" (app/autostart.cpp). An install
@@ -392,7 +397,6 @@ public:
     bool timelist_editor_event(QObject *watched, QEvent *event);
     void edit_timelist(const std::function<QList<FileLine>(const QList<FileLine> &)> &edit,
                        const std::function<void(bool)> &after = {});
-    Replaced write_timelist_text(const QByteArray &text);
 
     // The reminder sounds' volume (settings/sound_controls.cpp): both sounds
     // play at sound_volume percent, or not at all while muted; the blocks
@@ -505,7 +509,6 @@ public:
     // key's stored form as last read or written); "timelist" whole, the edit
     // then made on what the other program finished writing. "timelist" is
     // written back in the encoding it was read in.
-    void take_timelist_changes(bool look_at_bytes = false);
     void show_times_in_memory();
     QString config_stamp;
     QByteArray config_bytes;
@@ -542,7 +545,7 @@ public:
     FocusRing *focus_ring = nullptr;
     void create_focus_ring();
     void follow_focus(QWidget *old, QWidget *now);
-    void update_bar_accessible_name(const BarUnits &units);
+    void update_bar_accessible_name(int shown);
     void announce_reminder();
     void let_return_press_buttons(QWidget *page);
     void order_settings_tab_chain();
@@ -623,28 +626,6 @@ public:
     // Wayland one line each says what it cannot have there.
     void report_platform(const PlatformChoice &choice);
 
-    // Edits of the time list that race another program's write
-    // (settings/timelist_editor.cpp; the checks, persistence/line_file.h).
-    // Edits wait, in order, while another program holds "timelist" open for
-    // writing or changed it less than the settle time ago, for
-    // timelist_wait_limit_ms at most (then they fail and say so); each is made
-    // on what the file holds then, and made again when the file changed between
-    // that read and the replacement, or when a program wrote into the file the
-    // replacement took the place of. "时间列表写入成功！" is logged only once
-    // the file on disk holds the edit.
-    struct PendingTimelistEdit
-    {
-        std::function<QList<FileLine>(const QList<FileLine> &)> edit;
-        std::function<void(bool)> after;
-    };
-    QList<PendingTimelistEdit> pending_timelist_edits;
-    qint64 timelist_waiting_since = -1; // monotonic ms; -1: not waiting
-    bool making_timelist_edits = false;
-    bool timelist_settling();
-    void make_timelist_edits();
-    bool wait_for_timelist();
-    void fail_waiting_timelist_edits();
-
     // Message boxes (app/message_box.cpp; report_failure shows them). Every
     // box the program shows goes through show_message_box: it stays above the
     // program's own windows, the full-screen window included, also when that
@@ -686,6 +667,98 @@ public:
     void show_bar_radius();
     void show_bar_position();
     void reminder_text_loaded();
+
+    // The countdowns (countdown/countdowns_shown.cpp; the model is
+    // countdown/countdowns.h, what they say countdown/countdown_texts.h). The
+    // first is the one "config.ini" holds (targetDateTime and the three
+    // texts); the others are the lines of the file "countdowns"
+    // (persistence/countdowns_file.cpp), kept as the time list is. What
+    // shows is scheduled: the tick compares the clock with the schedule's
+    // next change and makes it again only when that comes (or the clock goes
+    // back, or the list changes), so that a tick costs the same with twenty
+    // countdowns as with one. shown_countdowns holds the first as it is and
+    // the file's with the texts they lack naming their dates.
+    LineFile countdowns_file{QStringLiteral("countdowns"), is_countdown_line};
+    KeptLineFile *countdowns_keeper = nullptr;
+    LineTextCodec countdowns_codec = system_line_text_codec();
+    QList<Countdown> file_countdowns;
+    QList<Countdown> shown_countdowns;
+    CountdownSchedule countdown_schedule;
+    CountdownWords countdown_texts;
+    void create_countdowns_keeper();
+    void read_countdowns();
+    void take_countdowns_lines(bool changed_on_disk);
+    void edit_countdowns(const std::function<QList<FileLine>(const QList<FileLine> &)> &edit,
+                         const std::function<void(bool)> &after);
+    void add_countdown(const Countdown &countdown, const std::function<void(bool)> &after = {});
+    void change_countdown(const Countdown &from, const Countdown &to, const std::function<void(bool)> &after = {});
+    void remove_countdown(const Countdown &countdown, const std::function<void(bool)> &after = {});
+    Countdown first_countdown() const;
+    void countdowns_changed();
+    void countdown_language_changed();
+    void follow_countdowns();
+    int nearest_countdown() const; // an index into shown_countdowns; -1: none left
+    int bar_countdown() const;     // the one the bar shows now; -1: none left
+    std::optional<int> alert_days() const;
+    DayCount chosen_day_count() const;
+    QDateTime tray_tooltip_until;
+    // The keys of the countdowns' choices: the bar shows each countdown in
+    // turn; how the days are counted (DayCount's stored forms); the bar shows
+    // the days alone.
+    bool SmallWindow_rotate = false;
+    int day_count = 0;
+    bool SmallWindow_days_only = false;
+
+    // The countdowns on the settings page (settings/countdowns_editor.cpp):
+    // the list of every countdown (listed_countdowns, as it was filled), the
+    // fields of the chosen one, the buttons, and the choices' controls. Every
+    // edit of the file goes to it at once; the first countdown's go to
+    // "config.ini", whose fields in "文本和时间" follow.
+    QGroupBox *countdowns_group = nullptr;
+    QListWidget *countdowns_list = nullptr;
+    QWidget *countdowns_list_viewport = nullptr;
+    QLabel *countdown_target_caption = nullptr;
+    QDateTimeEdit *countdown_target_edit = nullptr;
+    QLabel *countdown_bar_text_caption = nullptr;
+    QLineEdit *countdown_bar_text_edit = nullptr;
+    QLabel *countdown_reminder_text_caption = nullptr;
+    QLineEdit *countdown_reminder_text_edit = nullptr;
+    QLabel *countdown_small_text_caption = nullptr;
+    QLineEdit *countdown_small_text_edit = nullptr;
+    QPushButton *add_countdown_button = nullptr;
+    QPushButton *change_countdown_button = nullptr;
+    QPushButton *remove_countdown_button = nullptr;
+    QLabel *day_count_caption = nullptr;
+    QComboBox *day_count_combo = nullptr;
+    QCheckBox *SmallWindow_rotate_check = nullptr;
+    QCheckBox *SmallWindow_days_only_check = nullptr;
+    QList<Countdown> listed_countdowns;
+    void create_countdowns_editor();
+    void retranslate_countdowns_editor();
+    void layout_countdowns_editor();
+    void refresh_countdowns_editor();
+    void fit_countdown_rows();
+    void enable_countdown_buttons();
+    QString first_countdown_kept_text() const;
+    int chosen_countdown() const;
+    void show_chosen_countdown();
+    Countdown entered_countdown() const;
+    void select_countdown(const Countdown &countdown, bool first);
+    void add_listed_countdown();
+    void change_listed_countdown();
+    void remove_listed_countdown();
+    bool countdowns_editor_event(QObject *watched, QEvent *event);
+    void keep_keyboard_in_countdowns(bool keyboard_here);
+    void show_day_count();
+    void choose_day_count(int index);
+    void show_days_only();
+    void choose_days_only(bool checked);
+
+    // The first start's language and texts (persistence/first_run_load.cpp,
+    // persistence/first_run_language.h): the shipped translation of the
+    // system's locale, and the default texts of the bar and the reminder in
+    // it.
+    void take_language_default_texts();
 
     // The teacher's lock (app/lock.cpp; its decisions are
     // settings/lock_rules.h, the password's hash settings/lock_hash.h).

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-QString bar_text(const QString &lead, int remaining_seconds, const BarUnits &units)
+QString bar_text(const QString &lead, qint64 remaining_seconds, const BarUnits &units)
 {
     const RemainingParts p = split_remaining(remaining_seconds);
     return QLatin1Char(' ') + lead + QString::number(p.days) + units.day + QString::number(p.hours) + units.hour +

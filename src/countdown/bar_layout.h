@@ -19,7 +19,7 @@ struct BarUnits
 };
 
 // " " + lead + D + day + H + hour + M + minute + S + second.
-QString bar_text(const QString &lead, int remaining_seconds, const BarUnits &units);
+QString bar_text(const QString &lead, qint64 remaining_seconds, const BarUnits &units);
 
 // The bar's text with every digit written as 0: two texts of one shape differ
 // in their digits only.

@@ -40,11 +40,21 @@ QString rect_key(const QRect &rect)
 
 void Vorlix2::update_SmallWindow()
 {
-    const BarUnits units{tr("天", "Floating Bar"), tr("时"), tr("分"), tr("秒 ")};
-    // The time without the lead: what follows the lead in the bar's text.
-    const QString time_text = bar_text(QString(), remaining_seconds, units).mid(1);
+    // The countdown the bar shows, its lead text and its time (what follows
+    // the lead in the bar's text); with none left, the bar says so.
+    follow_countdowns();
+    const int shown = bar_countdown();
+    const BarParts parts = shown < 0 ? none_left_bar_parts(countdown_texts)
+                                     : countdown_bar_parts(shown_countdowns.at(shown), now, chosen_day_count(),
+                                                           SmallWindow_days_only, countdown_texts);
+    const QString &lead = parts.lead;
+    const QString &time_text = parts.time;
     const QString previous_text = SmallWindow_label->text();
-    update_bar_accessible_name(units);
+    update_bar_accessible_name(shown);
+    // With none left, the bar's tooltip asks for a new date.
+    const QString tip = shown < 0 ? countdown_texts.ask_new_date : QString();
+    if (SmallWindow_label->toolTip() != tip)
+        SmallWindow_label->setToolTip(tip);
 
     // From one second to the next only digits change. With a font whose digits
     // share one advance, a text of the same shape keeps the bar's size and
@@ -54,7 +64,7 @@ void Vorlix2::update_SmallWindow()
     const QRect place = bar_screen();
     const int height = bar_height();
     const auto key_of_layout = [&] {
-        return bar_text_shape(QLatin1Char(' ') + SmallWindow_text + time_text) + QLatin1Char('\n') +
+        return bar_text_shape(QLatin1Char(' ') + lead + time_text) + QLatin1Char('\n') +
                SmallWindow_label->font().key() + QLatin1Char('\n') + SmallWindow_label->styleSheet() +
                QLatin1Char('\n') + QString::number(height) + QLatin1Char(' ') + QString::number(SmallWindow_position) +
                QLatin1Char(' ') + rect_key(place);
@@ -119,8 +129,8 @@ void Vorlix2::update_SmallWindow()
     bar_font_size_shown = size;
     const QFontMetrics metrics(shown_font);
     bar_lead_shown =
-        bar_lead_that_fits(SmallWindow_text, time_text, max_width, width_of, [&metrics](const QString &lead, int room) {
-            return metrics.elidedText(lead, Qt::ElideRight, room);
+        bar_lead_that_fits(lead, time_text, max_width, width_of, [&metrics](const QString &text, int room) {
+            return metrics.elidedText(text, Qt::ElideRight, room);
         });
     follow_font();
 

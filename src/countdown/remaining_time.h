@@ -2,22 +2,29 @@
 
 #include <QDateTime>
 
-// The time left to the target, in whole seconds and in its parts.
+// The time left to the target, in whole seconds and in its parts. Counts are
+// 64-bit: a target thousands of years ahead (the date field reaches 9999)
+// neither wraps nor narrows.
 
 struct RemainingParts
 {
-    int days = 0;
+    qint64 days = 0;
     int hours = 0;
     int minutes = 0;
     int seconds = 0;
 };
 
-// Whole seconds from `from` to `to`, narrowed to 32 bits like the stored member.
-int seconds_until(const QDateTime &from, const QDateTime &to);
+// Whole seconds from `from` to `to`, truncated toward zero; negative once
+// `to` has passed.
+qint64 seconds_until(const QDateTime &from, const QDateTime &to);
+
+// The seconds left until `target` at `now`: never negative, 0 from the
+// target's second on. Whatever shows a count takes it from here.
+qint64 seconds_left(const QDateTime &now, const QDateTime &target);
 
 // Splits a signed second count; every part truncates toward zero and so carries
 // the sign of the count.
-RemainingParts split_remaining(int remaining_seconds);
+RemainingParts split_remaining(qint64 remaining_seconds);
 
-// The remaining days as the reminder uses them.
-int remaining_days(int remaining_seconds);
+// The remaining days as whole 24-hour periods.
+qint64 remaining_days(qint64 remaining_seconds);

@@ -179,8 +179,12 @@ void Vorlix2::mirror_on(ScreenCompanion &c)
 
     const bool page_shown = !countdown_page->isHidden();
     if (page_shown) {
-        const QStringList texts{BigWindow_text_label->text(), remaining_label->text(), days_unit_label->text(),
-                                days_label->text(), BigWindow_small_text_label->text()};
+        const QStringList texts{BigWindow_text_label->text(),
+                                remaining_label->text(),
+                                days_unit_label->text(),
+                                days_label->text(),
+                                BigWindow_small_text_label->text(),
+                                other_countdowns_label->text()};
         const QString key =
             texts.join(QLatin1Char('\n')) + QStringLiteral("\n%1x%2").arg(size.width()).arg(size.height());
         if (key != c.layout_key) {
@@ -189,6 +193,9 @@ void Vorlix2::mirror_on(ScreenCompanion &c)
             c.page.unit->setText(texts.at(2));
             c.page.days->setText(texts.at(3));
             c.page.small->setText(texts.at(4));
+            auto *others = static_cast<QLabel *>(c.page.others);
+            others->setText(texts.at(5));
+            others->setVisible(!other_countdowns_label->isHidden());
             QFont working = font;
             lay_out_countdown_page(c.page, working, size, 1.0);
             c.page.page->move(centred_position(size, c.page.page->size()));

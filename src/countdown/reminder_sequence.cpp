@@ -34,17 +34,51 @@ constexpr int dismiss_fade_ms = 250;
 
 WindowConditions Vorlix2::window_conditions() const
 {
+    const std::optional<int> days = alert_days();
     return {welcome_open, settings_open,
-            block_show_times > 0 &&
-                reminder_flashes(remaining_days(remaining_seconds), remaining_days_to_play_countdown_sound),
+            block_show_times > 0 && days && reminder_flashes(*days, remaining_days_to_play_countdown_sound),
             reminder_due};
 }
 
+// The nearest countdown's days by the chosen count, which the flashes and
+// sounds follow; none on its target's day or with none left, when the
+// blocks neither flash nor sound.
+std::optional<int> Vorlix2::alert_days() const
+{
+    const int nearest = nearest_countdown();
+    if (nearest < 0)
+        return std::nullopt;
+    const Countdown &countdown = shown_countdowns.at(nearest);
+    if (countdown_phase(countdown.target, now) != CountdownPhase::Counting)
+        return std::nullopt;
+    return countdown_days(countdown.target, now, chosen_day_count());
+}
+
+// The nearest countdown in the huge digits with its texts; on its day, the
+// day has come; with none left, a page that says so.
 void Vorlix2::set_countdown_texts()
 {
-    const QString days = QString::number(remaining_days(remaining_seconds));
-    days_label->setText(days);
-    BigWindow_small_text_label->setText(BigWindow_small_text + days + QStringLiteral(" DAYS"));
+    follow_countdowns();
+    const int nearest = nearest_countdown();
+    const ReminderTexts texts =
+        nearest < 0 ? none_left_reminder_texts(countdown_texts)
+                    : countdown_reminder_texts(shown_countdowns.at(nearest), now, chosen_day_count(), countdown_texts);
+    BigWindow_text_label->setText(texts.text);
+    remaining_label->setText(texts.remaining);
+    days_label->setText(texts.number);
+    days_unit_label->setText(texts.unit);
+    BigWindow_small_text_label->setText(texts.small);
+    // The next ones that have not ended, smaller, under it. With none left
+    // the request for a new date stands there, across the page: the small
+    // text's place is under "还剩", at the right of so long a text.
+    const QStringList others = nearest < 0
+                                   ? QStringList{texts.small}
+                                   : other_countdown_lines(shown_countdowns, countdown_schedule.showing.mid(1), now,
+                                                           chosen_day_count(), countdown_texts, other_countdowns_shown);
+    if (nearest < 0)
+        BigWindow_small_text_label->clear();
+    other_countdowns_label->setText(others.join(QLatin1Char('\n')));
+    other_countdowns_label->setVisible(!others.isEmpty());
 }
 
 void Vorlix2::show_blocks(bool visible)
@@ -145,7 +179,6 @@ void Vorlix2::start_reminder()
         return; // the welcome page holds until its button
     reminder_due = true;
     now = current_date_time();
-    remaining_seconds = seconds_until(now, targetDateTime);
     set_countdown_texts();
     // Laid out as the panel covers the screen (show_page): the panel's first
     // frame does not wait for the page's texts to be measured.
@@ -283,8 +316,10 @@ void Vorlix2::flash_blocks(quint16 k)
     if (window_state != WindowState::Flashing)
         return;
     flash_number = k;
-    const FlashSounds sounds = flash_sounds(remaining_days(remaining_seconds), remaining_days_to_play_countdown_sound,
-                                            remaining_days_to_play_heartbeat_sound, k);
+    const std::optional<int> days = alert_days();
+    const FlashSounds sounds =
+        days ? flash_sounds(*days, remaining_days_to_play_countdown_sound, remaining_days_to_play_heartbeat_sound, k)
+             : FlashSounds();
     if (sounds.countdown || sounds.heartbeat)
         create_sounds();
     if (sounds.countdown)
@@ -355,6 +390,8 @@ bool Vorlix2::eventFilter(QObject *watched, QEvent *event)
     if (start_up_event(watched, event))
         return true;
     if (timelist_editor_event(watched, event))
+        return true;
+    if (countdowns_editor_event(watched, event))
         return true;
     full_screen_window_event(watched, event);
     tick_window_event(watched, event);

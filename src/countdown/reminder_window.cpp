@@ -80,6 +80,15 @@ CountdownPageWidgets create_countdown_page(QWidget *window, QFont &font, QSize s
     // Sized by the layout, from the main text's font at the page's factor.
     p.red_bar = new QLabel(p.page);
     p.red_bar->setStyleSheet(style_block);
+
+    // The other countdowns, a line each, under the main one; hidden while
+    // there are none.
+    auto *others = new QLabel(p.page);
+    others->setTextFormat(Qt::PlainText);
+    others->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    others->setStyleSheet(style_white);
+    others->hide();
+    p.others = others;
     return p;
 }
 
@@ -199,6 +208,11 @@ void lay_out_countdown_page(const CountdownPageWidgets &p, QFont &font, QSize sc
     QSize room = countdown_room(screen);
     const int floor = QFontInfo(QApplication::font()).pixelSize();
     const bool with_others = p.others && !p.others->isHidden();
+    if (with_others) {
+        // The other countdowns' lines in the small text's size.
+        font.setPixelSize(qMax(floor, countdown_font_sizes(h, factor).small));
+        p.others->setFont(font);
+    }
     const QSize others = with_others ? p.others->sizeHint() : QSize();
     const int others_gap = with_others ? screen_fraction(h, 0.02) : 0;
 
@@ -259,7 +273,13 @@ void lay_out_countdown_page(const CountdownPageWidgets &p, QFont &font, QSize sc
 
     // The main text: right of it the number, so its room is what the row
     // leaves; its lines must leave the page within the screen's height.
-    const int text_room = room.width() - pieces.days.width() - pieces.unit.width();
+    // What stands right of the text's column takes its width from the room
+    // (the number and the unit, and their margins even when empty, as on the
+    // page that says no countdown is left), and a pixel the measured text
+    // may round up by.
+    const int column = qMax(pieces.text.width(), pieces.remaining.width() + pieces.red_bar.width());
+    const int text_room =
+        room.width() - qMax(pieces.days.width() + pieces.unit.width(), page_of().width() - column + 1);
     const TextMeasure text = fit_text(p.text, font, sizes.text, floor, text_room, [&](const TextMeasure &m) {
         pieces.text = m.size;
         pieces.text_line_height = m.line;
@@ -353,6 +373,7 @@ void Vorlix2::create_reminder_window()
     days_label = page.days;
     BigWindow_small_text_label = page.small;
     red_bar = page.red_bar;
+    other_countdowns_label = static_cast<QLabel *>(page.others);
 
     blocks = create_blocks(backdrop_label, screen);
     sweep_label = create_sweep_panel(BigWindow, screen);
@@ -366,7 +387,7 @@ void Vorlix2::create_reminder_window()
 CountdownPageWidgets Vorlix2::countdown_page_widgets() const
 {
     return {countdown_page, BigWindow_text_label,       remaining_label, days_unit_label,
-            days_label,     BigWindow_small_text_label, red_bar};
+            days_label,     BigWindow_small_text_label, red_bar,         other_countdowns_label};
 }
 
 void Vorlix2::layout_countdown_page(double factor)

@@ -34,7 +34,8 @@ struct CountdownPageWidgets
     QLabel *red_bar = nullptr;
     // Room under the main countdown for more of them, smaller: a widget whose
     // size hint the layout keeps free below the page's pieces, centred, when
-    // it is shown. None yet.
+    // it is shown. A label of the other countdowns' lines, hidden while there
+    // are none.
     QWidget *others = nullptr;
 };
 

@@ -15,7 +15,7 @@ void Vorlix2::tick()
     // Re-armed for the next wall-clock second at once, so that the work below
     // (or a late event loop) never shifts the phase of later ticks.
     update_timer->start(next_tick_delay(now, tick_period));
-    remaining_seconds = seconds_until(now, targetDateTime);
+    follow_countdowns();
     if (is_show_SmallWindow)
         update_SmallWindow();
     // Every second since the previous tick is examined, so a late tick (or a

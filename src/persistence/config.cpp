@@ -134,8 +134,10 @@ void Vorlix2::read_config(ConfigRead how)
         } else if (file_present) {
             write_log(QStringLiteral("INFO"), QStringLiteral("配置文件读取成功！"));
         }
-        if (!merge)
+        if (!merge) {
             read_timelist();
+            read_countdowns();
+        }
         // A value the load bounded is saved with the next change; the load
         // itself writes nothing.
         config_loading = outer_load;

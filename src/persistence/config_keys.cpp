@@ -331,6 +331,18 @@ QList<ConfigKey> make_table()
             .shown_by<&V::fill_bar_screen_combo, &V::SmallWindow_screen_combo, &QComboBox::currentIndexChanged,
                       &V::choose_bar_screen>()
             .locking<&V::SmallWindow_screen_combo>(),
+        // The countdowns' choices: each countdown that has not ended in turn
+        // on the bar; how the days are counted (0 whole 24-hour periods, 1
+        // calendar days to the target's date, 2 counting today; any other
+        // number counts as 0); the bar's count in days alone.
+        Row<&V::SmallWindow_rotate>("SmallWindow_rotate", false, 24, 24).control<&V::SmallWindow_rotate_check>(),
+        Row<&V::day_count>("day_count", 0, 25, 25)
+            .shown_by<&V::show_day_count, &V::day_count_combo, &QComboBox::currentIndexChanged, &V::choose_day_count>()
+            .locking<&V::day_count_combo>(),
+        Row<&V::SmallWindow_days_only>("SmallWindow_days_only", false, 26, 26)
+            .shown_by<&V::show_days_only, &V::SmallWindow_days_only_check, &QAbstractButton::toggled,
+                      &V::choose_days_only>()
+            .locking<&V::SmallWindow_days_only_check>(),
         // The teacher's lock: the stored form of the password's hash
         // (settings/lock_hash.h); empty, no lock. Its group on the page sets
         // it; no real hash is near the length kept.

@@ -325,7 +325,7 @@ void set_read_failure_seam(ReadFailureSeam seam)
 
 QList<FileNote> clean_up_after_killed_copy(const QDateTime &started)
 {
-    const QStringList files{QStringLiteral("config.ini"), QStringLiteral("timelist")};
+    const QStringList files{QStringLiteral("config.ini"), QStringLiteral("timelist"), QStringLiteral("countdowns")};
     return finish_interrupted_writes(files) + remove_stale_scratch_files(files, started);
 }
 

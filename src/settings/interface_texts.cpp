@@ -39,8 +39,8 @@ void Vorlix2::retranslate()
     // or no page (app/lock.cpp).
     update_locked_actions();
 
-    remaining_label->setText(tr("还剩"));
-    days_unit_label->setText(tr("天", "Fullscreen Reminder"));
+    countdown_language_changed();
+    set_countdown_texts();
     // The page's whole window takes a click, also for screen readers.
     dismiss_button->setAccessibleName(tr("关闭提醒"));
     dismiss_button->setAccessibleDescription(tr("点击页面任意处即可关闭提醒"));
@@ -56,6 +56,7 @@ void Vorlix2::retranslate()
 // The settings page's texts, names and descriptions.
 void Vorlix2::retranslate_settings_page()
 {
+    retranslate_countdowns_editor();
     text_group->setTitle(tr("文本和时间"));
     reminder_group->setTitle(tr("全屏提醒"));
     bar_group->setTitle(tr("悬浮条设置"));

@@ -38,6 +38,9 @@ QString group_style_sheet(int frame, SettingsGroup group)
     case SettingsGroup::Bar:
         sheet += QStringLiteral("QRadioButton {color: white;} QCheckBox {color: white;}");
         break;
+    case SettingsGroup::Countdowns:
+        sheet += QStringLiteral("QLabel{color: white} QCheckBox {color: white;}");
+        break;
     }
     return sheet;
 }

@@ -26,7 +26,7 @@ struct SettingsMetrics
 constexpr int settings_font_steps = 3;
 SettingsMetrics settings_metrics(int platform_pixel_size, int step);
 
-enum class SettingsGroup { Text, Reminder, Bar };
+enum class SettingsGroup { Text, Reminder, Bar, Countdowns };
 QString group_style_sheet(int frame, SettingsGroup group);
 
 // Check boxes and radio buttons draw their mark in their text colour, which

@@ -168,6 +168,8 @@ void Vorlix2::create_settings_page()
     targetDateTime_edit = new QDateTimeEdit(text_group);
     targetDateTime_edit->setCalendarPopup(true);
     targetDateTime_edit->setDisplayFormat(config_date_time_format());
+    // The years whose seconds are counted right, to the last one "yyyy" writes.
+    targetDateTime_edit->setDateTimeRange(earliest_target(), latest_target());
 
     is_show_BigWindow_check = new QCheckBox(reminder_group);
     hold_in_fullscreen_check = new QCheckBox(reminder_group);
@@ -206,6 +208,7 @@ void Vorlix2::create_settings_page()
     create_sound_controls();
     create_screen_controls();
     create_timelist_editor();
+    create_countdowns_editor();
     create_lock_controls(settings_content);
     create_about_line();
 
@@ -255,6 +258,8 @@ void Vorlix2::create_settings_page()
     add_settings_part(text_group, SettingsColumn::Left);
     add_settings_part(reminder_group, SettingsColumn::Right);
     add_settings_part(bar_group, SettingsColumn::Left);
+    // Every countdown, under the bar's settings.
+    add_settings_part(countdowns_group, SettingsColumn::Left);
     add_settings_part(times_group, SettingsColumn::Right);
     add_settings_part(lock_group, SettingsColumn::Right);
     add_settings_part(close_settings_button, SettingsColumn::Right, Qt::AlignHCenter);
@@ -313,7 +318,10 @@ void Vorlix2::show_settings_values()
                                SmallWindow_text_edit,
                                BigWindow_text_edit,
                                BigWindow_small_text_edit,
-                               targetDateTime_edit});
+                               targetDateTime_edit,
+                               SmallWindow_rotate_check,
+                               SmallWindow_days_only_check,
+                               day_count_combo});
     for (const ConfigKey &key : config_keys_in_read_order())
         if (key.show)
             key.show(*this);
@@ -322,6 +330,7 @@ void Vorlix2::show_settings_values()
     enable_bar_controls(is_show_SmallWindow);
     show_language_choices();
     refresh_timelist_editor();
+    refresh_countdowns_editor();
     lock_held_controls();
 }
 
@@ -362,6 +371,8 @@ void Vorlix2::apply_settings_metrics(int font_step)
                   {reminder_group, SettingsGroup::Reminder},
                   {bar_group, SettingsGroup::Bar},
                   {times_group, SettingsGroup::Text},
+                  {countdowns_group, SettingsGroup::Countdowns},
+
                   {lock_group, SettingsGroup::Text}};
     for (const auto &g : groups) {
         g.group->setFont(font);
@@ -376,11 +387,15 @@ void Vorlix2::apply_settings_metrics(int font_step)
     reminder_all_screens_check->setStyleSheet(box_mark);
     is_show_SmallWindow_check->setStyleSheet(box_mark);
     sound_muted_check->setStyleSheet(box_mark);
+    SmallWindow_rotate_check->setStyleSheet(box_mark);
+    SmallWindow_days_only_check->setStyleSheet(box_mark);
     for (QWidget *control :
          {static_cast<QWidget *>(preview_button), static_cast<QWidget *>(targetDateTime_edit),
           static_cast<QWidget *>(is_show_BigWindow_check), static_cast<QWidget *>(hold_in_fullscreen_check),
           static_cast<QWidget *>(reminder_all_screens_check), static_cast<QWidget *>(is_show_SmallWindow_check),
-          static_cast<QWidget *>(sound_muted_check), static_cast<QWidget *>(test_sound_button)})
+          static_cast<QWidget *>(sound_muted_check), static_cast<QWidget *>(test_sound_button),
+          static_cast<QWidget *>(countdown_target_edit), static_cast<QWidget *>(SmallWindow_rotate_check),
+          static_cast<QWidget *>(SmallWindow_days_only_check)})
         control->setFont(font);
     about_line->setFont(font);
 
@@ -408,6 +423,19 @@ void Vorlix2::apply_settings_metrics(int font_step)
                              static_cast<QWidget *>(change_time_button),
                              static_cast<QWidget *>(remove_time_button),
                              static_cast<QWidget *>(next_reminder_label),
+                             static_cast<QWidget *>(countdowns_list),
+                             static_cast<QWidget *>(countdown_target_caption),
+                             static_cast<QWidget *>(countdown_bar_text_caption),
+                             static_cast<QWidget *>(countdown_bar_text_edit),
+                             static_cast<QWidget *>(countdown_reminder_text_caption),
+                             static_cast<QWidget *>(countdown_reminder_text_edit),
+                             static_cast<QWidget *>(countdown_small_text_caption),
+                             static_cast<QWidget *>(countdown_small_text_edit),
+                             static_cast<QWidget *>(add_countdown_button),
+                             static_cast<QWidget *>(change_countdown_button),
+                             static_cast<QWidget *>(remove_countdown_button),
+                             static_cast<QWidget *>(day_count_caption),
+                             static_cast<QWidget *>(day_count_combo),
                              static_cast<QWidget *>(lock_state_label),
                              static_cast<QWidget *>(new_password_caption),
                              static_cast<QWidget *>(new_password_edit),
@@ -445,8 +473,9 @@ void Vorlix2::apply_settings_metrics(int font_step)
             row->setSpacing(m.spacing);
     }
     layout_timelist_editor();
+    layout_countdowns_editor();
     layout_lock_controls();
-    for (QGroupBox *group : {text_group, reminder_group, bar_group, times_group, lock_group})
+    for (QGroupBox *group : {text_group, reminder_group, bar_group, times_group, countdowns_group, lock_group})
         fit_layout_under_title(group, m.spacing);
 }
 

@@ -12,14 +12,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopedValueRollback>
 #include <QStyle>
-#include <QTimer>
-
-#include <utility>
 
 #include "countdown/reminder_manners.h"
-#include "persistence/file_write.h"
 #include "settings/settings_math.h"
 #include "settings/timelist_editing.h"
 
@@ -29,9 +24,6 @@ const QString time_format = QStringLiteral("hh:mm:ss");
 
 // A list of five rows at least, so that a few times show without scrolling.
 constexpr int list_rows = 5;
-
-// The longest an edit waits for another program's write of "timelist".
-constexpr qint64 timelist_wait_limit_ms = 10000;
 
 } // namespace
 
@@ -244,137 +236,17 @@ void Vorlix2::remove_listed_time()
                   });
 }
 
-// The edit is made on the lines as the file holds them and written at once.
-// A change on disk that the watcher has not taken yet is read first, so that
-// an edit never undoes a hand edit; while another program may be writing the
-// file (it holds it open for writing, or changed it less than the settle time
-// ago), the edit waits, and is made once the file is still and read. Edits
-// are made in the order they came. `after` runs when the edit is made (true)
-// or failed (false). A write that fails leaves file, list and memory as they
-// were, and says so; so does a file that could not be read.
+// The edit is made on the lines as the file holds them and written at once,
+// in the order the edits came (persistence/kept_line_file.h). `after` runs
+// when the edit is made (true) or failed (false). A write that fails leaves
+// file, list and memory as they were, and says so; so does a file that could
+// not be read.
 void Vorlix2::edit_timelist(const std::function<QList<FileLine>(const QList<FileLine> &)> &edit,
                             const std::function<void(bool)> &after)
 {
     if (timelist_held)
         return; // the administrator's times (persistence/policy.cpp)
-    pending_timelist_edits.append(PendingTimelistEdit{edit, after});
-    if (pending_timelist_edits.size() == 1)
-        make_timelist_edits();
-}
-
-// Makes the waiting edits, first to last, until one has to wait. A box
-// shown on the way runs the event loop, where the settle timer may come back
-// here: the edits go on in the loop that is running.
-void Vorlix2::make_timelist_edits()
-{
-    if (making_timelist_edits)
-        return;
-    const QScopedValueRollback<bool> making(making_timelist_edits, true);
-    int races = 0;
-    bool look_again = false;
-    while (!pending_timelist_edits.isEmpty()) {
-        if (timelist_settling()) {
-            if (wait_for_timelist())
-                return;
-            if (!timelist_file.overtaken) {
-                // Written by another program all the while: no edit replaces
-                // a file that is still being written.
-                fail_waiting_timelist_edits();
-                return;
-            }
-            // What a program that overtook a write has left by now is taken.
-        }
-        timelist_waiting_since = -1;
-        take_timelist_changes(std::exchange(look_again, false));
-        if (timelist_file.unreadable) {
-            // Tried once more before the edit gives up (an error that passed).
-            QByteArray bytes;
-            if (read_file_whole(timelist_file.name, bytes) == QFileDevice::NoError)
-                read_timelist_file(true);
-        }
-        const PendingTimelistEdit next = pending_timelist_edits.first();
-        const auto done = [this, &next](bool ok) {
-            pending_timelist_edits.removeFirst();
-            if (next.after)
-                next.after(ok);
-        };
-        if (timelist_file.unreadable) {
-            const QFileDevice::FileError error = timelist_file.read_error;
-            report_failure(tr("时间列表写入失败<br>错误代码：") + QString::number(error),
-                           QStringLiteral("时间列表写入失败，错误代码：") + QString::number(error));
-            refresh_timelist_editor();
-            done(false);
-            continue;
-        }
-        const QList<FileLine> &lines = timelist_file.lines;
-        const QByteArray text = join_lines(next.edit(lines), line_end_of(lines));
-        if (!timelist_file.stamp.isEmpty() && file_of_text(text, timelist_file.encoding) == timelist_file.bytes) {
-            done(true); // nothing to change
-            continue;
-        }
-        const Replaced written = write_timelist_text(text);
-        switch (written.outcome) {
-        case ReplaceOutcome::Written:
-            races = 0;
-            write_log(QStringLiteral("INFO"), QStringLiteral("时间列表写入成功！"));
-            done(true);
-            break;
-        case ReplaceOutcome::Raced:
-            // The file changed between the read and the replacement: made
-            // again on what is there now, or, changing on and on, once it
-            // has been still.
-            look_again = true;
-            if (++races < 3)
-                break;
-            races = 0;
-            if (!wait_for_timelist())
-                fail_waiting_timelist_edits();
-            return;
-        case ReplaceOutcome::Overtaken:
-            // Another program wrote into the replaced file after all: made
-            // again on what it leaves there, once it is done.
-            if (wait_for_timelist())
-                return;
-            break;
-        case ReplaceOutcome::Failed:
-            report_failure(tr("时间列表写入失败<br>错误代码：") + QString::number(written.error),
-                           QStringLiteral("时间列表写入失败，错误代码：") + QString::number(written.error));
-            refresh_timelist_editor();
-            done(false);
-            break;
-        }
-    }
-    timelist_waiting_since = -1;
-}
-
-// Every waiting edit fails, with one box: the file has been written by
-// another program for longer than the edits wait.
-void Vorlix2::fail_waiting_timelist_edits()
-{
-    timelist_waiting_since = -1;
-    const QList<PendingTimelistEdit> failed = std::exchange(pending_timelist_edits, {});
-    report_failure(tr("时间列表正被其他程序写入，修改未保存"), QStringLiteral("时间列表正被其他程序写入，修改未保存"));
-    refresh_timelist_editor();
-    for (const PendingTimelistEdit &edit : failed)
-        if (edit.after)
-            edit.after(false);
-    // What the other program writes is read once it is done.
-    wait_for_timelist();
-}
-
-// Waits a settle time more for another program's write (the settle timer
-// comes back to the edits or the read), unless the edits have waited for
-// timelist_wait_limit_ms already. False: waited long enough.
-bool Vorlix2::wait_for_timelist()
-{
-    const qint64 now = monotonic_ms();
-    if (timelist_waiting_since < 0)
-        timelist_waiting_since = now;
-    else if (now - timelist_waiting_since >= timelist_wait_limit_ms)
-        return false;
-    watch_timelist();
-    timelist_settle->start();
-    return true;
+    timelist_keeper->edit(edit, after);
 }
 
 // The list's and the label's least sizes at the page's fonts: five rows of

@@ -344,7 +344,9 @@ hover_tip() {
     point_at_icon
     wait_until 20 tip_shows "$1"
 }
-hover_tip '距会考还剩：[0-9][0-9]*' || fail "the icon's tooltip does not read the time left: $(probe tip)"
+# The first start wrote the bar's text in its language: English under an
+# English Windows, Chinese under a Chinese one.
+hover_tip '\(距会考还剩：\|Exam in: \)[0-9][0-9]*' || fail "the icon's tooltip does not read the time left: $(probe tip)"
 info "tooltip: $(probe tip | head -n 1)"
 log_mark
 x click 1

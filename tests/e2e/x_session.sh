@@ -929,3 +929,4 @@ find_preview() {
         }')
     [ -n "$preview_y" ]
 }
+

@@ -590,7 +590,7 @@
     </message>
     <message>
         <source>留空则显示目标日期</source>
-        <translation>Leave empty to show the target date</translation>
+        <translation>Empty: the date</translation>
     </message>
     <message>
         <source>添加倒计时</source>

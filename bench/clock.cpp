@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar and the reminders against the wall clock, on the real xcb platform.
 //
 //   bench_clock bar SECONDS       every change of the bar's text: how long after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Instructions of one tick with N countdowns, with the floating bar on screen
 // (xcb):
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's reading and writing of "config.ini" against QSettings on
 // seeded random hand-edited files (tests/ini_differential.h), for runs longer
 // than the test suite's and for the QSettings of Windows under Wine:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Instruction counts and times of two hot paths, with the floating bar on
 // screen (xcb):
 //  - tick: one call of Vorlix2::tick with the bar visible, the wall clock (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One keystroke in the floating-bar text field: the time from setText (one
 // textChanged) to the end of the save it triggers (configuration, time list,
 // log line), against one bare QSettings write of the same 17 keys with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one check of the settings password: password_matches() with the
 // iterations the program stores (a right and a wrong password, alternated),
 // against the same number of HMAC-SHA256 rounds made directly with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference for start-up and memory: the least a Qt Widgets program can
 // do to put a floating text on screen, one frameless label with the same kind
 // of text as the bar.

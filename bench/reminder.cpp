@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames painted by the full-screen window while the red panel sweeps in and
 // out (the 1250 ms from start_reminder to the end of the sweep), on the real
 // xcb platform. A frame is one dispatch of an update request (or expose) of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (build-bench, Release), runs every figure side by side
 # with its reference and prints a Markdown table. Raw outputs stay in a
 # temporary folder whose path is printed at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the start-up's time goes: main() of the program with a hook on the
 // marks the program sets as each piece of the start ends
 // (src/app/start_up_stages.h), and the first exposed frame of the bar and of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up driver: starts two programs alternately in the current directory,
 // each with "--exit-when-exposed", and times every run from just before the
 // fork to the moment the program reports its window exposed (both clocks are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One edit of the reminder times on the settings page ("添加", then "删除"
 // of the same time): the read of what is on disk, the look for another
 // program holding the file open for writing (every process's open files in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own main(), plus the exposure probe of bench_minimal watching
 // the floating bar. Run in a prepared working directory.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of vorlix.exe under Wine against the minimal Qt Widgets program
 # built the same way (MinGW, the same Qt for Windows, Release), each run from
 # the launch of `wine` until the program, started with --exit-when-exposed,

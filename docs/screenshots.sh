@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the README's screenshots in this directory by running the real
 # program under Xvfb with a real system tray (trayer), at 1920x1080 and at
 # 1366x768, on a portrait screen (1080x1920) and on a 4:3 one (1024x768):

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates every bitmap of the Vorlix artwork from the SVG sources:
 #
 #   resources/img/Vorlix-2_icon.512px.png       the emblem at 512 px

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and starts the program. It runs in build/run, which holds
 # its "lang/" and "sound/" folders and where it keeps "config.ini",
 # "timelist" and "Vorlix.log".

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes a screenshot of the settings page of the real program, opened from
 # its tray icon under Xvfb with openbox and trayer, at one screen size and in
 # one language:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing need on Debian 12. Only missing
 # packages are installed; through sudo when not root.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Long runs, on demand (not part of CI; takes about five minutes):
 #   1. 100,000 ticks in one process with the floating bar on screen, on the
 #      offscreen platform and, when Xvfb is there, on a real X server: the

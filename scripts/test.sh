@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, checks the formatting, builds and runs every test: the normal
 # build, then the whole suite again with AddressSanitizer and
 # UndefinedBehaviorSanitizer.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the portable Windows zip on Debian 12, and tests it under Wine.
 #
 #   scripts/windows.sh            build Qt for Windows (once), vorlix.exe, the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Synthesises the two reminder sounds with sox:
 #
 #   sound/countdown.wav  two quick rising beeps, played with every flash of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The one message-box answerer: every box is answered (Ok) as soon as its own

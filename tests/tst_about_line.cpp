@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings page's About line (docs/testing.md, "tst_about_line").
 
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second screen: the reminder on every screen and the bar's screen
 // (docs/testing.md, "tst_all_screens").
 

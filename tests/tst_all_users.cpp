@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A copy installed for all users: the marker beside the program, the user's
 // own folder made and entered, the school's starting files placed for a new
 // user and never over a user's own, "lang" and "sound" found beside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --help and --version, answered before anything touches a file
 // (docs/testing.md, "tst_command_line").
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration, "config.ini" in the working directory: its keys and
 // stored forms, read at start and on Refresh, written on save, hand edits
 // and failing saves.

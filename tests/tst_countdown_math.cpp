@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The countdown's arithmetic and text building, without any widget
 // (docs/testing.md, "tst_countdown_math").
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The countdowns against the clock, checked without any widget: their phases,
 // their days under each way of counting them, which of them show and until
 // when, the turns on the bar, what the bar, the tooltip and a reminder say,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file "countdowns" as the program keeps it: read with every load, not
 // made until a countdown is added, its notes, encoding and line ends kept
 // through every edit, hand edits read again, what it holds shown in order

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A working folder that works against the program (docs/testing.md,
 // "tst_environment").
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user wrote is kept, checked by the bytes on disk after each action
 // (docs/testing.md, "tst_file_keeping").
 

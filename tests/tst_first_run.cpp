@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first start in an empty working folder, run under the locales of each
 // shipped translation and under another (docs/testing.md, "tst_first_run").
 

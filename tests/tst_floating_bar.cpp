@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floating bar and the tick that drives it (docs/testing.md,
 // "tst_floating_bar").
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings handlers and the tray menu (docs/testing.md, "tst_handlers").
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hand-edited and damaged files: "config.ini" and "timelist" made from a few
 // valid files by seeded, repeatable mutation. Each case goes through a load, a
 // tick, a reminder start and a settings-page layout, must leave the object

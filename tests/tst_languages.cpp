@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Languages: the chooser, the switch, hand-edited lists and broken files
 // (docs/testing.md, "tst_languages").
 

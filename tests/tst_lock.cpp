@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's lock: the password's hash and its stored form, the slowing of
 // wrong tries on an injected clock, which of the tray's actions ask in each
 // state of the lock, the dialog (keyboard, touch, screen readers, above the

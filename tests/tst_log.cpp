@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log, "Vorlix.log" (docs/testing.md, "tst_log").
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages on every kind of screen a classroom or a laptop has, at the
 // user's scale, in every shipped language, with short and long texts: the
 // settings page, the welcome page, the countdown page and the floating bar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform asked for at start: XWayland wherever a Wayland session offers
 // an X display that answers, the user's own QT_QPA_PLATFORM kept, and the log
 // lines that say which platform runs and what Wayland does not allow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The administrator's settings: every key of the table of settings (and the
 // administrator's own keys, and the reminder times) set in the Linux policy
 // file through the test seam, with a good value and a broken one; the values

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Group Policy templates (packaging/windows/policy: vorlix.admx and its
 // en-US and zh-CN vorlix.adml) against the table of settings: one policy per
 // key the program reads from the registry, each of the type the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full-screen reminder window and the user's ways between its pages
 // (docs/testing.md, "tst_reminder").
 

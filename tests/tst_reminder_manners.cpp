@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reminders with manners, on injected clocks and an injected full-screen
 // check (docs/testing.md, "tst_reminder_manners").
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Following the primary screen (docs/testing.md, "tst_screen").
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings page: its fonts and frames from the platform's font, its
 // parts flowed into one or two columns, the ranges of its spin boxes, and
 // the page built only when it is first wanted. Run once per screen size;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tick on the main object: it runs on the wall-clock second and catches
 // up on listed seconds it jumped over, within bounds, whatever its period (up
 // to a minute) and lateness; a listed time rings once per day, also when the

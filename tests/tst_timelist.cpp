@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time list, "timelist" in the working directory: read at start, on
 // Refresh and when it changes on disk, created when missing, rewritten, and
 // what a line that is no time leaves in the log.

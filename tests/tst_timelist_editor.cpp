@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings page's reminder times (the list, the field, the buttons and
 // keys, the next reminder's text, each edit written to "timelist" with its
 // notes kept), the reminder sounds' volume and mute, and the page fitting the

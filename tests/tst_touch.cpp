@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taps from a touch screen (docs/testing.md, "tst_touch").
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray's conveniences and the start's second step (docs/testing.md,
 // "tst_tray").
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two processes in one working directory. The program runs one copy per
 // folder: a second start there asks the running copy to show its settings
 // page and ends with 0, having written nothing; started in another folder it

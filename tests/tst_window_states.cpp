@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full-screen window's states and the random walk over them
 // (docs/testing.md, "tst_window_states").
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helper of tst_two_processes: a client of the single-copy channel that does
 // what a well-behaved later start never does, so that the running copy's
 // limits can be watched from another process (and as another user). Prints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helper of tst_two_processes: builds the program's main object in the current
 // directory and saves versions 1 to <count> of process <tag> (A or B), one
 // after the other, then exits. It prints "ready" once built and starts saving

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file writes, the clean-up after a killed copy and the single-copy
 // channel's names as the Windows build does them, run under Wine by
 // tests/e2e/windows_checks.sh (the Windows build has no QtTest). Each check

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The administrator's settings as the Windows build reads them from the
 // registry, run under Wine by tests/e2e/windows_policy.sh after it wrote the
 // values with `wine reg add` (the Windows build has no QtTest). Each check

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long runs of the program's main object in one process, for scripts/soak.sh.
 //
 //   vorlix_soak ticks <count> [<run dir>]

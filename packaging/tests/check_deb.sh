@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build tree with CPack (into a scratch
 # directory, so the build tree stays clean) and checks it: its name and
 # control fields, its file list, and the command it installs, run from the

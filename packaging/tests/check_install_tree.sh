@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build tree into a scratch DESTDIR with prefix /usr and checks what
 # lands there, then runs the installed command (docs/testing.md, "install_tree").
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/windows.sh's source-fetching step as a new user meets it: no
 # deb-src entries of the script's own yet, and an apt-get that talks on
 # standard output. In a throw-away root (its own apt folder and cache) with a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles packaging/windows/vorlix.rc with the MinGW resource compiler, the
 # way a Windows build does, with the version header the build configured, and
 # checks what comes out with res_check.py (docs/testing.md, "windows_resources").

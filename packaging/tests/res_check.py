@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the Win32 resources of Vorlix, in a .res file or a built vorlix.exe.
 
 Reads the .res written by the resource compiler, or the resource section of

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; The setup program of Vorlix for Windows, built by scripts/windows.sh with
 ; NSIS's makensis from the portable folder:
 ;

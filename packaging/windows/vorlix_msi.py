@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds the MSI package of Vorlix, for everyone on a computer, from the
 portable folder, with Debian's wixl and msibuild (msitools):
 

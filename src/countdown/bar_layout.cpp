@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "countdown/bar_layout.h"
 
 #include "countdown/remaining_time.h"

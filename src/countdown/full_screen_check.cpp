@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "countdown/full_screen_check.h"
 
 FullScreenVerdict full_screen_verdict(const FullScreenWatch &watch, const FullScreenFacts &facts)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "countdown/remaining_time.h"
 
 qint64 seconds_until(const QDateTime &from, const QDateTime &to)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "countdown/window_state.h"
 
 WindowState next_window_state(WindowState from, WindowEvent event, const WindowConditions &c)

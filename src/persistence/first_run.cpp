@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "persistence/first_run.h"
 
 #include "countdown/reminder_math.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "persistence/timelist_text.h"
 
 QTime time_from_line(const QString &line)

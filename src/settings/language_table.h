@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QStringList>
 // The built-in language table: codes in table order and, parallel to them, each language's name for itself.

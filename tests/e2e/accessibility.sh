@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of the settings page read through AT-SPI, as a screen reader
 # reads it, under Xvfb with openbox and trayer: a private D-Bus session with
 # the accessibility bus (at-spi-bus-launcher) started here, the program with

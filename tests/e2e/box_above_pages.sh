@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of the program's error boxes and its own full-screen window,
 # under Xvfb with openbox (no tray: the floating bar's right click opens the
 # menu), driven as a user would:

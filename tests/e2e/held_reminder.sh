@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of a reminder held over another program's full-screen window,
 # under Xvfb with openbox and trayer. openbox gets an rc.xml written here that
 # binds F11 to ToggleFullscreen; an xmessage window, given the keyboard, is

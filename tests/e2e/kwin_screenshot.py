@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Saves KWin's whole workspace as a PNG through org.kde.KWin.ScreenShot2.
 
     kwin_screenshot.py <file.png>

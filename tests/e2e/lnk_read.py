@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints what a Windows shortcut (.lnk) starts: "target: <path>" and
 "folder: <working directory>", read from the file's LinkInfo and string data.
 Exits 1 when the file is no shell link.

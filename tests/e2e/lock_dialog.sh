@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of the teacher's lock under Xvfb with openbox and trayer,
 # driven as a user would. config.ini holds a settings password's hash, and
 # the reminder at start flashes for long. With another client (xev) holding

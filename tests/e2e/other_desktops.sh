@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of the program's windows under one desktop's window manager,
 # with that desktop's own panel, task list and tray (x_session.sh's
 # start_desktop): openbox with trayer, icewm, fluxbox, or xfwm4 with its

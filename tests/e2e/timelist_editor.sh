@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of the settings page's reminder times,
 # under Xvfb with openbox and trayer, driven by the mouse and the keyboard as
 # a user would: a time typed into the field and Return, a listed time clicked

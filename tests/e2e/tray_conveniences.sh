@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of the tray's conveniences, driven like a user under Xvfb at
 # 1920x1080 with openbox as window manager and a real freedesktop system tray
 # (trayer, XEmbed). The working directory's name holds blanks, quotes, "$",

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of the real program, driven like a user: under Xvfb at
 # 1920x1080 with a window manager (openbox) and a real freedesktop system tray
 # (trayer, XEmbed), in an empty working directory. It goes through the first

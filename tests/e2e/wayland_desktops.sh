@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of the program under a Wayland desktop as a user's session
 # starts it (WAYLAND_DISPLAY and DISPLAY set, QT_QPA_PLATFORM not): KWin
 # (kwin_wayland --virtual --xwayland) or GNOME Shell (--headless), as

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # The Wayland sessions the end-to-end tests of tests/e2e/wayland_*.sh drive
 # the real program in, as a user's desktop runs it: KWin (kwin_wayland

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of the window manager's close (openbox's Alt+F4) on each page
 # of the full-screen window, under Xvfb with openbox and trayer, in an empty
 # working directory: on the welcome page it is the start button (the settings

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Both installs for everyone on a computer under Wine, on Xvfb: the setup
 # program's /ALLUSERS (and its "Choose Users" page) in one Wine prefix, the
 # MSI package in a second one that shares nothing with the first.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build's file writes and channel names under Wine: runs the
 # checks program (tests/windows_checks.cpp) in an empty folder of a fresh
 # prefix, with the portable folder's DLLs beside it, and shows its lines.

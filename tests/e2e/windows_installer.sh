@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The per-user setup program under Wine, on Xvfb:
 #   - a silent install (/S) puts every file of the portable folder, and the
 #     uninstaller, into %LOCALAPPDATA%\Programs\Vorlix and nothing else;

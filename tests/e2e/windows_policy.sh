@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The administrator's settings from the registry under Wine: values written
 # with `wine reg add` under HKLM and HKCU\SOFTWARE\Policies\Vorlix (good ones
 # of every registry type, broken ones, one the program does not know), then

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The portable Windows folder, tested under Wine inside Wine's own Windows
 # shell (a desktop window with a taskbar, Start button, task buttons and a
 # notification area, where Shell_NotifyIcon is served as Windows serves it):

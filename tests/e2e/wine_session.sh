@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # The frame the Wine tests (windows_wine.sh, windows_installer.sh,
 # windows_all_users.sh) share, on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* What tests/e2e/windows_all_users.sh asks of Wine from inside it, built with
  * MinGW (x86_64-w64-mingw32-gcc -municode):
  *

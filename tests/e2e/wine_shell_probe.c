@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* What Wine's own Windows shell (explorer /desktop=...) shows, for the Wine
  * tests: every window of the Wine desktop lives inside one X window, so X
  * tools see none of them. Built by the test with MinGW and run in the same

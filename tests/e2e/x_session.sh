@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # The X session the end-to-end tests (tests/e2e/*.sh) and the screenshot
 # script (docs/screenshots.sh) drive the real program in: Xvfb

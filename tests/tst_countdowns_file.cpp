@@ -390,7 +390,7 @@ void tst_countdowns_file::the_page_adds_changes_and_removes_countdowns()
 }
 
 // The first countdown is config.ini's: "修改" changes its keys (and the
-// fields of "文本和时间"), "删除" is not offered and Delete leaves it.
+// fields of "文本和时间"), "删除" and Delete on its row are refused with a box that says why.
 void tst_countdowns_file::the_first_countdown_is_changed_never_removed()
 {
     TempWorkDir dir;

@@ -715,6 +715,7 @@ Section /o "un.$(UserFilesSection)" UnUserFiles
     ${Else}
         Delete "$INSTDIR\config.ini"
         Delete "$INSTDIR\timelist"
+        Delete "$INSTDIR\countdowns"
         Delete "$INSTDIR\Vorlix.log"
     ${EndIf}
 SectionEnd

@@ -153,6 +153,8 @@ info "config.ini, timelist and Vorlix.log kept; shortcuts and the registry entry
 step "7. Uninstalling with the removal chosen leaves nothing"
 timeout 120 wine "$setup" /S >>"$top/wine.out" 2>&1 || fail "the install over the kept files ended with $?"
 cmp -s "$inst/timelist" "$top/timelist.before" || fail "the install changed the kept timelist"
+# The user's countdowns are among the settings the removal takes.
+printf '2027-06-07 09:00\t距高考还剩：\r\n' >"$inst/countdowns"
 uninstall /S /REMOVESETTINGS
 [ -e "$inst" ] && fail "the install folder is still there: $(installed_files | tr '\n' ' ')"
 info "the install folder is gone"

@@ -291,6 +291,13 @@ void Vorlix2::fit_countdown_rows()
 
 void Vorlix2::enable_countdown_buttons()
 {
+    // The administrator's countdowns are not changed here; the buttons keep
+    // the mark that says so (persistence/policy.cpp).
+    if (countdowns_held) {
+        change_countdown_button->setEnabled(false);
+        remove_countdown_button->setEnabled(false);
+        return;
+    }
     const int chosen = chosen_countdown();
     change_countdown_button->setEnabled(chosen >= 0);
     // The first countdown is config.ini's: it is changed, never removed. The
@@ -351,6 +358,8 @@ void Vorlix2::select_countdown(const Countdown &countdown, bool first)
 
 void Vorlix2::add_listed_countdown()
 {
+    if (countdowns_held)
+        return;
     const Countdown countdown = entered_countdown();
     // One listed already is only chosen.
     if (file_countdowns.contains(countdown)) {
@@ -366,7 +375,7 @@ void Vorlix2::add_listed_countdown()
 void Vorlix2::change_listed_countdown()
 {
     const int chosen = chosen_countdown();
-    if (chosen < 0)
+    if (chosen < 0 || countdowns_held)
         return;
     const Countdown to = entered_countdown();
     if (chosen == 0) {
@@ -392,6 +401,8 @@ void Vorlix2::change_listed_countdown()
 
 void Vorlix2::remove_listed_countdown()
 {
+    if (countdowns_held)
+        return;
     const int chosen = chosen_countdown();
     if (chosen == 0) {
         show_message_box(tr("倒计时"), first_countdown_kept_text());

@@ -170,6 +170,7 @@ private slots:
     void broken_reminder_times_leave_the_users();
     void countdowns_from_the_policy();
     void broken_countdowns_leave_the_users();
+    void the_first_countdowns_held_keys_stay();
     void countdown_values_data();
     void countdown_values();
     void password_from_the_policy_wins();
@@ -544,6 +545,28 @@ void tst_policy::broken_countdowns_leave_the_users()
     w.layout_settings_page();
     w.add_listed_countdown();
     QVERIFY(!QFile::exists(QStringLiteral("countdowns")));
+}
+
+// The first countdown is config.ini's: changed in the countdowns' list, a key
+// of it the administrator sets keeps its value, the others change.
+void tst_policy::the_first_countdowns_held_keys_stay()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(policy_file(dir), "targetDateTime=2031-06-07 09:00:00\n");
+    ScopedPolicyFile policy(policy_file(dir));
+    Vorlix2 w;
+    w.layout_settings_page();
+    QVERIFY(!w.countdowns_held);
+    w.countdowns_list->setCurrentRow(0);
+    QVERIFY(w.change_countdown_button->isEnabled());
+    w.countdown_target_edit->setDateTime(at("2032-01-01 08:00:00"));
+    w.countdown_bar_text_edit->setText(QStringLiteral("距期末还剩："));
+    w.change_listed_countdown();
+    QCOMPARE(w.targetDateTime, at("2031-06-07 09:00:00"));
+    QCOMPARE(w.SmallWindow_text, QStringLiteral("距期末还剩："));
+    QCOMPARE(config_line(QStringLiteral("SmallWindow_text")), QByteArray("SmallWindow_text=距期末还剩："));
+    QVERIFY(!config_line(QStringLiteral("targetDateTime")).contains("2032"));
 }
 
 void tst_policy::countdown_values_data()

@@ -379,11 +379,19 @@ void Vorlix2::change_listed_countdown()
         return;
     const Countdown to = entered_countdown();
     if (chosen == 0) {
-        // The first countdown's fields in "文本和时间" follow and save it.
-        targetDateTime = to.target;
-        SmallWindow_text = to.bar_text;
-        BigWindow_text = to.reminder_text;
-        BigWindow_small_text = to.small_text;
+        // The first countdown's fields in "文本和时间" follow and save it;
+        // what the administrator sets of it stays.
+        const auto own = [this](const char *key) {
+            return !config_keys_held_elsewhere.contains(QLatin1String(key));
+        };
+        if (own("targetDateTime"))
+            targetDateTime = to.target;
+        if (own("SmallWindow_text"))
+            SmallWindow_text = to.bar_text;
+        if (own("BigWindow_text"))
+            BigWindow_text = to.reminder_text;
+        if (own("BigWindow_small_text"))
+            BigWindow_small_text = to.small_text;
         show_settings_values();
         countdowns_changed();
         save_config();

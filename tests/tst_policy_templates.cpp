@@ -342,9 +342,8 @@ void tst_policy_templates::each_policy_gives_what_its_key_takes()
         QCOMPARE(policy.elements.first().type, QStringLiteral("multiText"));
         QCOMPARE(policy.category, QStringLiteral("Texts"));
         // One countdown a string, its texts after literal TABs.
-        const std::optional<QList<Countdown>> countdowns = policy_countdowns(
-            as_registry(QStringList{QStringLiteral("2027-06-07 09:00:00\t距期末还剩：\t距期末"),
-                                    QStringLiteral("2027-01-10")}));
+        const std::optional<QList<Countdown>> countdowns = policy_countdowns(as_registry(
+            QStringList{QStringLiteral("2027-06-07 09:00:00\t距期末还剩：\t距期末"), QStringLiteral("2027-01-10")}));
         QVERIFY(countdowns);
         QCOMPARE(countdowns->size(), 2);
         QCOMPARE(countdowns->first().bar_text, QStringLiteral("距期末还剩："));

@@ -139,13 +139,8 @@ QList<QWidget *> Vorlix2::held_controls(const QString &key) const
     // The list stays, to be read and walked; the first countdown is changed
     // in "文本和时间", unless its own keys are held too.
     if (key == policy_countdowns_key())
-        return {countdown_target_edit,
-                countdown_bar_text_edit,
-                countdown_reminder_text_edit,
-                countdown_small_text_edit,
-                add_countdown_button,
-                change_countdown_button,
-                remove_countdown_button};
+        return {countdown_target_edit, countdown_bar_text_edit, countdown_reminder_text_edit, countdown_small_text_edit,
+                add_countdown_button,  change_countdown_button, remove_countdown_button};
     const ConfigKey *row = policy_key(key, Qt::CaseSensitive);
     if (row && row->controls)
         return row->controls(*this);

@@ -476,6 +476,10 @@ void tst_policy::countdowns_from_the_policy()
         QAccessibleInterface *readable = QAccessible::queryAccessibleInterface(control);
         QVERIFY(readable->text(QAccessible::Description).startsWith(QStringLiteral("由管理员设置")));
     }
+    // Still so in another language.
+    w.retranslate();
+    for (QWidget *control : locked)
+        QVERIFY2(marked(control), qPrintable(control->accessibleName()));
     // A row chosen offers no change; the keys and the handlers change nothing.
     for (int row = 0; row < w.countdowns_list->count(); ++row) {
         w.countdowns_list->setCurrentRow(row);

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,8 @@
 #include "window_fixture.h"
 
 #include "fixture.h"
+
+Q_DECLARE_METATYPE(PolicyValue)
 
 namespace {
 
@@ -166,6 +169,11 @@ private slots:
     void the_keys_are_logged_once();
     void reminder_times_from_the_policy();
     void broken_reminder_times_leave_the_users();
+    void countdowns_from_the_policy();
+    void broken_countdowns_leave_the_users();
+    void the_first_countdowns_held_keys_stay();
+    void countdown_values_data();
+    void countdown_values();
     void password_from_the_policy_wins();
     void lock_group_follows_the_administrators_password();
     void refusals_and_marks_with_the_page_built_late();
@@ -317,6 +325,8 @@ void tst_policy::unknown_keys_are_named()
     QCOMPARE(policy_key_name(QStringLiteral("Allow_Quit"), Qt::CaseInsensitive), QStringLiteral("allow_quit"));
     QCOMPARE(policy_key_name(QStringLiteral("TIMELIST"), Qt::CaseInsensitive), QStringLiteral("timelist"));
     QCOMPARE(policy_key_name(QStringLiteral("TIMELIST"), Qt::CaseSensitive), QString());
+    QCOMPARE(policy_key_name(QStringLiteral("Countdowns"), Qt::CaseInsensitive), QStringLiteral("countdowns"));
+    QCOMPARE(policy_key_name(QStringLiteral("Countdowns"), Qt::CaseSensitive), QString());
 }
 
 void tst_policy::a_value_no_longer_set_is_the_users_again()
@@ -354,10 +364,10 @@ void tst_policy::the_keys_are_logged_once()
 {
     TempWorkDir dir;
     write_quiet_config();
-    write_bytes(policy_file(dir), "sound_volume=40\nallow_quit=false\ntimelist=08:00:00\n");
+    write_bytes(policy_file(dir), "sound_volume=40\nallow_quit=false\ntimelist=08:00:00\ncountdowns=\n");
     ScopedPolicyFile policy(policy_file(dir));
     Vorlix2 w;
-    const QString first = QStringLiteral("以下设置由管理员设置：allow_quit, sound_volume, timelist");
+    const QString first = QStringLiteral("以下设置由管理员设置：allow_quit, countdowns, sound_volume, timelist");
     QCOMPARE(count_log(QStringLiteral("INFO"), first), 1);
     w.load_config();
     w.load_config();
@@ -426,6 +436,169 @@ void tst_policy::broken_reminder_times_leave_the_users()
     QVERIFY(!policy_times(registry(QStringList{"07:30", "25:00:00"})));
     QVERIFY(!policy_times(registry(qint64(730))));
     QCOMPARE(policy_times(ini_text("")).value_or(QList<QTime>{QTime(1, 0)}), QList<QTime>());
+}
+
+// The administrator's countdowns after the first, as an INI list: QSettings
+// writes a TAB in an item as \t, and an item with a comma in quotes.
+void tst_policy::countdowns_from_the_policy()
+{
+    TempWorkDir dir;
+    write_bytes(QStringLiteral("config.ini"), "[General]\nis_show_BigWindow=false\n"
+                                              "targetDateTime=2030-01-01 08:00:00\n");
+    const QByteArray mine = "# the class's own\n2029-03-01 08:00:00\t月考\n";
+    write_bytes(QStringLiteral("countdowns"), mine);
+    write_bytes(policy_file(dir), "countdowns=2030-06-07 09:00:00\\t\xe8\xb7\x9d\xe9\xab\x98\xe8\x80\x83\\t\xe9\xab\x98"
+                                  "\xe8\x80\x83\\tEXAM, \"2030-01-10 08:00\\t\xe6\x9c\x9f\xe6\x9c\xab, "
+                                  "\xe5\x8a\xa0\xe6\xb2\xb9\"\n");
+    ScopedPolicyFile policy(policy_file(dir));
+    MessageBoxCatcher boxes;
+    Vorlix2 w;
+    w.layout_settings_page();
+    QVERIFY(w.countdowns_held);
+    const QList<Countdown> held{
+        {at("2030-06-07 09:00:00"), QStringLiteral("距高考"), QStringLiteral("高考"), QStringLiteral("EXAM")},
+        {at("2030-01-10 08:00:00"), QStringLiteral("期末, 加油"), QString(), QString()},
+    };
+    QCOMPARE(w.file_countdowns, held);
+    // The first stays config.ini's.
+    QCOMPARE(w.shown_countdowns.size(), 3);
+    QCOMPARE(w.shown_countdowns.first().target, at("2030-01-01 08:00:00"));
+    QCOMPARE(count_log(QStringLiteral("INFO"), QStringLiteral("以下设置由管理员设置：countdowns")), 1);
+    QCOMPARE(count_log_containing(QStringLiteral("倒计时文件")), 0);
+
+    // The editor lists them, locked, and says why (screen readers too).
+    QCOMPARE(w.countdowns_list->count(), 3);
+    QVERIFY(w.countdowns_list->item(2)->data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("距高考")));
+    QVERIFY(w.countdowns_list->isEnabled());
+    const QList<QWidget *> locked = w.held_controls(QStringLiteral("countdowns"));
+    QCOMPARE(locked.size(), 7);
+    for (QWidget *control : locked) {
+        QVERIFY2(marked(control), qPrintable(control->accessibleName()));
+        QAccessibleInterface *readable = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(readable->text(QAccessible::Description).startsWith(QStringLiteral("由管理员设置")));
+    }
+    // Still so in another language.
+    w.retranslate();
+    for (QWidget *control : locked)
+        QVERIFY2(marked(control), qPrintable(control->accessibleName()));
+    // A row chosen offers no change; the keys and the handlers change nothing.
+    for (int row = 0; row < w.countdowns_list->count(); ++row) {
+        w.countdowns_list->setCurrentRow(row);
+        QVERIFY(!w.change_countdown_button->isEnabled());
+        QVERIFY(!w.remove_countdown_button->isEnabled());
+        QVERIFY(marked(w.remove_countdown_button));
+    }
+    w.countdowns_list->setCurrentRow(1);
+    w.remove_listed_countdown();
+    w.change_listed_countdown();
+    w.add_listed_countdown();
+    w.countdowns_list->setCurrentRow(0);
+    w.change_listed_countdown();
+    w.remove_listed_countdown();
+    QCOMPARE(box_texts(boxes), QStringList());
+    QCOMPARE(w.file_countdowns, held);
+    QCOMPARE(w.targetDateTime, at("2030-01-01 08:00:00"));
+
+    // The user's file is neither read nor written, and the value goes
+    // nowhere else.
+    write_bytes(QStringLiteral("countdowns"), "2029-04-01 08:00:00\t期中\n");
+    w.countdowns_keeper->settled(); // as the watcher does once the file is still
+    w.load_config();
+    QCOMPARE(read_bytes(QStringLiteral("countdowns")), QByteArray("2029-04-01 08:00:00\t期中\n"));
+    QCOMPARE(w.file_countdowns, held);
+    w.SmallWindow_text_edit->setText(QStringLiteral("另一个设置"));
+    QVERIFY(count_log(QStringLiteral("INFO"), QStringLiteral("配置文件写入成功！")) >= 1);
+    QVERIFY(!read_text(QStringLiteral("config.ini")).contains(QStringLiteral("countdowns")));
+    QVERIFY(!read_text(QStringLiteral("config.ini")).contains(QStringLiteral("距高考")));
+    QCOMPARE(count_log_containing(QStringLiteral("倒计时文件")), 0);
+
+    // Without the policy the file is the list again, and the page edits it.
+    write_bytes(policy_file(dir), "");
+    w.refresh_action->trigger();
+    QVERIFY(!w.countdowns_held);
+    const QList<Countdown> users{{at("2029-04-01 08:00:00"), QStringLiteral("期中"), QString(), QString()}};
+    QCOMPARE(w.file_countdowns, users);
+    for (QWidget *control : locked)
+        QVERIFY(!marked(control));
+    QVERIFY(w.add_countdown_button->isEnabled());
+    QVERIFY(w.countdown_target_edit->isEnabled());
+    QVERIFY(w.countdown_target_edit->toolTip().isEmpty());
+    Q_UNUSED(mine);
+}
+
+// Held, a folder without the file gets none: it is not made.
+void tst_policy::broken_countdowns_leave_the_users()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(QStringLiteral("countdowns"), "2029-03-01 08:00:00\t月考\n");
+    write_bytes(policy_file(dir), "countdowns=2030-06-07 09:00:00\\t距高考, lunch\n");
+    ScopedPolicyFile policy(policy_file(dir));
+    Vorlix2 w;
+    QVERIFY(!w.countdowns_held);
+    const QList<Countdown> users{{at("2029-03-01 08:00:00"), QStringLiteral("月考"), QString(), QString()}};
+    QCOMPARE(w.file_countdowns, users);
+    QCOMPARE(count_log(QStringLiteral("WARNING"), QStringLiteral("管理员设置的 countdowns 的值无效，已忽略")), 1);
+    QCOMPARE(count_log_containing(QStringLiteral("以下设置由管理员设置")), 0);
+
+    // An empty value: no countdown after the first, and no file made.
+    QVERIFY(QFile::remove(QStringLiteral("countdowns")));
+    write_bytes(policy_file(dir), "countdowns=\n");
+    w.load_config();
+    QVERIFY(w.countdowns_held);
+    QVERIFY(w.file_countdowns.isEmpty());
+    w.layout_settings_page();
+    w.add_listed_countdown();
+    QVERIFY(!QFile::exists(QStringLiteral("countdowns")));
+}
+
+// The first countdown is config.ini's: changed in the countdowns' list, a key
+// of it the administrator sets keeps its value, the others change.
+void tst_policy::the_first_countdowns_held_keys_stay()
+{
+    TempWorkDir dir;
+    write_quiet_config();
+    write_bytes(policy_file(dir), "targetDateTime=2031-06-07 09:00:00\n");
+    ScopedPolicyFile policy(policy_file(dir));
+    Vorlix2 w;
+    w.layout_settings_page();
+    QVERIFY(!w.countdowns_held);
+    w.countdowns_list->setCurrentRow(0);
+    QVERIFY(w.change_countdown_button->isEnabled());
+    w.countdown_target_edit->setDateTime(at("2032-01-01 08:00:00"));
+    w.countdown_bar_text_edit->setText(QStringLiteral("距期末还剩："));
+    w.change_listed_countdown();
+    QCOMPARE(w.targetDateTime, at("2031-06-07 09:00:00"));
+    QCOMPARE(w.SmallWindow_text, QStringLiteral("距期末还剩："));
+    QCOMPARE(config_line(QStringLiteral("SmallWindow_text")), QByteArray("SmallWindow_text=距期末还剩："));
+    QVERIFY(!config_line(QStringLiteral("targetDateTime")).contains("2032"));
+}
+
+void tst_policy::countdown_values_data()
+{
+    QTest::addColumn<PolicyValue>("value");
+    QTest::addColumn<int>("count"); // -1: refused
+    const QString tab = QStringLiteral("\t");
+    QTest::newRow("REG_MULTI_SZ") << registry(QStringList{"2030-06-07 09:00:00\tA\tB\tC", "2030-01-10"}) << 2;
+    QTest::newRow("REG_SZ, one countdown") << registry(QStringLiteral("2030-06-07 09:00\tA, B")) << 1;
+    QTest::newRow("INI, a literal TAB") << ini_text("2030-06-07 09:00:00\tA, 2030-01-10") << 2;
+    QTest::newRow("INI, empty") << ini_text("") << 0;
+    QTest::newRow("a fourth text") << registry(QStringList{"2030-06-07 09:00:00\tA\tB\tC\tD"}) << -1;
+    QTest::newRow("a line end in a text") << ini_text("2030-06-07 09:00:00\\tA\\nB") << -1;
+    QTest::newRow("a note") << registry(QStringList{"2030-06-07", "# finals"}) << -1;
+    QTest::newRow("a blank item") << ini_text("2030-06-07, , 2030-01-10") << -1;
+    QTest::newRow("no such date") << registry(QStringList{"2030-02-30 09:00:00\tA"}) << -1;
+    QTest::newRow("the seconds' form cut") << registry(QStringList{"2030-06-07 09\tA"}) << -1;
+    QTest::newRow("a number") << registry(qint64(20300607)) << -1;
+    Q_UNUSED(tab);
+}
+
+void tst_policy::countdown_values()
+{
+    QFETCH(PolicyValue, value);
+    QFETCH(int, count);
+    const std::optional<QList<Countdown>> countdowns = policy_countdowns(value);
+    QCOMPARE(countdowns ? int(countdowns->size()) : -1, count);
 }
 
 void tst_policy::password_from_the_policy_wins()

@@ -225,6 +225,7 @@ QStringList registry_keys()
         for (const ConfigKey &key : *table)
             keys.append(key.name);
     keys.append(policy_timelist_key());
+    keys.append(policy_countdowns_key());
     return keys;
 }
 
@@ -335,6 +336,18 @@ void tst_policy_templates::each_policy_gives_what_its_key_takes()
         QCOMPARE(policy.elements.size(), 1);
         QCOMPARE(policy.elements.first().type, QStringLiteral("multiText"));
         QVERIFY(policy_times(as_registry(QStringList{QStringLiteral("08:00:00"), QStringLiteral("12:30")})));
+        return;
+    }
+    if (key == policy_countdowns_key()) {
+        QCOMPARE(policy.elements.size(), 1);
+        QCOMPARE(policy.elements.first().type, QStringLiteral("multiText"));
+        QCOMPARE(policy.category, QStringLiteral("Texts"));
+        // One countdown a string, its texts after literal TABs.
+        const std::optional<QList<Countdown>> countdowns = policy_countdowns(as_registry(
+            QStringList{QStringLiteral("2027-06-07 09:00:00\t距期末还剩：\t距期末"), QStringLiteral("2027-01-10")}));
+        QVERIFY(countdowns);
+        QCOMPARE(countdowns->size(), 2);
+        QCOMPARE(countdowns->first().bar_text, QStringLiteral("距期末还剩："));
         return;
     }
     const ConfigKey *row = policy_key(key, Qt::CaseSensitive);

@@ -823,11 +823,14 @@ public:
     // so that the file's value is neither read into the member nor written
     // over; its controls stay disabled and say "由管理员设置". The reminder
     // times likewise (timelist_held: "timelist" is then neither read nor
-    // written). A key no longer set takes its default before the file is
-    // read. The log names the keys at the first load that finds any, and
-    // again when they change.
+    // written), and the countdowns after the first (countdowns_held: the file
+    // "countdowns" is then neither read, written nor made). A key no longer
+    // set takes its default before the file is read. The log names the keys
+    // at the first load that finds any, and again when they change.
     bool timelist_held = false;
     QList<QTime> policy_timelist;
+    bool countdowns_held = false;
+    QList<Countdown> policy_countdown_list;
     QStringList policy_keys_logged;
     QHash<QWidget *, QPair<QString, QString>> held_marks; // control: its own description, the one set
     void apply_policy();

@@ -36,6 +36,10 @@ void Vorlix2::create_countdowns_keeper()
     owner.read_failed = [this] {
         countdowns_changed();
     };
+    // The administrator's countdowns count, whatever the file holds.
+    owner.held = [this] {
+        return countdowns_held;
+    };
     owner.lines_replaced = [this] {
         file_countdowns = countdowns_of(countdowns_file.lines, countdowns_codec);
         countdowns_changed();
@@ -51,6 +55,13 @@ void Vorlix2::create_countdowns_keeper()
 // is read.
 void Vorlix2::read_countdowns()
 {
+    // The administrator's countdowns: the file is neither read nor made
+    // (persistence/policy.cpp); it is read again once they are no longer set.
+    if (countdowns_held) {
+        file_countdowns = policy_countdown_list;
+        countdowns_changed();
+        return;
+    }
     if (!QFile::exists(countdowns_file.name)) {
         countdowns_file.lines.clear();
         countdowns_file.bytes.clear();
@@ -85,6 +96,8 @@ void Vorlix2::take_countdowns_lines(bool changed_on_disk)
 void Vorlix2::edit_countdowns(const std::function<QList<FileLine>(const QList<FileLine> &)> &edit,
                               const std::function<void(bool)> &after)
 {
+    if (countdowns_held)
+        return; // the administrator's countdowns (persistence/policy.cpp)
 #ifdef Q_OS_WIN
     if (countdowns_file.stamp.isEmpty() && countdowns_file.lines.isEmpty())
         countdowns_file.encoding = TextEncoding::Utf8Bom;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/vorlix2.h"
 
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,6 +38,8 @@ void Vorlix2::apply_policy()
     QStringList from_policy;
     bool times_held = false;
     QList<QTime> times;
+    bool listed_countdowns_held = false;
+    QList<Countdown> countdowns;
     for (auto it = read.values.cbegin(); it != read.values.cend(); ++it) {
         const QString name = policy_key_name(it.key(), policy_names);
         if (name.isEmpty()) {
@@ -54,6 +57,17 @@ void Vorlix2::apply_policy()
             }
             times_held = true;
             times = *listed;
+            from_policy.append(name);
+            continue;
+        }
+        if (name == policy_countdowns_key()) {
+            const std::optional<QList<Countdown>> listed = policy_countdowns(it.value());
+            if (!listed) {
+                write_log(QStringLiteral("WARNING"), QStringLiteral("管理员设置的 %1 的值无效，已忽略").arg(name));
+                continue;
+            }
+            listed_countdowns_held = true;
+            countdowns = *listed;
             from_policy.append(name);
             continue;
         }
@@ -91,11 +105,18 @@ void Vorlix2::apply_policy()
         for (QWidget *control : held_controls(policy_timelist_key()))
             if (control)
                 control->setEnabled(true);
+    if (countdowns_held && !listed_countdowns_held)
+        for (QWidget *control : held_controls(policy_countdowns_key()))
+            if (control)
+                control->setEnabled(true);
     config_keys_held_elsewhere = held;
     timelist_held = times_held;
     policy_timelist = times;
     if (timelist_held)
         timelist = times;
+    // The countdowns in use follow when the file's are read, next.
+    countdowns_held = listed_countdowns_held;
+    policy_countdown_list = countdowns;
 
     from_policy.sort();
     if (from_policy != policy_keys_logged) {
@@ -116,6 +137,11 @@ QList<QWidget *> Vorlix2::held_controls(const QString &key) const
 {
     if (key == policy_timelist_key())
         return {time_edit, add_time_button, change_time_button, remove_time_button};
+    // The list stays, to be read and walked; the first countdown is changed
+    // in "文本和时间", unless its own keys are held too.
+    if (key == policy_countdowns_key())
+        return {countdown_target_edit, countdown_bar_text_edit, countdown_reminder_text_edit, countdown_small_text_edit,
+                add_countdown_button,  change_countdown_button, remove_countdown_button};
     const ConfigKey *row = policy_key(key, Qt::CaseSensitive);
     if (row && row->controls)
         return row->controls(*this);
@@ -133,6 +159,8 @@ void Vorlix2::mark_held_controls()
     QStringList keys = config_keys_held_elsewhere;
     if (timelist_held)
         keys.append(policy_timelist_key());
+    if (countdowns_held)
+        keys.append(policy_countdowns_key());
     QList<QWidget *> held;
     for (const QString &key : std::as_const(keys))
         for (QWidget *control : held_controls(key))

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "persistence/config_text.h"
+#include "persistence/countdowns_lines.h"
 #include "persistence/timelist_text.h"
 
 namespace {
@@ -68,11 +69,35 @@ std::optional<bool> boolean_of(const QVariant &value)
     return std::nullopt;
 }
 
+// A list's items as a source gives them: an INI list or REG_MULTI_SZ, or one
+// text (REG_SZ, an INI value without a comma); one empty text is no item.
+std::optional<QStringList> list_items(const PolicyValue &value)
+{
+    const QVariant typed = as_typed(value, true);
+    QStringList items;
+    if (typed.metaType().id() == QMetaType::QStringList)
+        items = typed.toStringList();
+    else if (typed.metaType().id() == QMetaType::QString)
+        items = QStringList{typed.toString()};
+    else
+        return std::nullopt;
+    // One empty text (an INI key with nothing after '='): none.
+    if (items.size() == 1 && items.first().trimmed().isEmpty())
+        items.clear();
+    return items;
+}
+
 } // namespace
 
 const QString &policy_timelist_key()
 {
     static const QString key = QStringLiteral("timelist");
+    return key;
+}
+
+const QString &policy_countdowns_key()
+{
+    static const QString key = QStringLiteral("countdowns");
     return key;
 }
 
@@ -89,8 +114,9 @@ QString policy_key_name(const QString &name, Qt::CaseSensitivity names)
 {
     if (const ConfigKey *key = policy_key(name, names))
         return key->name;
-    if (policy_timelist_key().compare(name, names) == 0)
-        return policy_timelist_key();
+    for (const QString *key : {&policy_timelist_key(), &policy_countdowns_key()})
+        if (key->compare(name, names) == 0)
+            return *key;
     return QString();
 }
 
@@ -131,19 +157,11 @@ QVariant policy_member_value(const ConfigKey &key, const PolicyValue &value)
 
 std::optional<QList<QTime>> policy_times(const PolicyValue &value)
 {
-    const QVariant typed = as_typed(value, true);
-    QStringList items;
-    if (typed.metaType().id() == QMetaType::QStringList)
-        items = typed.toStringList();
-    else if (typed.metaType().id() == QMetaType::QString)
-        items = QStringList{typed.toString()};
-    else
+    const std::optional<QStringList> items = list_items(value);
+    if (!items)
         return std::nullopt;
-    // One empty text (an INI key with nothing after '='): no times.
-    if (items.size() == 1 && items.first().trimmed().isEmpty())
-        items.clear();
     QList<QTime> times;
-    for (const QString &item : std::as_const(items)) {
+    for (const QString &item : *items) {
         const QTime time = time_from_line(item.trimmed());
         if (!time.isValid())
             return std::nullopt;
@@ -152,6 +170,25 @@ std::optional<QList<QTime>> policy_times(const PolicyValue &value)
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
     return times;
+}
+
+std::optional<QList<Countdown>> policy_countdowns(const PolicyValue &value)
+{
+    const std::optional<QStringList> items = list_items(value);
+    if (!items)
+        return std::nullopt;
+    QList<Countdown> countdowns;
+    for (const QString &item : *items) {
+        // What a line of the file cannot hold, or would leave unread.
+        if (item.contains(QLatin1Char('\n')) || item.contains(QLatin1Char('\r')) || item.count(QLatin1Char('\t')) > 3)
+            return std::nullopt;
+        // The item's text is UTF-8 already: no 8-bit encoding is asked for.
+        const std::optional<Countdown> countdown = countdown_from_line(item.toUtf8(), LineTextCodec());
+        if (!countdown)
+            return std::nullopt;
+        countdowns.append(*countdown);
+    }
+    return countdowns;
 }
 
 QString policy_keys_text(const QStringList &keys)

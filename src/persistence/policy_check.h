@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "countdown/countdowns.h"
 #include "persistence/config_keys.h"
 #include "persistence/policy_source.h"
 
@@ -22,13 +23,19 @@
 // of day.
 const QString &policy_timelist_key();
 
+// The countdowns after the first, which the file "countdowns" holds for the
+// user (the first is config.ini's, and its keys are keys of their own).
+const QString &policy_countdowns_key();
+
 // The row a source's key names, in the table of "config.ini" or the
-// administrator's own; nullptr for any other name (policy_timelist_key too).
+// administrator's own; nullptr for any other name (policy_timelist_key and
+// policy_countdowns_key too).
 // The registry's names count in any case, the file's as written.
 const ConfigKey *policy_key(const QString &name, Qt::CaseSensitivity names);
 
 // The key's name as the program spells it, for any key a source may set:
-// a row's, or policy_timelist_key(); empty for an unknown one.
+// a row's, policy_timelist_key() or policy_countdowns_key(); empty for an
+// unknown one.
 QString policy_key_name(const QString &name, Qt::CaseSensitivity names);
 
 // `value` as the member of `key` takes it; an invalid QVariant when it is no
@@ -47,6 +54,15 @@ QVariant policy_member_value(const ConfigKey &key, const PolicyValue &value);
 // time (the whole list is refused, not the one item). An empty list is no
 // listed time at all.
 std::optional<QList<QTime>> policy_times(const PolicyValue &value);
+
+// The countdowns: every item one countdown as the file "countdowns" writes a
+// line, its target ("yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm" or
+// "yyyy-MM-dd") and then up to three texts, each after a TAB (in an INI list
+// the escape \t, as QSettings writes it, or a TAB itself). In their order.
+// nullopt when any item is none (a note, a blank item, a fourth text, a line
+// end in a text): the whole list is refused, not the one item. An empty list
+// is no countdown after the first.
+std::optional<QList<Countdown>> policy_countdowns(const PolicyValue &value);
 
 // What the log's line at start says: the keys, in their order, joined.
 QString policy_keys_text(const QStringList &keys);

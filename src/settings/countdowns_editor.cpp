@@ -292,6 +292,13 @@ void Vorlix2::fit_countdown_rows()
 
 void Vorlix2::enable_countdown_buttons()
 {
+    // The administrator's countdowns are not changed here; the buttons keep
+    // the mark that says so (persistence/policy.cpp).
+    if (countdowns_held) {
+        change_countdown_button->setEnabled(false);
+        remove_countdown_button->setEnabled(false);
+        return;
+    }
     const int chosen = chosen_countdown();
     change_countdown_button->setEnabled(chosen >= 0);
     // The first countdown is config.ini's: it is changed, never removed. The
@@ -352,6 +359,8 @@ void Vorlix2::select_countdown(const Countdown &countdown, bool first)
 
 void Vorlix2::add_listed_countdown()
 {
+    if (countdowns_held)
+        return;
     const Countdown countdown = entered_countdown();
     // One listed already is only chosen.
     if (file_countdowns.contains(countdown)) {
@@ -367,15 +376,23 @@ void Vorlix2::add_listed_countdown()
 void Vorlix2::change_listed_countdown()
 {
     const int chosen = chosen_countdown();
-    if (chosen < 0)
+    if (chosen < 0 || countdowns_held)
         return;
     const Countdown to = entered_countdown();
     if (chosen == 0) {
-        // The first countdown's fields in "文本和时间" follow and save it.
-        targetDateTime = to.target;
-        SmallWindow_text = to.bar_text;
-        BigWindow_text = to.reminder_text;
-        BigWindow_small_text = to.small_text;
+        // The first countdown's fields in "文本和时间" follow and save it;
+        // what the administrator sets of it stays.
+        const auto own = [this](const char *key) {
+            return !config_keys_held_elsewhere.contains(QLatin1String(key));
+        };
+        if (own("targetDateTime"))
+            targetDateTime = to.target;
+        if (own("SmallWindow_text"))
+            SmallWindow_text = to.bar_text;
+        if (own("BigWindow_text"))
+            BigWindow_text = to.reminder_text;
+        if (own("BigWindow_small_text"))
+            BigWindow_small_text = to.small_text;
         show_settings_values();
         countdowns_changed();
         save_config();
@@ -393,6 +410,8 @@ void Vorlix2::change_listed_countdown()
 
 void Vorlix2::remove_listed_countdown()
 {
+    if (countdowns_held)
+        return;
     const int chosen = chosen_countdown();
     if (chosen == 0) {
         show_message_box(tr("倒计时"), first_countdown_kept_text());

@@ -255,6 +255,7 @@ public:
     LineFile timelist_file{QStringLiteral("timelist"), is_time_line};
     KeptLineFile *timelist_keeper = nullptr;
     void create_timelist_keeper();
+    KeptFileOwner kept_file_owner(); // the boxes, log and clock every keeper reports through
     void take_timelist_lines(bool changed_on_disk);
     // Shared by "timelist" and "config.ini": `settled` runs once `file` (or
     // the folder, for a rename over it) has been still for `settle_ms`.

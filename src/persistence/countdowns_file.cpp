@@ -19,16 +19,7 @@ void Vorlix2::create_countdowns_keeper()
     texts.busy = QT_TRANSLATE_NOOP("Vorlix2", "倒计时文件正被其他程序写入，修改未保存");
     texts.changed = QStringLiteral("倒计时文件已更改，已重新读取！");
     texts.written = QStringLiteral("倒计时文件写入成功！");
-    KeptFileOwner owner;
-    owner.report_failure = [this](const QString &box, const QString &log, bool show_box) {
-        report_failure(box, log, show_box);
-    };
-    owner.log = [this](const QString &level, const QString &message) {
-        write_log(level, message);
-    };
-    owner.monotonic_ms = [this] {
-        return monotonic_ms();
-    };
+    KeptFileOwner owner = kept_file_owner();
     owner.lines_read = [this](bool changed_on_disk) {
         take_countdowns_lines(changed_on_disk);
     };

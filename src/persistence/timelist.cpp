@@ -7,16 +7,10 @@
 #include "persistence/line_file.h"
 #include "persistence/timelist_text.h"
 
-// The time list's keeper: the file watched, read again, edited in order
-// (persistence/kept_line_file.h).
-void Vorlix2::create_timelist_keeper()
+// What every keeper of a line file reports through and times by: the
+// program's boxes, its log and its monotonic clock.
+KeptFileOwner Vorlix2::kept_file_owner()
 {
-    KeptFileTexts texts;
-    texts.read_failed = QT_TRANSLATE_NOOP("Vorlix2", "时间列表读取失败<br>错误代码：");
-    texts.write_failed = QT_TRANSLATE_NOOP("Vorlix2", "时间列表写入失败<br>错误代码：");
-    texts.busy = QT_TRANSLATE_NOOP("Vorlix2", "时间列表正被其他程序写入，修改未保存");
-    texts.changed = QStringLiteral("时间列表文件已更改，已重新读取！");
-    texts.written = QStringLiteral("时间列表写入成功！");
     KeptFileOwner owner;
     owner.report_failure = [this](const QString &box, const QString &log, bool show_box) {
         report_failure(box, log, show_box);
@@ -27,6 +21,20 @@ void Vorlix2::create_timelist_keeper()
     owner.monotonic_ms = [this] {
         return monotonic_ms();
     };
+    return owner;
+}
+
+// The time list's keeper: the file watched, read again, edited in order
+// (persistence/kept_line_file.h).
+void Vorlix2::create_timelist_keeper()
+{
+    KeptFileTexts texts;
+    texts.read_failed = QT_TRANSLATE_NOOP("Vorlix2", "时间列表读取失败<br>错误代码：");
+    texts.write_failed = QT_TRANSLATE_NOOP("Vorlix2", "时间列表写入失败<br>错误代码：");
+    texts.busy = QT_TRANSLATE_NOOP("Vorlix2", "时间列表正被其他程序写入，修改未保存");
+    texts.changed = QStringLiteral("时间列表文件已更改，已重新读取！");
+    texts.written = QStringLiteral("时间列表写入成功！");
+    KeptFileOwner owner = kept_file_owner();
     owner.lines_read = [this](bool changed_on_disk) {
         take_timelist_lines(changed_on_disk);
     };

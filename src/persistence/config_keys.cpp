@@ -383,19 +383,6 @@ QString fitted(QString text, int max_length)
     return text;
 }
 
-bool is_number(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 const QList<ConfigKey> &config_key_table()
@@ -452,11 +439,11 @@ QVariant config_member_value(const ConfigKey &key, const QVariant &stored)
     case ConfigKind::Boolean:
         // As QVariant converts: a text is false only when empty, "0" or
         // "false" in any case; a number when it is zero.
-        if (type == QMetaType::Bool || type == QMetaType::QString || is_number(stored))
+        if (type == QMetaType::Bool || type == QMetaType::QString || is_integer_value(stored))
             return stored.toBool();
         return QVariant();
     case ConfigKind::Integer: {
-        if (type != QMetaType::QString && !is_number(stored))
+        if (type != QMetaType::QString && !is_integer_value(stored))
             return QVariant();
         bool ok = false;
         const int value = stored.toInt(&ok);

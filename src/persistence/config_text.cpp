@@ -459,3 +459,16 @@ QVariant ini_value_as(ConfigKind kind, const QByteArray &stored)
     }
     return item.toString();
 }
+
+bool is_integer_value(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -86,3 +86,7 @@ bool ini_key_is(const QString &file_key, const QString &key, const IniDialect &d
 // number, a list or "@Invalid()" for a single value, a QSettings form that
 // holds no text ("@Variant(...)", "@Rect(...)").
 QVariant ini_value_as(ConfigKind kind, const QByteArray &stored);
+
+// Whether a value from any source (a file's text as read, the registry) is
+// one of QVariant's integer types.
+bool is_integer_value(const QVariant &value);

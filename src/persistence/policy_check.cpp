@@ -21,22 +21,9 @@ QVariant as_typed(const PolicyValue &value, bool list)
     return ini_value_as(list ? ConfigKind::TextList : ConfigKind::Text, value.value.toByteArray());
 }
 
-bool is_number(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::optional<qint64> number_of(const QVariant &value)
 {
-    if (is_number(value)) {
+    if (is_integer_value(value)) {
         if (value.metaType().id() == QMetaType::ULongLong &&
             value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
             return std::nullopt;
@@ -53,7 +40,7 @@ std::optional<qint64> number_of(const QVariant &value)
 
 std::optional<bool> boolean_of(const QVariant &value)
 {
-    if (is_number(value)) {
+    if (is_integer_value(value)) {
         const std::optional<qint64> number = number_of(value);
         if (number == 0 || number == 1)
             return *number == 1;
